@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/prelude.h"
+
+namespace frame {
+using namespace engine;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "sandbox/prelude.h"
+
+namespace meta {
+using namespace sandbox;
+}

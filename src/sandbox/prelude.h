@@ -1,0 +1,7 @@
+#pragma once
+
+#include "world/prelude.h"
+
+namespace sandbox {
+using namespace cast;
+}
