@@ -1,0 +1,68 @@
+#include "app/application.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/content/content.h"
+#include "engine/content/fields.h"
+#include "engine/scene/world.h"
+
+namespace app {
+namespace {
+
+using namespace engine;
+
+// What the game opens with, as content says.
+class Startup : public DataAsset {
+ public:
+  void Describe(Fields& fields) override { fields.Required("scene", Scene); }
+
+  std::string Scene;
+};
+REGISTER_TYPE(Startup);
+
+std::vector<std::filesystem::path> ContentFolders(const LaunchOptions& options) {
+  std::vector folders{Content::ShippedFolder()};
+  folders.insert(folders.end(), options.ExtraContent.begin(), options.ExtraContent.end());
+  return folders;
+}
+
+}  // namespace
+
+Application::Application(LaunchOptions options) : _options(std::move(options)) {
+  _window = std::make_unique<engine::Window>(_options.Window);
+  _world = std::make_unique<engine::World>(std::make_unique<Content>(ContentFolders(_options)), _options.Seed);
+  const std::string& scene = LoadAsset<Startup>("app/startup")->Scene;
+  if (!_world->LoadScene(scene)) throw ContentError(fmt::format("app/startup.json: there is no scene \"{}\"", scene));
+  // The first frame lasts nothing, so that the scene is in place before anything moves.
+  Frame(0, false);
+}
+
+Application::~Application() {
+  _world.reset();
+  _window.reset();
+}
+
+int Application::Run() {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrameSeconds));
+  auto last = Clock::now();
+  auto next = last + kFrame;
+  while (!_wantsToQuit) {
+    const auto now = Clock::now();
+    Frame(std::chrono::duration<float>(now - last).count(), true);
+    last = now;
+    std::this_thread::sleep_until(next);
+    // After a stall the loop starts afresh rather than rushing to catch up.
+    next = std::max(next + kFrame, Clock::now());
+  }
+  return 0;
+}
+
+void Application::Frame(float seconds, bool draw) {
+  _window->PollEvents(*this);
+  _world->Step(seconds);
+  if (draw) _window->Present();
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/window.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+struct LaunchOptions {
+  engine::WindowOptions Window;
+  // Where saves and preferences live.
+  std::filesystem::path DataFolder;
+  // Laid over the shipped content, later ones on top.
+  std::vector<std::filesystem::path> ExtraContent;
+  uint64_t Seed = 1;
+};
+
+// The game from boot to shut-down: the window, the world on the shipped content, and the frame loop. The game's
+// binary runs it on the wall clock; the script tool steps it frame by frame.
+class Application final : engine::WindowEvents {
+ public:
+  // Throws engine::PlatformError or engine::ContentError, with a message for the player.
+  explicit Application(LaunchOptions options);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  ~Application() override;
+
+  static constexpr float kFrameSeconds = 1.0f / 30;
+
+  // Runs frames at 30 a second until the player closes the window. Gives the exit code.
+  int Run();
+  // One frame that lasted `seconds` of real time. Drawing is skipped unless asked for.
+  void Frame(float seconds, bool draw);
+  bool WantsToQuit() const { return _wantsToQuit; }
+
+  engine::Window& Window() { return *_window; }
+  engine::World& World() { return *_world; }
+  const LaunchOptions& Options() const { return _options; }
+
+ private:
+  void QuitRequested() override { _wantsToQuit = true; }
+
+  LaunchOptions _options;
+  std::unique_ptr<engine::Window> _window;
+  std::unique_ptr<engine::World> _world;
+  bool _wantsToQuit = false;
+};
+
+}  // namespace app

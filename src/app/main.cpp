@@ -1,0 +1,50 @@
+// The game's binary: reads the command line and runs the application.
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "app/application.h"
+#include "engine/content/node.h"
+
+namespace {
+
+// "1280x720" into the window options; false when it is not that.
+bool ReadSize(const std::string& text, engine::WindowOptions& window) {
+  int width = 0, height = 0;
+  char by = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &by, &height, &rest) != 3 || by != 'x') return false;
+  if (width < 320 || height < 240 || width > 16384 || height > 16384) return false;
+  window.Width = width;
+  window.Height = height;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::LaunchOptions options;
+  std::string size;
+  CLI::App cli("Tumbleyard: a ragdoll toy box played by touch.", "tumbleyard");
+  cli.set_version_flag("--version", PROJECT_VERSION);
+  cli.add_option("--data-dir", options.DataFolder, "Where saves and preferences are kept")->type_name("DIR");
+  cli.add_option("--size", size, "The window's size in screen units, such as 1280x720")->type_name("WxH");
+  cli.add_flag("--fullscreen", options.Window.Fullscreen, "Fill the screen");
+  try {
+    cli.parse(argc, argv);
+    if (!size.empty() && !ReadSize(size, options.Window)) {
+      throw CLI::ValidationError("--size", "\"" + size + "\" is not a size such as 1280x720");
+    }
+  } catch (const CLI::ParseError& error) {
+    return cli.exit(error);
+  }
+
+  try {
+    app::Application application(std::move(options));
+    return application.Run();
+  } catch (const engine::PlatformError& error) {
+    std::fprintf(stderr, "tumbleyard: %s\n", error.what());
+  } catch (const engine::ContentError& error) {
+    std::fprintf(stderr, "tumbleyard: broken content: %s\n", error.what());
+  }
+  return 1;
+}
