@@ -5,6 +5,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 
 namespace app {
@@ -39,6 +40,7 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
 }
 
 Application::~Application() {
+  // The world's systems hold the textures and GL objects, which must go before the window's context.
   _world.reset();
   _window.reset();
 }
@@ -62,7 +64,14 @@ int Application::Run() {
 void Application::Frame(float seconds, bool draw) {
   _window->PollEvents(*this);
   _world->Step(seconds);
-  if (draw) _window->Present();
+  if (!draw) return;
+  auto& renderer = _world->System<Renderer>();
+  const int width = _window->Width(), height = _window->Height();
+  renderer.DrawScene(width, height);
+  renderer.BeginCanvas(width, height);
+  // The UI layer draws here.
+  renderer.EndCanvas();
+  _window->Present();
 }
 
 }  // namespace app

@@ -20,7 +20,8 @@ class Texture {
   Texture& operator=(const Texture&) = delete;
   ~Texture();
 
-  // Replaces a region; (x, y) is its top-left corner. An Alpha texture takes the image's alpha.
+  // Replaces a region; (x, y) is its top-left corner, and what falls outside the texture is dropped. An Alpha
+  // texture takes the image's alpha.
   void Write(int x, int y, const Image& image);
 
   int Width() const { return _width; }
@@ -34,6 +35,7 @@ class Texture {
   int _width = 0;
   int _height = 0;
   TextureFormat _format = TextureFormat::Rgba;
+  bool _mipmapped = false;
 };
 
 }  // namespace engine

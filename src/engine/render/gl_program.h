@@ -1,0 +1,43 @@
+#pragma once
+
+// Small helpers over GL objects, for engine/render alone.
+
+#include <GLES3/gl3.h>
+
+#include <string_view>
+
+namespace engine::gl {
+
+// A linked shader program; throws std::runtime_error with the compiler's log when a shader does not build, which
+// is always our own fault.
+class Program {
+ public:
+  Program(std::string_view vertex, std::string_view fragment);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program();
+
+  void Use() const { glUseProgram(_handle); }
+  GLint Uniform(const char* name) const { return glGetUniformLocation(_handle, name); }
+  GLuint Handle() const { return _handle; }
+
+ private:
+  GLuint _handle = 0;
+};
+
+// One vertex array with its vertex and index buffers.
+struct Mesh {
+  GLuint Array = 0;
+  GLuint Vertices = 0;
+  GLuint Indices = 0;
+
+  Mesh();
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+  ~Mesh();
+};
+
+// Float attributes laid one after another in an interleaved buffer; call with the mesh's array bound.
+void FloatAttributes(std::initializer_list<int> sizes, int divisor = 0, int firstLocation = 0);
+
+}  // namespace engine::gl

@@ -1,0 +1,122 @@
+#include "engine/render/painter.h"
+
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "support/drawing_test.h"
+
+namespace engine {
+namespace {
+
+class PainterTest : public DrawingTest {
+ protected:
+  // Paints over a grey back buffer and reads the result; rows of the picture count from the top.
+  Image Paint(const std::function<void(Painter&)>& paint) {
+    Renderer& renderer = Drawing();
+    renderer.DrawScene(kWidth, kHeight);
+    Painter& painter = renderer.BeginCanvas(kWidth, kHeight);
+    painter.DrawRect({{0, 0}, {kWidth, kHeight}}, {.Tint = kGrey});
+    paint(painter);
+    renderer.EndCanvas();
+    return renderer.Screenshot(kWidth, kHeight);
+  }
+  // A pixel by painter coordinates, from the bottom left.
+  static Color At(const Image& image, float x, float y) {
+    return Pixel(image, static_cast<int>(x), kHeight - 1 - static_cast<int>(y));
+  }
+
+  static constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
+  static constexpr Color kRed{1, 0, 0, 1};
+  static constexpr Color kBlue{0, 0, 1, 1};
+};
+
+Image Filled(int width, int height, Color color) {
+  Image image(width, height);
+  for (int i = 0; i < width * height; ++i) {
+    const float channels[] = {color.R, color.G, color.B, color.A};
+    for (int c = 0; c < 4; ++c) image.Pixels[i * 4 + c] = static_cast<uint8_t>(channels[c] * 255);
+  }
+  return image;
+}
+
+TEST_F(PainterTest, RoundedRectanglesOutlinesAndShadows) {
+  const Image image = Paint([](Painter& painter) {
+    painter.DrawRect({{20, 20}, {120, 120}}, {.Tint = kRed, .CornerRadius = 30});
+    painter.DrawRect({{160, 20}, {260, 120}}, {.Tint = kBlue, .Outline = 6});
+    painter.DrawRect({{200, 140}, {300, 170}}, {.Tint = kRed, .Shadow = 10});
+  });
+  EXPECT_TRUE(Near(At(image, 70, 70), kRed));
+  EXPECT_TRUE(Near(At(image, 22, 22), kGrey)) << "the rounded corner is cut away";
+  EXPECT_TRUE(Near(At(image, 22, 70), kRed)) << "the straight edge is not";
+  EXPECT_TRUE(Near(At(image, 162, 70), kBlue));
+  EXPECT_TRUE(Near(At(image, 210, 70), kGrey)) << "an outline leaves the middle alone";
+  const Color below = At(image, 250, 136);
+  EXPECT_LT(below.R, kGrey.R - 0.04f) << "a shadow darkens what lies under the shape";
+  EXPECT_TRUE(Near(At(image, 10, 175), kGrey)) << "and nothing far from it";
+}
+
+TEST_F(PainterTest, TextureRegionWritesLandWhereAskedAndClipAtTheEdge) {
+  Texture texture(Filled(4, 4, kRed), false);
+  texture.Write(1, 1, Filled(2, 2, kBlue));
+  texture.Write(3, 3, Filled(2, 2, Color{0, 1, 0, 1}));
+  const Image image = Paint([&](Painter& painter) {
+    painter.DrawRect({{0, 0}, {160, 160}}, {.Tint = {1, 1, 1, 1}, .Picture = &texture});
+  });
+  // Texel (x, y) from the top left covers 40 pixels, and the picture's top is painter y 160.
+  const auto texel = [&](int x, int y) { return At(image, x * 40 + 20, 160 - (y * 40 + 20)); };
+  EXPECT_TRUE(Near(texel(0, 0), kRed));
+  EXPECT_TRUE(Near(texel(1, 1), kBlue));
+  EXPECT_TRUE(Near(texel(2, 2), kBlue));
+  EXPECT_TRUE(Near(texel(2, 1), kBlue));
+  EXPECT_TRUE(Near(texel(3, 1), kRed));
+  EXPECT_TRUE(Near(texel(3, 3), Color{0, 1, 0, 1}));
+}
+
+TEST_F(PainterTest, GlyphsTakeTheirAlphaFromTheAtlas) {
+  Image cells(2, 1);
+  cells.At(0, 0)[3] = 255;
+  Texture atlas(2, 1, TextureFormat::Alpha, false);
+  atlas.Write(0, 0, cells);
+  const AlphaQuad quads[] = {{{{10, 10}, {60, 60}}, {0, 0}, {0.5f, 1}}, {{{100, 10}, {150, 60}}, {0.5f, 0}, {1, 1}}};
+  const Image image = Paint([&](Painter& painter) { painter.DrawAlphaQuads(atlas, quads, kBlue); });
+  EXPECT_TRUE(Near(At(image, 35, 35), kBlue));
+  EXPECT_TRUE(Near(At(image, 125, 35), kGrey));
+}
+
+TEST_F(PainterTest, ClipsIntersectAndAlphaGroupsMultiply) {
+  const Image image = Paint([](Painter& painter) {
+    painter.PushClip({{0, 0}, {100, 180}});
+    painter.PushClip({{50, 0}, {320, 180}}, 20);
+    painter.DrawRect({{0, 0}, {320, 180}}, {.Tint = kRed});
+    painter.PopClip();
+    painter.PopClip();
+    painter.PushAlpha(0.5f);
+    painter.PushAlpha(0.5f);
+    painter.DrawRect({{200, 60}, {300, 120}}, {.Tint = {1, 1, 1, 1}});
+    painter.PopAlpha();
+    painter.PopAlpha();
+  });
+  EXPECT_TRUE(Near(At(image, 75, 90), kRed));
+  EXPECT_TRUE(Near(At(image, 25, 90), kGrey)) << "outside the inner clip";
+  EXPECT_TRUE(Near(At(image, 150, 90), kGrey)) << "outside the outer clip";
+  EXPECT_TRUE(Near(At(image, 52, 2), kGrey)) << "in the rounded clip's corner";
+  EXPECT_TRUE(Near(At(image, 250, 90), Color{0.625f, 0.625f, 0.625f, 1})) << "a quarter of white over grey";
+}
+
+TEST_F(PainterTest, AWholeHudIsAFewDrawCalls) {
+  Texture atlas(8, 8, TextureFormat::Alpha);
+  Texture icon(Filled(2, 2, kBlue));
+  std::vector<AlphaQuad> glyphs(40, {{{0, 0}, {8, 8}}, {0, 0}, {1, 1}});
+  Paint([&](Painter& painter) {
+    for (int i = 0; i < 30; ++i) {
+      painter.PushClip({{0, 0}, {200, 200}}, 12);
+      painter.DrawRect({{float(i), 0}, {float(i) + 40, 40}}, {.Tint = kRed, .CornerRadius = 8, .Shadow = 4});
+      painter.DrawAlphaQuads(atlas, glyphs, kBlue);
+      painter.DrawRect({{float(i), 50}, {float(i) + 40, 90}}, {.Tint = {1, 1, 1, 1}, .Picture = &icon});
+      painter.PopClip();
+    }
+  });
+  EXPECT_EQ(Drawing().CanvasDrawCalls(), 1);
+}
+
+}  // namespace
+}  // namespace engine
