@@ -1,0 +1,151 @@
+#pragma once
+
+// The inside of the physics system. Only engine/physics and engine/ragdoll include this: it opens Bullet.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+inline btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline btTransform ToBullet(Vec3 position, Quat rotation) {
+  return btTransform(ToBullet(rotation), ToBullet(position));
+}
+inline Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Throws for a value that must never reach Bullet.
+void RefuseNonFinite(Vec3 value, const char* what);
+void RefuseNonFinite(float value, const char* what);
+
+// What a collision object stands for: a body's compound, or one collider of its own (static or trigger).
+enum class ObjectKind { Body = 1, Collider = 2 };
+
+struct Collider::Native {
+  std::unique_ptr<btCollisionShape> Shape;
+  // Static colliders and triggers have an object of their own.
+  std::unique_ptr<btCollisionObject> Object;
+  Rigidbody* Body = nullptr;
+  // Where the shape was placed: in the body's frame, or in the world for an object of its own.
+  btTransform Placed = btTransform::getIdentity();
+  Vec3 BuiltScale{0};
+  bool NeedsShape = true;
+};
+
+struct Rigidbody::State {
+  std::unique_ptr<btRigidBody> Body;
+  std::unique_ptr<btCompoundShape> Compound;
+  std::vector<Collider*> Solids;
+  Vec3 CenterOfMass;
+  // The pose last written to the object, the simulated one, and the one before the last step.
+  Pose Written;
+  Pose True;
+  Pose Previous;
+  bool ShowsInterpolated = false;
+  bool NeedsShape = true;
+  bool NeedsPose = true;
+  int Depth = 0;
+  std::optional<Pose> MoveTarget;
+  Pose MoveStart;
+  btVector3 Inertia{0, 0, 0};
+  Vec3 Force, Torque;
+  Vec3 VelocityBefore, AngularBefore, CenterBefore;
+};
+
+struct Joint::State {
+  std::unique_ptr<btGeneric6DofSpring2Constraint> Constraint;
+  btJointFeedback Feedback;
+  Rigidbody* Own = nullptr;
+  Rigidbody* Other = nullptr;
+  bool Configured = false;
+};
+
+struct PairKey {
+  ObjectId A, B;
+  auto operator<=>(const PairKey& other) const {
+    return std::tie(A.Slot, A.Generation, B.Slot, B.Generation) <=>
+           std::tie(other.A.Slot, other.A.Generation, other.B.Slot, other.B.Generation);
+  }
+  bool operator==(const PairKey&) const = default;
+};
+
+// A touching pair of colliders over one physics step. The normals point toward A.
+struct Touch {
+  Ref<Collider> A, B;
+  Ref<Rigidbody> BodyA, BodyB;
+  bool Trigger = false;
+  float Impulse = 0;
+  Vec3 RelativeVelocity;
+  std::vector<ContactPoint> Contacts;
+};
+
+struct PhysicsInside {
+  PhysicsInside();
+  ~PhysicsInside();
+
+  btDefaultCollisionConfiguration Configuration;
+  btCollisionDispatcher Dispatcher{&Configuration};
+  btDbvtBroadphase Broadphase;
+  btSequentialImpulseConstraintSolver Solver;
+  btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
+  std::unique_ptr<btOverlapFilterCallback> Filter;
+
+  // Each in creation order.
+  std::vector<Rigidbody*> Bodies;
+  std::vector<Collider*> Colliders;
+  std::vector<Joint*> Joints;
+  // Bodies parents first, so that writing a pose never moves one already written.
+  std::vector<Rigidbody*> WriteOrder;
+  std::vector<std::unique_ptr<btCollisionShape>> RetiredShapes;
+  std::set<PairKey> Ignored;
+  std::map<PairKey, Touch> Touching;
+  std::vector<std::pair<Ref<Joint>, float>> BrokenJoints;
+  // Touches of the last step, to be told in Phase::Contacts.
+  std::map<PairKey, Touch> Pending;
+  bool TopologyChanged = true;
+  bool ShapesChanged = true;
+
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(Joint& joint);
+  void Remove(Joint& joint);
+  // Drops Bullet's cached pairs of an object, so that a changed filter takes hold.
+  void ForgetPairs(btCollisionObject* object);
+  void ForgetPairs(Collider& collider);
+  bool Touches(const Collider& a, const Collider& b) const;
+  // The collider a leaf of the object stands for.
+  static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+  // Where a collider's shape sits in its body's frame, whose origin is the centre of mass.
+  static btTransform Placement(const Rigidbody& body, const Collider& collider);
+
+  void Sync(float stepLength);
+  void Assign();
+  void Rebuild(Rigidbody& body);
+  void PlaceOwnObject(Collider& collider);
+  void PlaceBody(Rigidbody& body);
+  void MakeJoint(Joint& joint);
+  // Moves kinematic bodies `fraction` of the way to their targets and applies the step's forces.
+  void PrepareSubStep(float fraction, float subStep);
+  void WritePoses();
+  void Gather(std::map<PairKey, Touch>& into) const;
+  void ReadJoints();
+  void Deliver(std::map<PairKey, Touch> now);
+};
+
+// The world's inside, made on first use.
+PhysicsInside& Physics();
+
+}  // namespace engine

@@ -1,0 +1,273 @@
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/physics/bullet_world.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+namespace {
+
+// Bullet keeps contacts a little apart; nearer than this they count as touching.
+constexpr float kTouchingDistance = 0.01f;
+
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  explicit PairFilter(const PhysicsInside& inside) : _inside(inside) {}
+
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    const Rigidbody* bodyA = BodyOf(objectA);
+    const Rigidbody* bodyB = BodyOf(objectB);
+    if (!bodyA && !bodyB) return false;
+    if (bodyA == bodyB) return false;
+    if (bodyA && bodyB && bodyA->Group() != 0 && bodyA->Group() == bodyB->Group()) return false;
+    // The leaves of a compound are sorted out as they meet.
+    const Collider* colliderA = PhysicsInside::ColliderOf(objectA, -1);
+    const Collider* colliderB = PhysicsInside::ColliderOf(objectB, -1);
+    return !colliderA || !colliderB || _inside.Touches(*colliderA, *colliderB);
+  }
+
+  static const Collider* ColliderOf(const btCollisionObject* object) {
+    return static_cast<const Collider*>(object->getUserPointer());
+  }
+  static const Rigidbody* BodyOf(const btCollisionObject* object) {
+    if (object->getUserIndex() == int(ObjectKind::Body)) return static_cast<const Rigidbody*>(object->getUserPointer());
+    return ColliderOf(object)->AttachedRigidbody().Get();
+  }
+
+ private:
+  const PhysicsInside& _inside;
+};
+
+PhysicsInside* gInside = nullptr;
+
+const Collider* LeafCollider(const btCollisionShape* shape) {
+  return static_cast<const Collider*>(shape->getUserPointer());
+}
+
+bool LeavesTouch(const btCollisionShape* a, const btCollisionShape* b) {
+  const Collider* colliderA = LeafCollider(a);
+  const Collider* colliderB = LeafCollider(b);
+  return !gInside || !colliderA || !colliderB || gInside->Touches(*colliderA, *colliderB);
+}
+
+bool MixMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                  const btCollisionObjectWrapper* b, int, int) {
+  const Collider* colliderA = LeafCollider(a->getCollisionShape());
+  const Collider* colliderB = LeafCollider(b->getCollisionShape());
+  if (!colliderA || !colliderB) return false;
+  point.m_combinedFriction = (colliderA->Material().Friction + colliderB->Material().Friction) / 2;
+  point.m_combinedRestitution = std::max(colliderA->Material().Bounciness, colliderB->Material().Bounciness);
+  return true;
+}
+
+uint64_t Mix(uint64_t hash, float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  // FNV-1a over the four bytes.
+  for (int i = 0; i < 4; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xff)) * 0x100000001b3ull;
+  return hash;
+}
+
+}  // namespace
+
+void RefuseNonFinite(Vec3 value, const char* what) {
+  if (!IsFinite(value)) throw std::invalid_argument(fmt::format("refused a non-finite {}", what));
+}
+
+void RefuseNonFinite(float value, const char* what) {
+  if (!std::isfinite(value)) throw std::invalid_argument(fmt::format("refused a non-finite {}", what));
+}
+
+PhysicsInside::PhysicsInside() {
+  Filter = std::make_unique<PairFilter>(*this);
+  World.getPairCache()->setOverlapFilterCallback(Filter.get());
+  World.getSolverInfo().m_erp = 0.6f;
+  World.getSolverInfo().m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+  World.setForceUpdateAllAabbs(false);
+  gInside = this;
+  gCompoundChildShapePairCallback = LeavesTouch;
+  gCompoundCompoundChildShapePairCallback = LeavesTouch;
+  gContactAddedCallback = MixMaterials;
+  gDeactivationTime = 1;
+}
+
+PhysicsInside::~PhysicsInside() {
+  if (gInside == this) gInside = nullptr;
+  World.getPairCache()->setOverlapFilterCallback(nullptr);
+}
+
+PhysicsInside& Physics() { return SystemOf<PhysicsWorld>().Native(); }
+
+PhysicsWorld::PhysicsWorld() : _inside(std::make_unique<PhysicsInside>()) {
+  SetGravity(_gravity);
+  OnPhase(Phase::Input).Subscribe(*this, [this] { RestoreTruePoses(); });
+  OnPhase(Phase::Simulate).Subscribe(*this, [this] { Simulate(); });
+  OnPhase(Phase::Contacts).Subscribe(*this, [this] {
+    _inside->Deliver(_inside->Pending);
+    _inside->Pending.clear();
+  });
+  OnPhase(Phase::Interpolate).Subscribe(*this, [this] { Interpolate(); });
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(Vec3 gravity) {
+  RefuseNonFinite(gravity, "gravity");
+  _gravity = gravity;
+  _inside->World.setGravity(ToBullet(gravity));
+  for (Rigidbody* body : _inside->Bodies) body->ApplySettings();
+}
+
+void PhysicsWorld::SetSubSteps(int count) {
+  if (count < 1) throw std::invalid_argument("a physics step needs at least one solver step");
+  _subSteps = count;
+}
+
+void PhysicsWorld::SetSolverIterations(int count) {
+  if (count < 1) throw std::invalid_argument("the solver needs at least one iteration");
+  _iterations = count;
+  _inside->World.getSolverInfo().m_numIterations = count;
+}
+
+int PhysicsWorld::BodyCount() const { return static_cast<int>(_inside->Bodies.size()); }
+
+void PhysicsWorld::Sync() { _inside->Sync(Time().PhysicsStep()); }
+
+void PhysicsWorld::Simulate() {
+  PhysicsInside& inside = *_inside;
+  const float step = Time().PhysicsStep();
+  const float subStep = step / static_cast<float>(_subSteps);
+  inside.Sync(step);
+  for (Rigidbody* body : inside.Bodies) {
+    Rigidbody::State& state = *body->_state;
+    state.Previous = state.True;
+    state.VelocityBefore = body->Velocity();
+    state.AngularBefore = body->AngularVelocity();
+    state.CenterBefore = body->WorldCenterOfMass();
+  }
+
+  if (_frameOfSeconds != Time().Frame()) {
+    _frameOfSeconds = Time().Frame();
+    _stepSecondsThisFrame = 0;
+  }
+  std::map<PairKey, Touch> touching;
+  for (int i = 0; i < _subSteps; ++i) {
+    inside.PrepareSubStep(static_cast<float>(i + 1) / static_cast<float>(_subSteps), subStep);
+    _beforeSubStep.Emit(subStep);
+    for (Joint* joint : inside.Joints) {
+      if (joint->_state->Constraint) joint->_state->Feedback = btJointFeedback();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    inside.World.stepSimulation(subStep, 0, subStep);
+    _stepSecondsThisFrame += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    inside.Gather(touching);
+  }
+  _lastFrameStepSeconds = _stepSecondsThisFrame;
+  inside.WritePoses();
+  inside.ReadJoints();
+  inside.Pending = std::move(touching);
+}
+
+void PhysicsWorld::Interpolate() {
+  const float t = Time().StepFraction();
+  for (Rigidbody* body : _inside->WriteOrder) {
+    Rigidbody::State& state = *body->_state;
+    if (!body->_interpolate || state.Written.Position != body->Self().Position() ||
+        state.Written.Rotation != body->Self().Rotation()) {
+      continue;
+    }
+    body->Self().SetPositionAndRotation(LerpUnclamped(state.Previous.Position, state.True.Position, t),
+                                        SlerpUnclamped(state.Previous.Rotation, state.True.Rotation, t));
+    state.ShowsInterpolated = true;
+  }
+  for (Rigidbody* body : _inside->WriteOrder) {
+    if (body->_state->ShowsInterpolated) body->_state->Written = body->Self().WorldPose();
+  }
+}
+
+void PhysicsWorld::RestoreTruePoses() {
+  for (Rigidbody* body : _inside->WriteOrder) {
+    Rigidbody::State& state = *body->_state;
+    if (!state.ShowsInterpolated) continue;
+    // A pose the game wrote since is a teleport, and stays.
+    if (state.Written.Position != body->Self().Position() || state.Written.Rotation != body->Self().Rotation()) {
+      state.ShowsInterpolated = false;
+      continue;
+    }
+    body->Self().SetPositionAndRotation(state.True.Position, state.True.Rotation);
+  }
+  for (Rigidbody* body : _inside->WriteOrder) {
+    if (std::exchange(body->_state->ShowsInterpolated, false)) body->_state->Written = body->Self().WorldPose();
+  }
+}
+
+uint64_t PhysicsWorld::StateHash() const {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (const Rigidbody* body : _inside->Bodies) {
+    const btRigidBody& native = *body->_state->Body;
+    const btTransform& transform = native.getWorldTransform();
+    const btQuaternion rotation = transform.getRotation();
+    for (int i = 0; i < 3; ++i) {
+      hash = Mix(hash, transform.getOrigin()[i]);
+      hash = Mix(hash, native.getLinearVelocity()[i]);
+      hash = Mix(hash, native.getAngularVelocity()[i]);
+    }
+    for (int i = 0; i < 4; ++i) hash = Mix(hash, rotation[i]);
+  }
+  return hash;
+}
+
+void PhysicsInside::Gather(std::map<PairKey, Touch>& into) const {
+  for (int m = 0; m < Dispatcher.getNumManifolds(); ++m) {
+    const btPersistentManifold& manifold = *Dispatcher.getManifoldByIndexInternal(m);
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold.getContactPoint(p);
+      if (point.getDistance() > kTouchingDistance) continue;
+      Collider* a = ColliderOf(manifold.getBody0(), point.m_index0);
+      Collider* b = ColliderOf(manifold.getBody1(), point.m_index1);
+      if (!a || !b) continue;
+      const Vec3 normal = FromBullet(point.m_normalWorldOnB);
+      ContactPoint contact{FromBullet(point.getPositionWorldOnB()), normal, point.getDistance(),
+                           point.getAppliedImpulse()};
+      if (b->Id().Slot < a->Id().Slot || (b->Id().Slot == a->Id().Slot && b->Id().Generation < a->Id().Generation)) {
+        std::swap(a, b);
+        contact.Normal = -contact.Normal;
+      }
+      Touch& touch = into[{a->Id(), b->Id()}];
+      if (!touch.A) {
+        touch.A = a;
+        touch.B = b;
+        touch.BodyA = a->AttachedRigidbody();
+        touch.BodyB = b->AttachedRigidbody();
+        touch.Trigger = a->IsTrigger() || b->IsTrigger();
+        const auto pointVelocity = [&](const Rigidbody* body) {
+          if (!body) return Vec3();
+          const Rigidbody::State& state = *body->_state;
+          return state.VelocityBefore + Cross(state.AngularBefore, contact.Point - state.CenterBefore);
+        };
+        touch.RelativeVelocity = pointVelocity(touch.BodyA.Get()) - pointVelocity(touch.BodyB.Get());
+        touch.Contacts.clear();
+      }
+      touch.Impulse += contact.Impulse;
+      if (touch.Contacts.size() < 8) touch.Contacts.push_back(contact);
+    }
+  }
+}
+
+Collider* PhysicsInside::ColliderOf(const btCollisionObject* object, int childIndex) {
+  if (!object->getCollisionShape()->isCompound()) {
+    return static_cast<Collider*>(object->getCollisionShape()->getUserPointer());
+  }
+  const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+  if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+  return static_cast<Collider*>(compound->getChildShape(childIndex)->getUserPointer());
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+#include "engine/reactive/signal.h"
+
+namespace engine {
+
+// The simulation: one per world, reached by SystemOf<PhysicsWorld>(). It steps in Phase::Simulate by the clock's
+// physics step, reports contacts in Phase::Contacts and writes drawn poses in Phase::Interpolate. Everything is
+// visited in creation order, so the same start gives the same run.
+struct PhysicsInside;
+
+class PhysicsWorld final : public Object {
+ public:
+  static constexpr float kGravity = -9.81f;
+
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  Vec3 Gravity() const { return _gravity; }
+  void SetGravity(Vec3 gravity);
+  // Each physics step is cut into this many solver steps: more gives stiffer joints and piles.
+  int SubSteps() const { return _subSteps; }
+  void SetSubSteps(int count);
+  int SolverIterations() const { return _iterations; }
+  void SetSolverIterations(int count);
+  // Fires before each solver step with its length, once the game's poses are in: drives and pins go here.
+  const Signal<float>& BeforeSubStep() const { return _beforeSubStep; }
+
+  // A hash of every body's pose and velocity, in creation order.
+  uint64_t StateHash() const;
+  // Seconds spent inside Bullet's own stepping in the last frame, callbacks excluded.
+  double LastFrameStepSeconds() const { return _lastFrameStepSeconds; }
+  int BodyCount() const;
+
+  // Brings Bullet up to date with the scene now, rather than at the next step. Queries do this themselves.
+  void Sync();
+
+  // Bullet's side, for engine/physics and engine/ragdoll (see bullet_world.h).
+  PhysicsInside& Native() { return *_inside; }
+
+ private:
+  void Simulate();
+  void Interpolate();
+  void RestoreTruePoses();
+
+  std::unique_ptr<PhysicsInside> _inside;
+  Vec3 _gravity{0, kGravity, 0};
+  int _subSteps = 1;
+  int _iterations = 10;
+  double _lastFrameStepSeconds = 0;
+  double _stepSecondsThisFrame = 0;
+  int64_t _frameOfSeconds = -1;
+  Signal<float> _beforeSubStep;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/content/content.h"
+#include "physics_test.h"
+
+namespace engine {
+namespace {
+
+using Bodies = PhysicsTest;
+
+TEST_F(Bodies, BoxesFallStackAndSleepOnTheFloor) {
+  std::vector<Ref<SceneObject>> boxes;
+  for (int i = 0; i < 3; ++i) boxes.push_back(Box({0, 0.5f + 1.2f * i, 0}));
+  RunFor(0.15f);
+  EXPECT_LT(boxes[2]->Get<Rigidbody>()->Velocity().y, -1);
+  RunFor(4);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(boxes[i]->Position().y, 0.5f + i, 0.05f) << i;
+    EXPECT_NEAR(boxes[i]->Position().x, 0, 0.05f) << i;
+    EXPECT_TRUE(boxes[i]->Get<Rigidbody>()->IsSleeping()) << i;
+  }
+}
+
+TEST_F(Bodies, WritingAPoseTeleportsAndKeepsVelocity) {
+  const Ref<SceneObject> box = Box({0, 10, 0});
+  const Ref<Rigidbody> body = box->Get<Rigidbody>();
+  Physics().SetGravity({});
+  body->SetVelocity({1, 0, 0});
+  RunFrames(3);
+  box->SetPosition({5, 20, 0});
+  RunFrames(3);
+  EXPECT_NEAR(body->Velocity().x, 1, 1e-4f);
+  EXPECT_NEAR(box->Position().y, 20, 1e-4f);
+  EXPECT_GT(box->Position().x, 5.05f);
+}
+
+TEST_F(Bodies, WritingAVelocityWakesASleeper) {
+  const Ref<SceneObject> box = Box({0, 0.5f, 0});
+  RunFor(3);
+  const Ref<Rigidbody> body = box->Get<Rigidbody>();
+  ASSERT_TRUE(body->IsSleeping());
+  body->SetVelocity({0, 5, 0});
+  EXPECT_FALSE(body->IsSleeping());
+  RunFrames(3);
+  EXPECT_GT(box->Position().y, 0.7f);
+}
+
+TEST_F(Bodies, NonFiniteValuesAreRefused) {
+  const Ref<Rigidbody> body = Box({0, 2, 0})->Get<Rigidbody>();
+  const float nan = std::nanf("");
+  EXPECT_THROW(body->SetVelocity({nan, 0, 0}), std::invalid_argument);
+  EXPECT_THROW(body->SetAngularVelocity({0, kInfinity, 0}), std::invalid_argument);
+  EXPECT_THROW(body->AddForce({0, nan, 0}), std::invalid_argument);
+  EXPECT_THROW(body->AddForceAtPosition({0, 1, 0}, {nan, 0, 0}), std::invalid_argument);
+  EXPECT_THROW(body->SetMass(nan), std::invalid_argument);
+  EXPECT_THROW(body->MovePosition({0, nan, 0}), std::invalid_argument);
+  EXPECT_THROW(Raycast({{0, nan, 0}, {0, -1, 0}}), std::invalid_argument);
+  RunFrames(2);
+  EXPECT_TRUE(IsFinite(body->Self().Position()));
+}
+
+TEST_F(Bodies, ForceModesChangeVelocityByMassAndStep) {
+  Physics().SetGravity({});
+  Time().SetPhysicsStep(kFrame);  // One step a frame.
+  struct Case {
+    ForceMode Mode;
+    float Speed;  // After one step, for 1 unit on a 2 kg body.
+  };
+  for (const Case& c : {Case{ForceMode::Force, kFrame / 2}, Case{ForceMode::Acceleration, kFrame},
+                        Case{ForceMode::Impulse, 0.5f}, Case{ForceMode::VelocityChange, 1}}) {
+    const Ref<Rigidbody> body = Box({0, 10, 0}, Vec3(1), R"(, "mass": 2)")->Get<Rigidbody>();
+    RunFrames(1);
+    body->AddForce({1, 0, 0}, c.Mode);
+    body->AddTorque({0, 1, 0}, c.Mode);
+    RunFrames(1);
+    EXPECT_NEAR(body->Velocity().x, c.Speed, 1e-4f) << EnumName(c.Mode);
+    EXPECT_GT(body->AngularVelocity().y, 0) << EnumName(c.Mode);
+    RunFrames(1);
+    // A force lasts one step; the others act at once.
+    EXPECT_NEAR(body->Velocity().x, c.Speed, 1e-4f) << EnumName(c.Mode);
+    body->Self().Destroy();
+  }
+}
+
+TEST_F(Bodies, AFastThinBodyDoesNotPassAThinWall) {
+  Physics().SetGravity({});
+  Make(R"({"position": [5, 1, 0], "components": {"BoxCollider": {"size": [0.05, 4, 4]}}})");
+  const Ref<SceneObject> bullet = Box({0, 1, 0}, {0.05f, 0.02f, 0.02f}, R"(, "continuous": true, "mass": 0.01)");
+  bullet->Get<Rigidbody>()->SetVelocity({150, 0, 0});
+  RunFor(0.5f);
+  EXPECT_LT(bullet->Position().x, 5);
+}
+
+TEST_F(Bodies, ChangingTheStepLengthStaysStable) {
+  std::vector<Ref<SceneObject>> boxes;
+  for (int i = 0; i < 4; ++i) boxes.push_back(Box({0, 0.5f + 1.05f * i, 0}));
+  for (const float step : {0.02f, 0.005f, 0.04f, 0.01f, 0.02f}) {
+    Time().SetPhysicsStep(step);
+    RunFor(1);
+  }
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(boxes[i]->Position().y, 0.5f + i, 0.06f) << i;
+    EXPECT_LT(Length(boxes[i]->Get<Rigidbody>()->Velocity()), 0.3f) << i;
+  }
+}
+
+TEST_F(Bodies, DrawnPosesLieBetweenTheLastTwoSteps) {
+  Physics().SetGravity({});
+  const Ref<SceneObject> box =
+      Make(R"({"components": {"Rigidbody": {}, "SphereCollider": {}}})", {.Position = Vec3(0, 10, 0)});
+  box->Get<Rigidbody>()->SetVelocity({1, 0, 0});
+  for (int frame = 0; frame < 12; ++frame) {
+    RunFrames(1);
+    // With steady motion, the drawn pose runs one step behind the simulated time.
+    EXPECT_NEAR(box->Position().x, std::max(0.0, Time().Now() - 0.02), 1e-3f) << frame;
+  }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Each run in a world of its own, as the script tool compares them.
+uint64_t HashOfATumble(float nudge) {
+  World world(std::make_unique<Content>(std::vector{Content::ShippedFolder()}));
+  world.Files().Add("test/floor", R"({"components": {"BoxCollider": {"size": [40, 1, 40], "center": [0, -0.5, 0]}}})");
+  world.Files().Add(
+      "test/box",
+      R"({"components": {"Rigidbody": {}, "BoxCollider": {}, "SphereCollider#nose": {"radius": 0.3, "center": [0.5, 0, 0]}}})");
+  Template("test/floor").Instantiate();
+  for (int i = 0; i < 8; ++i) {
+    const Ref<SceneObject> box =
+        Template("test/box").Instantiate({.Position = Vec3(0.1f * i + nudge, 0.6f + 1.2f * i, 0.05f * i)});
+    box->Get<Rigidbody>()->SetAngularVelocity({0.3f * i, 0, 1});
+  }
+  for (int frame = 0; frame < 60; ++frame) world.Step(1.0f / 30);
+  return SystemOf<PhysicsWorld>().StateHash();
+}
+
+TEST(PhysicsRuns, TheSameStartGivesTheSameHash) {
+  const uint64_t first = HashOfATumble(0);
+  EXPECT_EQ(first, HashOfATumble(0));
+  EXPECT_NE(first, HashOfATumble(0.001f));
+}
+
+}  // namespace
+}  // namespace engine
