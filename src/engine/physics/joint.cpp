@@ -311,7 +311,7 @@ void ConfigurableJoint::Configure(btGeneric6DofSpring2Constraint& constraint) co
     }
   }
   const bool driven = _drive.Stiffness > 0 || _drive.Damper > 0;
-  const btVector3 target = BulletAngles(Inverse(_targetRotation));
+  const btVector3 target = BulletAngles(_targetRotation);
   for (int i = 0; i < 3; ++i) {
     constraint.enableSpring(3 + i, driven);
     if (!driven) continue;

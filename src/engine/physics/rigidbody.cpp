@@ -166,7 +166,8 @@ Vec3 Rigidbody::Velocity() const { return _state ? FromBullet(_state->Body->getL
 void Rigidbody::SetVelocity(Vec3 velocity) {
   RefuseNonFinite(velocity, "velocity");
   if (!_state) return;
-  _state->Body->setLinearVelocity(ToBullet(velocity));
+  // A locked axis holds against a velocity set outright too.
+  _state->Body->setLinearVelocity(ToBullet(velocity) * _state->Body->getLinearFactor());
   WakeUp();
 }
 
@@ -175,7 +176,7 @@ Vec3 Rigidbody::AngularVelocity() const { return _state ? FromBullet(_state->Bod
 void Rigidbody::SetAngularVelocity(Vec3 radiansPerSecond) {
   RefuseNonFinite(radiansPerSecond, "angular velocity");
   if (!_state) return;
-  _state->Body->setAngularVelocity(ToBullet(radiansPerSecond));
+  _state->Body->setAngularVelocity(ToBullet(radiansPerSecond) * _state->Body->getAngularFactor());
   WakeUp();
 }
 

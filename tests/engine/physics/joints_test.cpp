@@ -1,0 +1,68 @@
+#include "engine/physics/joint.h"
+#include "physics_test.h"
+
+namespace engine {
+namespace {
+
+using Joints = PhysicsTest;
+
+TEST_F(Joints, AHingeToTheWorldSwingsAndReadsItsForce) {
+  const Ref<SceneObject> bob = Make(R"({"components": {"Rigidbody": {"mass": 2, "interpolate": false},
+    "SphereCollider": {"radius": 0.2}, "HingeJoint": {"anchor": [1, 0, 0], "axis": [0, 0, 1]}}})",
+                                    {.Position = Vec3(1, 5, 0)});
+  // Held level off a pivot at (2, 5), the bob swings down and stays 1 from it.
+  RunFor(0.3f);
+  EXPECT_LT(bob->Position().y, 4.8f);
+  EXPECT_NEAR(Distance(bob->Position(), {2, 5, 0}), 1, 0.02f);
+  EXPECT_NEAR(bob->Position().z, 0, 1e-3f);
+  EXPECT_GT(Length(bob->Get<Joint>()->CurrentForce()), 2 * 9.81f * 0.9f);
+}
+
+TEST_F(Joints, AJointBreaksPastItsForceAndSaysSo) {
+  const Ref<SceneObject> anchor =
+      Make(R"({"components": {"Rigidbody": {"kinematic": true}, "BoxCollider": {}}})", {.Position = Vec3(0, 10, 0)});
+  const Ref<SceneObject> load =
+      Make(R"({"components": {"Rigidbody": {"mass": 10}, "BoxCollider": {}, "FixedJoint": {"breakForce": 300}}})",
+           {.Position = Vec3(0, 8.5f, 0)});
+  load->Get<Joint>()->SetConnectedBody(anchor->Get<Rigidbody>());
+  std::vector<float> broken;
+  load->Get<Joint>()->Broken().Subscribe(*load, [&](float force) { broken.push_back(force); });
+  RunFor(0.5f);
+  EXPECT_TRUE(broken.empty());
+  EXPECT_NEAR(load->Position().y, 8.5f, 0.02f);
+  load->Get<Rigidbody>()->AddForce({0, -5000, 0});
+  RunFrames(2);
+  ASSERT_EQ(broken.size(), 1u);
+  EXPECT_GT(broken[0], 300);
+  RunFor(0.5f);
+  EXPECT_FALSE(load->Get<Joint>());
+  EXPECT_LT(load->Position().y, 8);
+}
+
+TEST_F(Joints, DestroyingABodyRemovesItsJointFirst) {
+  const Ref<SceneObject> a = Box({0, 5, 0});
+  const Ref<SceneObject> b = Box({0, 6.5f, 0});
+  const Ref<FixedJoint> joint = a->Add<FixedJoint>();
+  joint->SetConnectedBody(b->Get<Rigidbody>());
+  RunFrames(2);
+  ASSERT_TRUE(joint->Native());
+  b->Destroy();
+  RunFor(1);
+  EXPECT_FALSE(joint->Native());
+  EXPECT_NEAR(a->Position().y, 0.5f, 0.05f);
+}
+
+TEST_F(Joints, AConfigurableJointDrivesTowardItsTargetRotation) {
+  Physics().SetGravity({});
+  const Ref<SceneObject> arm = Box({0, 5, 0}, {1, 0.2f, 0.2f});
+  const Ref<ConfigurableJoint> joint = arm->Add<ConfigurableJoint>();
+  for (int axis = 3; axis < 6; ++axis) joint->SetMotion(axis, JointMotion::Free);
+  joint->SetAngularDrive({.Stiffness = 200, .Damper = 20});
+  joint->SetTargetRotation(AngleAxis(40, kForward));
+  RunFor(3);
+  EXPECT_NEAR(Angle(arm->Rotation(), AngleAxis(40, kForward)), 0, 2) << EulerAngles(arm->Rotation()).z;
+  EXPECT_NEAR(Length(arm->Position() - Vec3(0, 5, 0)), 0, 0.01f);
+}
+
+}  // namespace
+}  // namespace engine
