@@ -122,15 +122,17 @@ void AudioSystem::UseBackend(AudioBackend backend) {
   bool opened = false;
   if (backend == AudioBackend::Device) {
     device->Handle = alcOpenDevice(nullptr);
-    opened = device->Handle && device->Begin(nullptr);
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    opened = device->Handle && device->Begin(attributes);
   } else {
     const auto open =
         reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     device->RenderSamples =
         reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     device->Handle = open ? open(nullptr) : nullptr;
-    const ALCint attributes[] = {
-        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, kSampleRate, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,           ALC_FREQUENCY,   kSampleRate,
+                                 ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,       0};
     opened = device->Handle && device->RenderSamples && device->Begin(attributes);
   }
   if (!opened) {
@@ -178,7 +180,25 @@ void AudioSystem::SetMuted(bool muted) {
 }
 
 void AudioSystem::ApplyMixer() {
-  if (_device) alListenerf(AL_GAIN, _muted ? 0 : _volume);
+  if (_device) alListenerf(AL_GAIN, _muted ? 0 : _volume * _duck);
+}
+
+// OpenAL's own limiter also lifts quiet mixes, which undoes distance, so the mix is kept under full scale here: when
+// the loudest samples of what sounds now could add up beyond it, everything is turned down together.
+void AudioSystem::Duck() {
+  float loudest = 0;
+  for (const Ref<AudioSource>& source : _sources) {
+    if (!source || source->_voice < 0 || source->_voiceHeld) continue;
+    float gain = source->_volume * source->_clip->Peak();
+    if (source->_spatial) {
+      const float distance =
+          Clamp(Distance(source->Self().Position(), _listenerPose.Position), kFullVolumeDistance, kFarthest);
+      gain *= kFullVolumeDistance / distance;
+    }
+    loudest += gain;
+  }
+  _duck = loudest > 1 ? 1 / loudest : 1;
+  ApplyMixer();
 }
 
 std::vector<float> AudioSystem::TakeMix() { return _device ? std::exchange(_device->Mix, {}) : std::vector<float>(); }
@@ -210,7 +230,9 @@ void AudioSystem::Update() {
     if (source) UpdateSource(*source, seconds);
   }
   std::erase_if(_sources, [](const Ref<AudioSource>& source) { return !source; });
-  if (_device) _device->Render(seconds);
+  if (!_device) return;
+  Duck();
+  _device->Render(seconds);
 }
 
 void AudioSystem::UpdateSource(AudioSource& source, float seconds) {
@@ -218,7 +240,8 @@ void AudioSystem::UpdateSource(AudioSource& source, float seconds) {
   const float speed = std::min(std::abs(pitch), AudioSource::kHighestPitch);
   const bool held = speed < AudioSource::kLowestPitch, backwards = pitch < 0;
   const float length = source.Length();
-  if (!source._restart && !held) {
+  bool restart = std::exchange(source._restart, false);
+  if (!restart && !held) {
     source._time += seconds * (backwards ? -speed : speed);
     const bool ended = backwards ? source._time <= 0 : source._time >= length;
     if (ended && !source._loop) {
@@ -231,19 +254,17 @@ void AudioSystem::UpdateSource(AudioSource& source, float seconds) {
   if (!_device) return;
   if (source._voice < 0) {
     source._voice = _device->Borrow();
-    source._restart = true;
+    restart = true;
     if (source._voice < 0) return;
   }
   const ALuint voice = _device->Voices[source._voice];
-  if (source._restart || backwards != source._voiceBackwards) {
+  if (restart || backwards != source._voiceBackwards) {
     alSourceRewind(voice);
     alSourcei(voice, AL_BUFFER, static_cast<ALint>(_device->BufferOf(*source._clip, backwards)));
-    alSourcei(voice, AL_LOOPING, source._loop ? AL_TRUE : AL_FALSE);
     alSourcef(voice, AL_SEC_OFFSET, backwards ? length - source._time : source._time);
     alSourcePlay(voice);
     source._voiceBackwards = backwards;
     source._voiceHeld = false;
-    source._restart = false;
   }
   alSourcef(voice, AL_GAIN, source._volume);
   alSourcef(voice, AL_PITCH, std::max(speed, AudioSource::kLowestPitch));

@@ -73,6 +73,7 @@ class AudioSystem final : public Object {
   void UpdateSource(AudioSource& source, float seconds);
   void Close();
   void ApplyMixer();
+  void Duck();
 
   std::unique_ptr<Device> _device;
   AudioBackend _backend = AudioBackend::None;
@@ -81,6 +82,7 @@ class AudioSystem final : public Object {
   Pose _listenerPose;
   float _pitch = 1;
   float _volume = 1;
+  float _duck = 1;
   bool _muted = false;
   std::deque<std::string> _played;
 };

@@ -17,11 +17,16 @@ class SoundClip final : public DataAsset {
   std::span<const float> Samples() const { return _samples; }
   // In seconds, at a pitch of 1.
   float Length() const;
+  // The loudest sample's size.
+  float Peak() const { return _peak; }
   // For tests and tools: a clip of samples made by hand.
   static std::shared_ptr<SoundClip> FromSamples(std::vector<float> samples, std::string_view name);
 
  private:
+  void SetSamples(std::vector<float> samples);
+
   std::vector<float> _samples;
+  float _peak = 0;
 };
 
 }  // namespace engine
