@@ -38,7 +38,7 @@ void AudioSource::SetClip(Asset<SoundClip> clip) {
 
 void AudioSource::Play() {
   if (!_clip || !IsActiveAndEnabled()) return;
-  _time = _pitch < 0 ? Length() : 0;
+  _time = _pitch * SystemOf<AudioSystem>().Pitch() < 0 ? Length() : 0;
   _state = State::Playing;
   _restart = true;
   SystemOf<AudioSystem>().Start(*this, /*fresh=*/true);

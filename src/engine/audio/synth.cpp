@@ -173,8 +173,13 @@ void AddEcho(const Echo& echo, std::vector<float>& samples) {
   const float repeats = echo.Feedback > 0 ? std::log(1e-3f) / std::log(echo.Feedback) : 1;
   const size_t tail = std::min<size_t>(static_cast<size_t>(repeats * delay), 3 * kSampleRate);
   std::vector<float> wet(samples.size() + tail);
+  // Each repeat comes back a little darker, as it would from a wall across the yard.
+  const float damping = 1 - std::exp(-2 * kPi * 3000 * kStep);
+  float dark = 0;
   for (size_t i = delay; i < wet.size(); ++i) {
-    wet[i] = (i - delay < samples.size() ? samples[i - delay] : 0) + echo.Feedback * wet[i - delay];
+    const float back = (i - delay < samples.size() ? samples[i - delay] : 0) + echo.Feedback * wet[i - delay];
+    dark += damping * (back - dark);
+    wet[i] = dark;
   }
   samples.resize(wet.size());
   for (size_t i = 0; i < samples.size(); ++i) samples[i] += wet[i] * echo.Mix;
