@@ -60,7 +60,7 @@ struct Layer {
   float Pitch = 440;
   // Semitones added over the seconds since the note began: [[0, 12], [0.05, 0]] drops an octave at once.
   Curve Bend;
-  // Copies spread this many cents apart, for a thicker tone.
+  // Copies of the wave spread over this many cents in all, for a thicker tone.
   int Voices = 1;
   float Detune = 0;
   float Gain = 1;
