@@ -5,6 +5,8 @@
 
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
+#include "engine/platform/files.h"
+#include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 
@@ -33,6 +35,7 @@ std::vector<std::filesystem::path> ContentFolders(const LaunchOptions& options) 
 Application::Application(LaunchOptions options) : _options(std::move(options)) {
   _window = std::make_unique<engine::Window>(_options.Window);
   _world = std::make_unique<engine::World>(std::make_unique<Content>(ContentFolders(_options)), _options.Seed);
+  Prefs().Open(DataFolder(_options.DataFolder), _world->Time().Calendar());
   const std::string& scene = LoadAsset<Startup>("app/startup")->Scene;
   if (!_world->LoadScene(scene)) throw ContentError(fmt::format("app/startup.json: there is no scene \"{}\"", scene));
   // The first frame lasts nothing, so that the scene is in place before anything moves.
@@ -40,6 +43,8 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
 }
 
 Application::~Application() {
+  // Saved before the scene goes, in case tearing it down goes wrong.
+  Prefs().Save();
   // The world's systems hold the textures and GL objects, which must go before the window's context.
   _world.reset();
   _window.reset();
@@ -64,7 +69,11 @@ int Application::Run() {
 void Application::Frame(float seconds, bool draw) {
   _window->PollEvents(*this);
   _world->Step(seconds);
-  if (!draw) return;
+  Prefs().SaveIfDue(_world->Time().Now(TimeBase::Real));
+  if (draw) Draw();
+}
+
+void Application::Draw() {
   auto& renderer = _world->System<Renderer>();
   const int width = _window->Width(), height = _window->Height();
   renderer.DrawScene(width, height);
@@ -72,6 +81,11 @@ void Application::Frame(float seconds, bool draw) {
   // The UI layer draws here.
   renderer.EndCanvas();
   _window->Present();
+}
+
+void Application::FocusChanged(bool focused) {
+  // A phone may stop the game for good once it is in the background.
+  if (!focused) Prefs().Save();
 }
 
 }  // namespace app

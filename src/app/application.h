@@ -38,14 +38,19 @@ class Application final : engine::WindowEvents {
   int Run();
   // One frame that lasted `seconds` of real time. Drawing is skipped unless asked for.
   void Frame(float seconds, bool draw);
+  // Draws the world as it stands and shows it.
+  void Draw();
   bool WantsToQuit() const { return _wantsToQuit; }
 
   engine::Window& Window() { return *_window; }
   engine::World& World() { return *_world; }
   const LaunchOptions& Options() const { return _options; }
+  // Where the system's events arrive; the script tool hands its own fingers and keys in here.
+  engine::WindowEvents& Events() { return *this; }
 
  private:
   void QuitRequested() override { _wantsToQuit = true; }
+  void FocusChanged(bool focused) override;
 
   LaunchOptions _options;
   std::unique_ptr<engine::Window> _window;

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tumbleyard: %s\n", error.what());
   } catch (const engine::ContentError& error) {
     std::fprintf(stderr, "tumbleyard: broken content: %s\n", error.what());
+  } catch (const std::runtime_error& error) {
+    // Such as a data folder that cannot be made.
+    std::fprintf(stderr, "tumbleyard: %s\n", error.what());
   }
   return 1;
 }
