@@ -35,6 +35,7 @@ std::vector<std::filesystem::path> ContentFolders(const LaunchOptions& options) 
 Application::Application(LaunchOptions options) : _options(std::move(options)) {
   _window = std::make_unique<engine::Window>(_options.Window);
   _world = std::make_unique<engine::World>(std::make_unique<Content>(ContentFolders(_options)), _options.Seed);
+  if (_options.Calendar) _world->Time().SetCalendar(*_options.Calendar);
   Prefs().Open(DataFolder(_options.DataFolder), _world->Time().Calendar());
   const std::string& scene = LoadAsset<Startup>("app/startup")->Scene;
   if (!_world->LoadScene(scene)) throw ContentError(fmt::format("app/startup.json: there is no scene \"{}\"", scene));

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/platform/window.h"
@@ -20,6 +22,8 @@ struct LaunchOptions {
   // Laid over the shipped content, later ones on top.
   std::vector<std::filesystem::path> ExtraContent;
   uint64_t Seed = 1;
+  // The calendar's date at boot; the system's when empty.
+  std::optional<std::chrono::system_clock::time_point> Calendar;
 };
 
 // The game from boot to shut-down: the window, the world on the shipped content, and the frame loop. The game's

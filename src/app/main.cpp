@@ -4,22 +4,8 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "engine/content/node.h"
-
-namespace {
-
-// "1280x720" into the window options; false when it is not that.
-bool ReadSize(const std::string& text, engine::WindowOptions& window) {
-  int width = 0, height = 0;
-  char by = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &by, &height, &rest) != 3 || by != 'x') return false;
-  if (width < 320 || height < 240 || width > 16384 || height > 16384) return false;
-  window.Width = width;
-  window.Height = height;
-  return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   app::LaunchOptions options;
@@ -31,7 +17,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--fullscreen", options.Window.Fullscreen, "Fill the screen");
   try {
     cli.parse(argc, argv);
-    if (!size.empty() && !ReadSize(size, options.Window)) {
+    if (!size.empty() && !app::ReadWindowSize(size, options.Window)) {
       throw CLI::ValidationError("--size", "\"" + size + "\" is not a size such as 1280x720");
     }
   } catch (const CLI::ParseError& error) {

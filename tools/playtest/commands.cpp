@@ -1,0 +1,380 @@
+#include "commands.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "app/application.h"
+#include "engine/platform/files.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/world.h"
+#include "player.h"
+#include "state.h"
+
+namespace playtest {
+namespace {
+
+using engine::Vec2;
+
+constexpr int kMostFingers = 10;
+// How long `scene` waits for a load before it gives up.
+constexpr double kLongestLoad = 10;
+// Time between the two taps of a double tap.
+constexpr double kDoubleTapGap = 0.1;
+
+[[noreturn]] void Malformed(std::string_view why) { throw ScriptError(std::string(why)); }
+
+void Count(const Line& line, size_t fewest, size_t most, std::string_view usage) {
+  const size_t arguments = line.Words.size() - 1;
+  if (arguments < fewest || arguments > most) Malformed(fmt::format("it should read: {}", usage));
+}
+
+std::optional<double> Number(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+double Seconds(const Line& line, size_t index) {
+  const Word& word = line.Words[index];
+  const std::optional<double> seconds = word.Quoted ? std::nullopt : Number(word.Text);
+  if (!seconds || *seconds < 0) Malformed(fmt::format("\"{}\" is not a number of seconds", word.Text));
+  return *seconds;
+}
+
+int Finger(const Line& line, size_t index) {
+  const std::optional<double> finger = Number(line.Words[index].Text);
+  if (!finger || *finger != std::floor(*finger) || *finger < 0 || *finger >= kMostFingers) {
+    Malformed(fmt::format("\"{}\" is not a finger from 0 to {}", line.Words[index].Text, kMostFingers - 1));
+  }
+  return static_cast<int>(*finger);
+}
+
+// Where a POINT lies on the screen, found when the line runs.
+using PointOf = std::function<Vec2(Player&)>;
+
+PointOf Point(const Line& line, size_t index) {
+  const std::string& text = line.Words[index].Text;
+  const auto pair = [&](std::string_view numbers) -> std::optional<Vec2> {
+    const size_t comma = numbers.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto x = Number(numbers.substr(0, comma)), y = Number(numbers.substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return Vec2(static_cast<float>(*x), static_cast<float>(*y));
+  };
+  if (text.starts_with("screen:")) {
+    const std::optional<Vec2> at = pair(std::string_view(text).substr(7));
+    if (!at) Malformed(fmt::format("\"{}\" is not a point such as screen:640,360", text));
+    return [at = *at](Player&) { return at; };
+  }
+  if (text.starts_with("world:")) {
+    if (!pair(std::string_view(text).substr(6)))
+      Malformed(fmt::format("\"{}\" is not a point such as world:0,1", text));
+    Malformed("world: points are not available yet: the game has no camera to find them with");
+  }
+  if (text.starts_with("ui:")) Malformed("ui: points are not available yet: the game has no named elements");
+  if (text.starts_with("@")) Malformed("@ points are not available yet: the game has no entities");
+  Malformed(fmt::format("\"{}\" is not a point: screen:X,Y, world:X,Y, ui:NAME or @LABEL", text));
+}
+
+Json Value(const Line& line, size_t index) {
+  const Word& word = line.Words[index];
+  if (word.Quoted && index + 1 == line.Words.size()) return word.Text;
+  const std::string text = line.Rest(index);
+  Json value = Json::parse(text, nullptr, false);
+  if (value.is_discarded()) Malformed(fmt::format("{} is not a JSON value (quote a text: \"{}\")", text, text));
+  return value;
+}
+
+// expect and until share their test: PATH OP VALUE from `index` on.
+std::function<std::optional<Failure>(Player&)> Test(const Line& line, size_t index) {
+  const std::string path = line.Words[index].Text;
+  CheckPath(path);
+  const Op op = ReadOp(line.Words[index + 1].Text);
+  const Json value = Value(line, index + 2);
+  const std::string expected = line.Rest(index);
+  return [=](Player& player) -> std::optional<Failure> {
+    const Json found = ReadState(player, path);
+    if (Holds(found, op, value)) return std::nullopt;
+    return Failure{expected, found.dump()};
+  };
+}
+
+Action Wait(const Line& line) {
+  Count(line, 1, 1, "wait S");
+  return [seconds = Seconds(line, 1)](Player& player) { player.Run(seconds); };
+}
+
+Action Down(const Line& line) {
+  Count(line, 2, 2, "down F POINT");
+  return [finger = Finger(line, 1), point = Point(line, 2)](Player& player) { player.Down(finger, point(player)); };
+}
+
+Action Move(const Line& line) {
+  Count(line, 3, 3, "move F POINT S");
+  return [finger = Finger(line, 1), point = Point(line, 2), seconds = Seconds(line, 3)](Player& player) {
+    player.Move(finger, point(player), seconds);
+  };
+}
+
+Action Up(const Line& line) {
+  Count(line, 1, 1, "up F");
+  return [finger = Finger(line, 1)](Player& player) { player.Up(finger); };
+}
+
+// A finger of its own, so that a tap never disturbs fingers the script holds down.
+constexpr int kTappingFinger = kMostFingers - 1;
+
+void TapAt(Player& player, Vec2 at) {
+  player.Down(kTappingFinger, at);
+  player.RunFrames(1);
+  player.Up(kTappingFinger);
+}
+
+Action Tap(const Line& line) {
+  Count(line, 1, 1, "tap POINT");
+  return [point = Point(line, 1)](Player& player) { TapAt(player, point(player)); };
+}
+
+Action DoubleTap(const Line& line) {
+  Count(line, 1, 1, "doubletap POINT");
+  return [point = Point(line, 1)](Player& player) {
+    const Vec2 at = point(player);
+    TapAt(player, at);
+    player.Run(kDoubleTapGap);
+    TapAt(player, at);
+  };
+}
+
+Action Type(const Line& line) {
+  Count(line, 1, 1, "type TEXT");
+  return [text = line.Words[1].Text](Player& player) {
+    player.App().Events().TextTyped(text);
+    player.RunFrames(1);
+  };
+}
+
+Action Wheel(const Line& line) {
+  Count(line, 1, 1, "wheel N");
+  const std::optional<double> steps = Number(line.Words[1].Text);
+  if (!steps) Malformed(fmt::format("\"{}\" is not a number of wheel steps", line.Words[1].Text));
+  return [steps = static_cast<float>(*steps)](Player& player) {
+    player.App().Events().Wheel(steps);
+    player.RunFrames(1);
+  };
+}
+
+Action Scene(const Line& line) {
+  Count(line, 1, 1, "scene NAME");
+  return [name = line.Words[1].Text](Player& player) {
+    engine::World& world = player.App().World();
+    if (!world.HasScene(name)) throw Failure{fmt::format("a scene named \"{}\"", name), "none"};
+    world.LoadScene(name);
+    // The world names a scene without its folder.
+    const std::string loaded = name.starts_with("Scenes/") ? name.substr(7) : name;
+    const bool started =
+        player.Run(kLongestLoad, false, [&] { return !world.IsLoadPending() && world.SceneName() == loaded; });
+    if (!started) throw Failure{fmt::format("scene \"{}\" started", loaded), Json(world.SceneName()).dump()};
+  };
+}
+
+Action Pref(const Line& line) {
+  Count(line, 2, 2, "pref KEY VALUE");
+  const Word& word = line.Words[2];
+  engine::PreferenceValue value = word.Text;
+  const std::optional<double> number = word.Quoted ? std::nullopt : Number(word.Text);
+  const bool whole = number && word.Text.find_first_of(".eE") == std::string::npos;
+  if (whole && *number >= INT32_MIN && *number <= INT32_MAX) {
+    value = static_cast<int>(*number);
+  } else if (number) {
+    value = static_cast<float>(*number);
+  }
+  return [key = line.Words[1].Text, value](Player& player) { player.SetPreference(key, value); };
+}
+
+Action Clipboard(const Line& line, const std::filesystem::path& scriptFolder) {
+  Count(line, 1, 1, "clipboard TEXT or clipboard @FILE");
+  const Word& word = line.Words[1];
+  std::string text = word.Text;
+  if (!word.Quoted && text.starts_with('@')) {
+    const std::filesystem::path file = scriptFolder / text.substr(1);
+    const std::optional<std::string> contents = engine::ReadWholeFile(file);
+    if (!contents) Malformed(fmt::format("there is no file {} to read", file.string()));
+    text = *contents;
+  }
+  return [text](Player& player) {
+    player.App().Window().SetClipboard(text);
+    player.RunFrames(1);
+  };
+}
+
+Action Clock(const Line& line) {
+  Count(line, 1, 1, "clock +SECONDS or clock 2030-01-31T10:00");
+  const std::string& text = line.Words[1].Text;
+  if (text.starts_with('+')) {
+    const std::optional<double> seconds = Number(std::string_view(text).substr(1));
+    if (!seconds) Malformed(fmt::format("\"{}\" is not a number of seconds", text));
+    const auto span =
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(*seconds));
+    return [span](Player& player) { player.SetCalendar(player.Calendar() + span); };
+  }
+  std::tm parts{};
+  int second = 0;
+  char rest = 0;
+  const int read = std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d%c", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
+                               &parts.tm_hour, &parts.tm_min, &second, &rest);
+  if (read != 5 && read != 6) Malformed(fmt::format("\"{}\" is not a date such as 2030-01-31T10:00", text));
+  parts.tm_year -= 1900;
+  parts.tm_mon -= 1;
+  parts.tm_sec = second;
+  parts.tm_isdst = -1;
+  // The calendar is the player's own, so the date is local time.
+  const std::time_t time = std::mktime(&parts);
+  if (time == -1) Malformed(fmt::format("\"{}\" is not a date the calendar can hold", text));
+  return [date = std::chrono::system_clock::from_time_t(time)](Player& player) { player.SetCalendar(date); };
+}
+
+Action Focus(const Line& line) {
+  Count(line, 1, 1, "focus on|off");
+  const std::string& state = line.Words[1].Text;
+  if (state != "on" && state != "off") Malformed("it should read: focus on|off");
+  return [focused = state == "on"](Player& player) {
+    player.App().Events().FocusChanged(focused);
+    player.RunFrames(1);
+  };
+}
+
+Action Relaunch(const Line& line) {
+  Count(line, 0, 0, "relaunch");
+  return [](Player& player) {
+    player.Shutdown();
+    player.Boot();
+  };
+}
+
+Action State(const Line& line) {
+  Count(line, 0, 1, "state [PATH]");
+  const std::string path = line.Words.size() > 1 ? line.Words[1].Text : "";
+  if (!path.empty()) CheckPath(path);
+  return [path](Player& player) { fmt::print("{}\n", ReadState(player, path).dump()); };
+}
+
+Action Expect(const Line& line) {
+  Count(line, 3, 1000, "expect PATH OP VALUE");
+  return [test = Test(line, 1)](Player& player) {
+    if (auto failure = test(player)) throw *failure;
+  };
+}
+
+Action Until(const Line& line) {
+  Count(line, 4, 1000, "until S PATH OP VALUE");
+  return [seconds = Seconds(line, 1), test = Test(line, 2)](Player& player) {
+    std::optional<Failure> failure;
+    if (!player.Run(seconds, false, [&] { return !(failure = test(player)); })) {
+      failure->Found += fmt::format(" after {} s", seconds);
+      throw *failure;
+    }
+  };
+}
+
+Action Allow(const Line& line) {
+  Count(line, 1, 1, "allow TEXT");
+  return [text = line.Words[1].Text](Player& player) { player.Allow(text); };
+}
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (const double value : values) sum += value;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+Action Measure(const Line& line) {
+  Count(line, 1, 2, "measure S [draw]");
+  if (line.Words.size() == 3 && line.Words[2].Text != "draw") Malformed("it should read: measure S [draw]");
+  return [seconds = Seconds(line, 1), draw = line.Words.size() == 3](Player& player) {
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::duration span) {
+      return std::chrono::duration<double, std::milli>(span).count();
+    };
+    std::vector<double> simulated, drawn;
+    const int frames = static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds));
+    for (int i = 0; i < frames; ++i) {
+      const auto start = Clock::now();
+      player.App().Frame(app::Application::kFrameSeconds, false);
+      const auto simulatedAt = Clock::now();
+      if (draw) player.App().Draw();
+      simulated.push_back(milliseconds(simulatedAt - start));
+      if (draw) drawn.push_back(milliseconds(Clock::now() - simulatedAt));
+    }
+    std::vector<double> sorted = simulated;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rounded = [](double value) { return std::round(value * 1000) / 1000; };
+    Json timing = {
+        {"frames", frames},
+        {"simMean", rounded(Mean(simulated))},
+        {"simP99", sorted.empty() ? 0 : rounded(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)])},
+        {"simMax", sorted.empty() ? 0 : rounded(sorted.back())},
+        // Filled once physics and drawing can count their own share.
+        {"physicsMean", nullptr},
+        {"drawCalls", nullptr}};
+    timing["drawMean"] = draw ? Json(rounded(Mean(drawn))) : Json();
+    player.SetTiming(std::move(timing));
+  };
+}
+
+std::filesystem::path scriptFolder;
+
+constexpr Command kCommands[] = {
+    {"wait", "wait S", false, Wait},
+    {"down", "down F POINT", false, Down},
+    {"move", "move F POINT S", false, Move},
+    {"up", "up F", false, Up},
+    {"tap", "tap POINT", false, Tap},
+    {"doubletap", "doubletap POINT", false, DoubleTap},
+    {"type", "type TEXT", false, Type},
+    {"wheel", "wheel N", false, Wheel},
+    {"place", "place ID POINT [as LABEL]"},
+    {"act", "act LABEL ACTION"},
+    {"spawn", "spawn ID X Y [as LABEL] [left|right]"},
+    {"ai", "ai LABEL|all on|off"},
+    {"remove", "remove LABEL"},
+    {"scene", "scene NAME", false, Scene},
+    {"veteran", "veteran", true},
+    {"pref", "pref KEY VALUE", true, Pref},
+    {"clipboard", "clipboard TEXT", false, [](const Line& line) { return Clipboard(line, scriptFolder); }},
+    {"clock", "clock +SECONDS", true, Clock},
+    {"adverts", "adverts instant|card|none|fail", true},
+    {"focus", "focus on|off", false, Focus},
+    {"relaunch", "relaunch", false, Relaunch},
+    {"monkey", "monkey S"},
+    {"state", "state [PATH]", false, State},
+    {"expect", "expect PATH OP VALUE", false, Expect},
+    {"until", "until S PATH OP VALUE", false, Until},
+    {"allow", "allow TEXT", false, Allow},
+    {"measure", "measure S [draw]", false, Measure},
+    // A picture of the screen needs the renderer to read it back.
+    {"shot", "shot FILE"},
+    {"film", "film FILE S N"},
+};
+
+}  // namespace
+
+void SetScriptFolder(std::filesystem::path folder) { scriptFolder = std::move(folder); }
+
+const Command& CommandOf(const Line& line) {
+  const std::string& name = line.Words[0].Text;
+  for (const Command& command : kCommands) {
+    if (command.Name != name) continue;
+    if (!command.Read) throw ScriptError(fmt::format("\"{}\" is not available yet", command.Usage));
+    return command;
+  }
+  throw ScriptError(fmt::format("there is no command \"{}\"", name));
+}
+
+}  // namespace playtest

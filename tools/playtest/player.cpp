@@ -1,0 +1,136 @@
+#include "player.h"
+
+#include <cmath>
+
+#include "engine/content/node.h"
+#include "engine/core/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/world.h"
+#include "script.h"
+
+namespace playtest {
+namespace {
+
+// Touch ids are the system's and say nothing of order; these keep that honest.
+constexpr int64_t kFirstTouchId = 7001;
+
+int FramesIn(double seconds) { return static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds)); }
+
+}  // namespace
+
+Player::Player(app::LaunchOptions options) : _options(std::move(options)) {
+  engine::SetErrorListener([this](const std::string& text) { HeardError(text); });
+}
+
+Player::~Player() {
+  Shutdown();
+  engine::SetErrorListener({});
+}
+
+void Player::HeardError(const std::string& text) {
+  ++_errorCount;
+  const bool allowed = std::any_of(_allowed.begin(), _allowed.end(),
+                                   [&](const std::string& part) { return text.find(part) != std::string::npos; });
+  if (!allowed) _unexpected.push_back(text);
+}
+
+std::optional<std::string> Player::TakeUnexpectedError() {
+  if (_unexpected.empty()) return std::nullopt;
+  std::string first = _unexpected.front();
+  _unexpected.clear();
+  return first;
+}
+
+void Player::Boot() {
+  if (_app) return;
+  // Preferences set before boot are on disk when the game reads them.
+  _earlyPrefs.reset();
+  try {
+    _app = std::make_unique<app::Application>(_options);
+  } catch (const engine::ContentError& error) {
+    throw Failure{"the game to boot", fmt::format("broken content: {}", error.what())};
+  } catch (const std::runtime_error& error) {
+    throw Failure{"the game to boot", error.what()};
+  }
+}
+
+void Player::Shutdown() {
+  if (!_app) return;
+  // A relaunch goes on from the date the game had reached.
+  _options.Calendar = Calendar();
+  _fingers.clear();
+  _app.reset();
+}
+
+app::Application& Player::App() {
+  Boot();
+  return *_app;
+}
+
+void Player::RunFrames(int frames, bool draw) {
+  for (int i = 0; i < frames; ++i) App().Frame(app::Application::kFrameSeconds, draw);
+}
+
+bool Player::Run(double seconds, bool draw, const std::function<bool()>& until) {
+  const int frames = FramesIn(seconds);
+  for (int i = 0; i < frames; ++i) {
+    if (until && until()) return true;
+    RunFrames(1, draw);
+  }
+  return until && until();
+}
+
+void Player::SetPreference(const std::string& key, const engine::PreferenceValue& value) {
+  if (_app) {
+    engine::Prefs().Set(key, value);
+    return;
+  }
+  if (!_earlyPrefs) {
+    _earlyPrefs = std::make_unique<engine::Preferences>();
+    _earlyPrefs->Open(engine::DataFolder(_options.DataFolder), Calendar());
+  }
+  _earlyPrefs->Set(key, value);
+}
+
+void Player::SetCalendar(std::chrono::system_clock::time_point date) {
+  if (_app) {
+    engine::Time().SetCalendar(date);
+  } else {
+    _options.Calendar = date;
+  }
+}
+
+std::chrono::system_clock::time_point Player::Calendar() const {
+  if (_app) return engine::World::Current().Time().Calendar();
+  return _options.Calendar.value_or(std::chrono::system_clock::now());
+}
+
+void Player::Down(int finger, engine::Vec2 at) {
+  if (_fingers.contains(finger)) throw ScriptError(fmt::format("finger {} is already down", finger));
+  App().Events().Touch(kFirstTouchId + finger, engine::TouchPhase::Began, at);
+  _fingers[finger] = at;
+  RunFrames(1);
+}
+
+void Player::Move(int finger, engine::Vec2 to, double seconds) {
+  const auto found = _fingers.find(finger);
+  if (found == _fingers.end()) throw ScriptError(fmt::format("finger {} is not down", finger));
+  const engine::Vec2 from = found->second;
+  const int frames = std::max(1, FramesIn(seconds));
+  for (int i = 1; i <= frames; ++i) {
+    found->second = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
+    App().Events().Touch(kFirstTouchId + finger, engine::TouchPhase::Moved, found->second);
+    RunFrames(1);
+  }
+}
+
+void Player::Up(int finger) {
+  const auto found = _fingers.find(finger);
+  if (found == _fingers.end()) throw ScriptError(fmt::format("finger {} is not down", finger));
+  App().Events().Touch(kFirstTouchId + finger, engine::TouchPhase::Ended, found->second);
+  _fingers.erase(found);
+  RunFrames(1);
+}
+
+}  // namespace playtest

@@ -1,0 +1,72 @@
+#pragma once
+
+// Runs the game for a script: boots and relaunches it, steps its frames on a simulated clock, moves its fingers and
+// watches its log.
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "engine/platform/preferences.h"
+#include "state.h"
+
+namespace playtest {
+
+class Player {
+ public:
+  explicit Player(app::LaunchOptions options);
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+  // Shuts the game down normally.
+  ~Player();
+
+  bool IsBooted() const { return _app != nullptr; }
+  // Throws Failure when the game cannot start.
+  void Boot();
+  void Shutdown();
+  // Boots first if need be.
+  app::Application& App();
+  const app::LaunchOptions& Options() const { return _options; }
+
+  // Runs frames of 1/30 s for that long, each drawn when asked; with `until`, stops early once it holds and says
+  // whether it did.
+  bool Run(double seconds, bool draw = false, const std::function<bool()>& until = {});
+  void RunFrames(int frames, bool draw = false);
+
+  // Before boot they go to the files and options that the game starts from.
+  void SetPreference(const std::string& key, const engine::PreferenceValue& value);
+  void SetCalendar(std::chrono::system_clock::time_point date);
+  std::chrono::system_clock::time_point Calendar() const;
+
+  // Fingers, by the script's numbers, in pixels from the bottom left.
+  void Down(int finger, engine::Vec2 at);
+  void Move(int finger, engine::Vec2 to, double seconds);
+  void Up(int finger);
+
+  void Allow(std::string text) { _allowed.push_back(std::move(text)); }
+  int ErrorCount() const { return _errorCount; }
+  // The first logged error that no `allow` covered, once.
+  std::optional<std::string> TakeUnexpectedError();
+
+  const Json& Timing() const { return _timing; }
+  void SetTiming(Json timing) { _timing = std::move(timing); }
+
+ private:
+  void HeardError(const std::string& text);
+
+  app::LaunchOptions _options;
+  std::unique_ptr<app::Application> _app;
+  std::unique_ptr<engine::Preferences> _earlyPrefs;
+  std::map<int, engine::Vec2> _fingers;
+  std::vector<std::string> _allowed;
+  std::vector<std::string> _unexpected;
+  int _errorCount = 0;
+  Json _timing = Json::object();
+};
+
+}  // namespace playtest

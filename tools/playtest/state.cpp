@@ -1,0 +1,152 @@
+#include "state.h"
+
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <span>
+
+#include "app/application.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/scene_graph.h"
+#include "engine/scene/world.h"
+#include "player.h"
+#include "script.h"
+
+namespace playtest {
+namespace {
+
+Json Prefs(Player&) {
+  Json prefs = Json::object();
+  for (const auto& [key, value] : engine::Prefs().Values()) {
+    std::visit([&](const auto& typed) { prefs[key] = typed; }, value);
+  }
+  return prefs;
+}
+
+Json MemoryMb(Player&) {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return std::round(static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e5) / 10;
+}
+
+// Keys whose part of the game is still to come have no reader yet; give each one when its part is in.
+constexpr StateKey kKeys[] = {
+    {"scene", [](Player&) -> Json { return engine::World::Current().SceneName(); }},
+    {"time", [](Player&) -> Json { return engine::Time().Now(); }},
+    {"timeScale", [](Player&) -> Json { return engine::Time().Scale(); }},
+    {"windows"},
+    {"catalogue"},
+    {"entities"},
+    {"ui"},
+    {"camera"},
+    {"prefs", Prefs},
+    {"clipboard", [](Player& player) -> Json { return player.App().Window().Clipboard(); }},
+    {"analytics"},
+    {"sounds"},
+    {"effects"},
+    {"errors", [](Player& player) -> Json { return player.ErrorCount(); }},
+    {"hash"},
+    {"objects", [](Player&) -> Json { return engine::World::Current().Graph().ObjectCount(); }},
+    {"memoryMb", MemoryMb},
+    {"timing", [](Player& player) -> Json { return player.Timing(); }},
+};
+
+const StateKey* Find(std::string_view name) {
+  const auto found =
+      std::find_if(std::begin(kKeys), std::end(kKeys), [&](const StateKey& key) { return key.Name == name; });
+  return found == std::end(kKeys) ? nullptr : found;
+}
+
+std::string_view Head(std::string_view path) { return path.substr(0, path.find('.')); }
+
+Json Step(const Json& at, std::string_view part) {
+  if (part == "length" && (at.is_array() || at.is_object())) return at.size();
+  if (part == "length" && at.is_string()) return at.get<std::string>().size();
+  if (at.is_object()) return at.contains(part) ? at[std::string(part)] : Json();
+  if (at.is_array() && !part.empty() && std::all_of(part.begin(), part.end(), ::isdigit)) {
+    const size_t index = std::stoul(std::string(part));
+    return index < at.size() ? at[index] : Json();
+  }
+  return Json();
+}
+
+bool Near(double a, double b) { return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)}); }
+
+}  // namespace
+
+std::span<const StateKey> StateKeys() { return kKeys; }
+
+void CheckPath(std::string_view path) {
+  const std::string_view head = Head(path);
+  if (head.starts_with('@')) throw ScriptError("entity labels are not available yet");
+  const StateKey* key = Find(head);
+  if (!key) throw ScriptError(fmt::format("the state has no key \"{}\"", head));
+  if (!key->Read) throw ScriptError(fmt::format("the state key \"{}\" is not available yet", head));
+}
+
+Json ReadState(Player& player, std::string_view path) {
+  if (path.empty()) {
+    Json state = Json::object();
+    for (const StateKey& key : kKeys) {
+      if (key.Read) state[std::string(key.Name)] = key.Read(player);
+    }
+    return state;
+  }
+  CheckPath(path);
+  Json at = Find(Head(path))->Read(player);
+  for (size_t start = path.find('.'); start != std::string_view::npos && !at.is_null();) {
+    const size_t end = path.find('.', start + 1);
+    at = Step(at, path.substr(start + 1, end == std::string_view::npos ? end : end - start - 1));
+    start = end;
+  }
+  return at;
+}
+
+Op ReadOp(std::string_view text) {
+  constexpr std::pair<std::string_view, Op> kOps[] = {
+      {"==", Op::Equal},  {"!=", Op::NotEqual},       {"<", Op::Less},  {"<=", Op::LessOrEqual},
+      {">", Op::Greater}, {">=", Op::GreaterOrEqual}, {"has", Op::Has}, {"lacks", Op::Lacks}};
+  for (const auto& [name, op] : kOps) {
+    if (text == name) return op;
+  }
+  throw ScriptError(fmt::format("\"{}\" is not one of == != < <= > >= has lacks", text));
+}
+
+bool Holds(const Json& found, Op op, const Json& value) {
+  const bool numbers = found.is_number() && value.is_number();
+  const auto equal = [&] { return numbers ? Near(found.get<double>(), value.get<double>()) : found == value; };
+  const auto has = [&] {
+    if (found.is_array())
+      return std::any_of(found.begin(), found.end(), [&](const Json& item) { return item == value; });
+    if (found.is_object()) return value.is_string() && found.contains(value.get<std::string>());
+    if (found.is_string())
+      return value.is_string() && found.get<std::string>().find(value.get<std::string>()) != std::string::npos;
+    return false;
+  };
+  const bool ordered = numbers || (found.is_string() && value.is_string());
+  switch (op) {
+    case Op::Equal:
+      return equal();
+    case Op::NotEqual:
+      return !equal();
+    case Op::Less:
+      return ordered && !equal() && found < value;
+    case Op::LessOrEqual:
+      return ordered && (equal() || found < value);
+    case Op::Greater:
+      return ordered && !equal() && found > value;
+    case Op::GreaterOrEqual:
+      return ordered && (equal() || found > value);
+    case Op::Has:
+      return has();
+    case Op::Lacks:
+      return !found.is_null() && !has();
+  }
+  return false;
+}
+
+}  // namespace playtest
