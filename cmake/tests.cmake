@@ -7,3 +7,16 @@ target_include_directories(unit_tests PRIVATE tests)
 target_link_libraries(unit_tests PRIVATE GTest::gmock GTest::gtest_main)
 gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp")
+
+# Every journey is a test that plays the whole game from its script.
+file(GLOB journeys CONFIGURE_DEPENDS tests/journeys/*.play)
+foreach(journey ${journeys})
+  get_filename_component(name ${journey} NAME_WE)
+  add_test(NAME journey.${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/run $<TARGET_FILE:playtest> ${journey})
+  set_tests_properties(journey.${name} PROPERTIES LABELS journey TIMEOUT 300)
+endforeach()
+
+# The real game in a real window on a virtual display, played with a real mouse.
+add_test(NAME window.opens_clicks_and_closes COMMAND ${PROJECT_SOURCE_DIR}/tests/window/opens_clicks_and_closes
+  $<TARGET_FILE:tumbleyard>)
+set_tests_properties(window.opens_clicks_and_closes PROPERTIES LABELS window TIMEOUT 120)
