@@ -20,3 +20,5 @@ endforeach()
 add_test(NAME window.opens_clicks_and_closes COMMAND ${PROJECT_SOURCE_DIR}/tests/window/opens_clicks_and_closes
   $<TARGET_FILE:tumbleyard>)
 set_tests_properties(window.opens_clicks_and_closes PROPERTIES LABELS window TIMEOUT 120)
+
+add_test(NAME binary.flags COMMAND ${PROJECT_SOURCE_DIR}/tests/binary/flags $<TARGET_FILE:tumbleyard>)
