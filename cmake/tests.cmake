@@ -22,3 +22,6 @@ add_test(NAME window.opens_clicks_and_closes COMMAND ${PROJECT_SOURCE_DIR}/tests
 set_tests_properties(window.opens_clicks_and_closes PROPERTIES LABELS window TIMEOUT 120)
 
 add_test(NAME binary.flags COMMAND ${PROJECT_SOURCE_DIR}/tests/binary/flags $<TARGET_FILE:tumbleyard>)
+
+add_test(NAME journey.same_run_twice COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/same_run_twice $<TARGET_FILE:playtest>)
+set_tests_properties(journey.same_run_twice PROPERTIES LABELS journey)

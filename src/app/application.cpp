@@ -71,7 +71,9 @@ void Application::Frame(float seconds, bool draw) {
   _window->PollEvents(*this);
   _world->Step(seconds);
   Prefs().SaveIfDue(_world->Time().Now(TimeBase::Real));
-  if (draw) Draw();
+  if (!draw) return;
+  Draw();
+  _window->Present();
 }
 
 void Application::Draw() {
@@ -81,7 +83,6 @@ void Application::Draw() {
   renderer.BeginCanvas(width, height);
   // The UI layer draws here.
   renderer.EndCanvas();
-  _window->Present();
 }
 
 void Application::FocusChanged(bool focused) {

@@ -42,7 +42,7 @@ class Application final : engine::WindowEvents {
   int Run();
   // One frame that lasted `seconds` of real time. Drawing is skipped unless asked for.
   void Frame(float seconds, bool draw);
-  // Draws the world as it stands and shows it.
+  // Draws the world as it stands into the back buffer, which the window's Present shows.
   void Draw();
   bool WantsToQuit() const { return _wantsToQuit; }
 

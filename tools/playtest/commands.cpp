@@ -10,8 +10,11 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/image.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "player.h"
 #include "state.h"
@@ -302,14 +305,18 @@ Action Measure(const Line& line) {
     const auto milliseconds = [](Clock::duration span) {
       return std::chrono::duration<double, std::milli>(span).count();
     };
-    std::vector<double> simulated, drawn;
+    std::vector<double> simulated, drawn, physics;
     const int frames = static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds));
     for (int i = 0; i < frames; ++i) {
       const auto start = Clock::now();
       player.App().Frame(app::Application::kFrameSeconds, false);
       const auto simulatedAt = Clock::now();
-      if (draw) player.App().Draw();
+      if (draw) {
+        player.App().Draw();
+        player.App().Window().Present();
+      }
       simulated.push_back(milliseconds(simulatedAt - start));
+      physics.push_back(engine::SystemOf<engine::PhysicsWorld>().LastFrameStepSeconds() * 1000);
       if (draw) drawn.push_back(milliseconds(Clock::now() - simulatedAt));
     }
     std::vector<double> sorted = simulated;
@@ -320,11 +327,79 @@ Action Measure(const Line& line) {
         {"simMean", rounded(Mean(simulated))},
         {"simP99", sorted.empty() ? 0 : rounded(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)])},
         {"simMax", sorted.empty() ? 0 : rounded(sorted.back())},
-        // Filled once physics and drawing can count their own share.
-        {"physicsMean", nullptr},
-        {"drawCalls", nullptr}};
+        {"physicsMean", rounded(Mean(physics))}};
     timing["drawMean"] = draw ? Json(rounded(Mean(drawn))) : Json();
+    timing["drawCalls"] = draw ? Json(engine::SystemOf<engine::Renderer>().CanvasDrawCalls()) : Json();
     player.SetTiming(std::move(timing));
+  };
+}
+
+// The screen as it is drawn now; the window shows it afterwards, as it would on a frame of its own.
+engine::Image Grab(Player& player) {
+  app::Application& game = player.App();
+  game.Draw();
+  engine::Image screen = engine::SystemOf<engine::Renderer>().Screenshot(game.Window().Width(), game.Window().Height());
+  game.Window().Present();
+  return screen;
+}
+
+void SavePicture(const engine::Image& picture, const std::string& file) {
+  if (!picture.SavePng(file))
+    throw Failure{fmt::format("a picture written to {}", file), "the file could not be written"};
+}
+
+Action Shot(const Line& line) {
+  Count(line, 1, 1, "shot FILE");
+  return [file = line.Words[1].Text](Player& player) { SavePicture(Grab(player), file); };
+}
+
+// Each picture shrunk by the number of columns, so that the sheet is about the size of the screen.
+engine::Image ContactSheet(const std::vector<engine::Image>& pictures) {
+  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pictures.size()))));
+  const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+  const int width = pictures[0].Width / columns, height = pictures[0].Height / columns;
+  engine::Image sheet(width * columns, height * rows);
+  for (size_t index = 0; index < pictures.size(); ++index) {
+    const engine::Image& picture = pictures[index];
+    const int left = static_cast<int>(index) % columns * width, top = static_cast<int>(index) / columns * height;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        // The mean of the block of pixels that this one stands for.
+        int sum[4] = {};
+        for (int dy = 0; dy < columns; ++dy) {
+          for (int dx = 0; dx < columns; ++dx) {
+            const uint8_t* pixel = picture.At(std::min(x * columns + dx, picture.Width - 1),
+                                              std::min(y * columns + dy, picture.Height - 1));
+            for (int channel = 0; channel < 4; ++channel) sum[channel] += pixel[channel];
+          }
+        }
+        uint8_t* into = sheet.At(left + x, top + y);
+        for (int channel = 0; channel < 4; ++channel)
+          into[channel] = static_cast<uint8_t>(sum[channel] / (columns * columns));
+      }
+    }
+  }
+  return sheet;
+}
+
+Action Film(const Line& line) {
+  Count(line, 3, 3, "film FILE S N");
+  const std::optional<double> count = Number(line.Words[3].Text);
+  if (!count || *count < 1 || *count > 100 || *count != std::floor(*count))
+    Malformed("N should be a count of pictures from 1 to 100");
+  return [file = line.Words[1].Text, seconds = Seconds(line, 2), count = static_cast<int>(*count)](Player& player) {
+    // The first picture is taken now and the last once the time is up.
+    const int frames = static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds));
+    std::vector<engine::Image> pictures;
+    int run = 0;
+    for (int index = 0; index < count; ++index) {
+      const int due = count == 1 ? 0 : frames * index / (count - 1);
+      player.RunFrames(due - run);
+      run = due;
+      pictures.push_back(Grab(player));
+    }
+    player.RunFrames(frames - run);
+    SavePicture(ContactSheet(pictures), file);
   };
 }
 
@@ -358,9 +433,8 @@ constexpr Command kCommands[] = {
     {"until", "until S PATH OP VALUE", false, Until},
     {"allow", "allow TEXT", false, Allow},
     {"measure", "measure S [draw]", false, Measure},
-    // A picture of the screen needs the renderer to read it back.
-    {"shot", "shot FILE"},
-    {"film", "film FILE S N"},
+    {"shot", "shot FILE", false, Shot},
+    {"film", "film FILE S N", false, Film},
 };
 
 }  // namespace

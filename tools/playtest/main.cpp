@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "commands.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "player.h"
 
@@ -152,6 +153,8 @@ int main(int argc, char** argv) {
     options.DataFolder = folder.Path();
   }
   engine::SetLogLevel(engine::LogLevel::Warning);
+  // What plays is counted on the frame clock all the same, and nothing is heard while scripts run.
+  engine::AudioSystem::SetDefaultBackend(engine::AudioBackend::None);
   Player player(std::move(options));
   return Play(file, lines, player);
 }

@@ -9,6 +9,8 @@
 #include <span>
 
 #include "app/application.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/scene/world.h"
@@ -24,6 +26,13 @@ Json Prefs(Player&) {
     std::visit([&](const auto& typed) { prefs[key] = typed; }, value);
   }
   return prefs;
+}
+
+Json Hash(Player&) { return fmt::format("{:016x}", engine::SystemOf<engine::PhysicsWorld>().StateHash()); }
+
+Json Sounds(Player&) {
+  const auto& played = engine::SystemOf<engine::AudioSystem>().Played();
+  return Json(std::vector<std::string>(played.begin(), played.end()));
 }
 
 Json MemoryMb(Player&) {
@@ -46,10 +55,10 @@ constexpr StateKey kKeys[] = {
     {"prefs", Prefs},
     {"clipboard", [](Player& player) -> Json { return player.App().Window().Clipboard(); }},
     {"analytics"},
-    {"sounds"},
+    {"sounds", Sounds},
     {"effects"},
     {"errors", [](Player& player) -> Json { return player.ErrorCount(); }},
-    {"hash"},
+    {"hash", Hash},
     {"objects", [](Player&) -> Json { return engine::World::Current().Graph().ObjectCount(); }},
     {"memoryMb", MemoryMb},
     {"timing", [](Player& player) -> Json { return player.Timing(); }},
