@@ -8,20 +8,23 @@ target_link_libraries(unit_tests PRIVATE GTest::gmock GTest::gtest_main)
 gtest_discover_tests(unit_tests DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp")
 
+# Programs that draw meet the same leaks of the GL driver as the unit tests.
+set(leak_rules "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp")
+
 # Every journey is a test that plays the whole game from its script.
 file(GLOB journeys CONFIGURE_DEPENDS tests/journeys/*.play)
 foreach(journey ${journeys})
   get_filename_component(name ${journey} NAME_WE)
   add_test(NAME journey.${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/run $<TARGET_FILE:playtest> ${journey})
-  set_tests_properties(journey.${name} PROPERTIES LABELS journey TIMEOUT 300)
+  set_tests_properties(journey.${name} PROPERTIES LABELS journey TIMEOUT 300 ENVIRONMENT ${leak_rules})
 endforeach()
 
 # The real game in a real window on a virtual display, played with a real mouse.
 add_test(NAME window.opens_clicks_and_closes COMMAND ${PROJECT_SOURCE_DIR}/tests/window/opens_clicks_and_closes
   $<TARGET_FILE:tumbleyard>)
-set_tests_properties(window.opens_clicks_and_closes PROPERTIES LABELS window TIMEOUT 120)
+set_tests_properties(window.opens_clicks_and_closes PROPERTIES LABELS window TIMEOUT 120 ENVIRONMENT ${leak_rules})
 
 add_test(NAME binary.flags COMMAND ${PROJECT_SOURCE_DIR}/tests/binary/flags $<TARGET_FILE:tumbleyard>)
 
 add_test(NAME journey.same_run_twice COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/same_run_twice $<TARGET_FILE:playtest>)
-set_tests_properties(journey.same_run_twice PROPERTIES LABELS journey)
+set_tests_properties(journey.same_run_twice PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})
