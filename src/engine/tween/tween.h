@@ -1,0 +1,130 @@
+#pragma once
+
+// Values that move over time: a tween calls a setter with values between a start and an end, and a sequence plays
+// tweens and callbacks on one timeline. Tweens advance in Phase::Tweens and end with their owner.
+//
+//   MoveTo(lid, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([this] { Pop(); });
+//   co_await RotateTo(Self(), Euler(0, 90, 0), 1);   // resumes when the turn completes or is killed
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/core/lifetime.h"
+#include "engine/math/math.h"
+#include "engine/tween/ease.h"
+
+namespace engine {
+
+struct Curve;
+class TweenCore;
+class Wait;
+
+enum class LoopType {
+  // Each loop starts again from the start.
+  Restart,
+  // Every second loop plays backwards.
+  Yoyo,
+};
+
+// A handle to a tween; copies share it. An empty handle is inactive, and everything on it does nothing.
+class Tween {
+ public:
+  static constexpr Ease kDefaultEase = Ease::OutQuad;
+
+  Tween() = default;
+  // The engine of every tween: `begin` runs once the delay is over and takes the start values; `apply` then gets the
+  // eased progress, 0 to 1, which back and elastic eases take beyond that range. Owned by `owner`.
+  static Tween Make(Lifetime& owner, float seconds, std::function<void()> begin, std::function<void(float)> apply);
+
+  // Settings, made before the first frame of the tween.
+  Tween& SetEase(Ease ease);
+  // The curve maps progress 0..1 to eased progress; it replaces the ease.
+  Tween& SetEase(const Curve& curve);
+  Tween& SetDelay(float seconds);
+  // Plays it `count` times in all; -1 loops until it is killed.
+  Tween& SetLoops(int count, LoopType type = LoopType::Restart);
+  // Real time goes on at a time scale of 0; scaled time, the default, does not.
+  Tween& SetTimeBase(TimeBase base);
+  // Ends it also with `other`, as well as with its owner.
+  Tween& LinkTo(Lifetime& other);
+  // Keeps it after it completes, so that Restart can play it again. It still ends with its owner or Kill.
+  Tween& KeepAfterCompletion();
+  Tween& OnStart(std::function<void()> action);
+  Tween& OnComplete(std::function<void()> action);
+  // Whenever it ends: completed, killed, or with its owner.
+  Tween& OnKill(std::function<void()> action);
+
+  // Ends it where it stands, or, with `complete`, at its end value and with its completion callback.
+  void Kill(bool complete = false);
+  void Pause();
+  void Play();
+  // Plays it again from its start, after its delay unless `includeDelay` is false. False when it has ended.
+  bool Restart(bool includeDelay = true);
+
+  // Until it is killed or, unless kept, completes.
+  bool IsActive() const;
+  // Active, not paused and not yet complete.
+  bool IsPlaying() const;
+  bool IsComplete() const;
+  // One loop, without the delay.
+  float Duration() const;
+  // The delay and every loop; infinite for endless loops.
+  double TotalDuration() const;
+  ActivityHandle Handle() const;
+
+  explicit operator bool() const { return _core != nullptr; }
+  bool operator==(const Tween&) const = default;
+
+ protected:
+  friend class Sequence;
+  friend Wait operator co_await(const Tween& tween);
+  explicit Tween(std::shared_ptr<TweenCore> core) : _core(std::move(core)) {}
+  std::shared_ptr<TweenCore> _core;
+};
+
+// Several tweens, intervals and callbacks on one timeline, which is itself a tween. A tween that goes into a sequence
+// is played by it from then on, and its time base and owner's time scale no longer count.
+class Sequence : public Tween {
+ public:
+  Sequence() = default;
+  explicit Sequence(Lifetime& owner);
+
+  // After everything so far.
+  Sequence& Append(Tween tween);
+  // At the same time as the last thing appended or joined.
+  Sequence& Join(Tween tween);
+  Sequence& Insert(float seconds, Tween tween);
+  Sequence& AppendInterval(float seconds);
+  Sequence& AppendCallback(std::function<void()> action);
+  Sequence& InsertCallback(float seconds, std::function<void()> action);
+};
+
+// Awaiting a tween waits until it completes or ends; it resumes in the phase the tween ended in.
+Wait operator co_await(const Tween& tween);
+
+namespace detail {
+
+inline float Interpolate(float from, float to, float t) { return LerpUnclamped(from, to, t); }
+inline Vec2 Interpolate(Vec2 from, Vec2 to, float t) { return LerpUnclamped(from, to, t); }
+inline Vec3 Interpolate(Vec3 from, Vec3 to, float t) { return LerpUnclamped(from, to, t); }
+inline Color Interpolate(Color from, Color to, float t) { return LerpUnclamped(from, to, t); }
+inline Quat Interpolate(Quat from, Quat to, float t) { return SlerpUnclamped(from, to, t); }
+
+}  // namespace detail
+
+// Calls `set` with values from `from` to `to`: floats, Vec2, Vec3, Color and Quat.
+template <class T>
+Tween TweenValue(Lifetime& owner, T from, T to, float seconds, std::function<void(T)> set) {
+  return Tween::Make(owner, seconds, {}, [=](float t) { set(detail::Interpolate(from, to, t)); });
+}
+
+// Reads the start with `get` when the tween starts, after its delay, and calls `set` on the way to `to`.
+template <class T>
+Tween TweenTo(Lifetime& owner, std::function<T()> get, std::function<void(T)> set, T to, float seconds) {
+  const auto from = std::make_shared<T>();
+  return Tween::Make(
+      owner, seconds, [=] { *from = get(); }, [=](float t) { set(detail::Interpolate(*from, to, t)); });
+}
+
+}  // namespace engine
