@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "engine/core/object.h"
 
@@ -34,7 +35,7 @@ class SignalCore {
 // A stream of events. Handlers run at once, in the order they subscribed, each behind its own guard. A handler may
 // subscribe, unsubscribe, fire again or destroy the signal; one added during an event does not hear that event.
 // Subscribing is const and firing is not, so hand out `const Signal&` to keep the firing private.
-// A handler takes all the arguments or none.
+// A handler takes the first arguments, as many as it wants, or none.
 template <class... Args>
 class Signal {
  public:
@@ -62,14 +63,25 @@ class Signal {
   friend class Property;
   using Packed = std::tuple<const Args&...>;
 
+  // How many of the first arguments the handler takes: as many as it can.
+  template <class F, size_t N = sizeof...(Args)>
+  static constexpr size_t Taken() {
+    constexpr bool fits = []<size_t... I>(std::index_sequence<I...>) {
+      return std::is_invocable_v<F&, const std::tuple_element_t<I, std::tuple<Args...>>&...>;
+    }
+    (std::make_index_sequence<N>());
+    if constexpr (fits || N == 0) {
+      return N;
+    } else {
+      return Taken<F, N - 1>();
+    }
+  }
+
   template <class F>
   static SignalCore::Handler Adapt(F handler) {
     return [handler = std::move(handler)]([[maybe_unused]] const void* arguments) mutable {
-      if constexpr (std::is_invocable_v<F&, const Args&...>) {
-        std::apply(handler, *static_cast<const Packed*>(arguments));
-      } else {
-        handler();
-      }
+      [&]<size_t... I>(std::index_sequence<I...>) { handler(std::get<I>(*static_cast<const Packed*>(arguments))...); }
+      (std::make_index_sequence<Taken<F>()>());
     };
   }
 

@@ -78,6 +78,7 @@ bool World::LoadScene(std::string_view name) {
 void World::SwapScene() {
   // A scene that cannot be read is refused here, while the old one still stands.
   const Template scene(std::exchange(_pendingScene, {}));
+  _sceneUnloading.Emit();
   _graph->DestroyScene();
   _sceneName = scene.Path().substr(kSceneFolder.size());
   scene.Instantiate();

@@ -59,6 +59,8 @@ class World {
   const std::string& SceneName() const { return _sceneName; }
   // Fires once the new scene has run its start steps.
   const Signal<>& SceneLoaded() const { return _sceneLoaded; }
+  // Fires just before the old scene is torn down, while all of it can still be used.
+  const Signal<>& SceneUnloading() const { return _sceneUnloading; }
 
   Clock& Time() { return _clock; }
   RandomSource& Dice() { return _random; }
@@ -85,6 +87,7 @@ class World {
   std::unique_ptr<Content> _content;
   std::array<Signal<>, static_cast<size_t>(Phase::Presentation) + 1> _phases;
   Signal<> _sceneLoaded;
+  Signal<> _sceneUnloading;
   std::vector<std::unique_ptr<Object>> _systems;
   std::vector<Object*> _systemsByIndex;
   std::unique_ptr<SceneGraph> _graph;
