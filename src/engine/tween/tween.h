@@ -6,8 +6,10 @@
 //   MoveTo(lid, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([this] { Pop(); });
 //   co_await RotateTo(Self(), Euler(0, 90, 0), 1);   // resumes when the turn completes or is killed
 
+#include <concepts>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/clock.h"
 #include "engine/core/lifetime.h"
@@ -114,17 +116,19 @@ inline Quat Interpolate(Quat from, Quat to, float t) { return SlerpUnclamped(fro
 }  // namespace detail
 
 // Calls `set` with values from `from` to `to`: floats, Vec2, Vec3, Color and Quat.
-template <class T>
-Tween TweenValue(Lifetime& owner, T from, T to, float seconds, std::function<void(T)> set) {
-  return Tween::Make(owner, seconds, {}, [=](float t) { set(detail::Interpolate(from, to, t)); });
+template <class T, std::invocable<T> Set>
+Tween TweenValue(Lifetime& owner, T from, std::type_identity_t<T> to, float seconds, Set set) {
+  return Tween::Make(owner, seconds, {}, [=](float t) mutable { set(detail::Interpolate(from, to, t)); });
 }
 
 // Reads the start with `get` when the tween starts, after its delay, and calls `set` on the way to `to`.
-template <class T>
-Tween TweenTo(Lifetime& owner, std::function<T()> get, std::function<void(T)> set, T to, float seconds) {
+template <std::invocable Get, class Set, class T = std::decay_t<std::invoke_result_t<Get&>>>
+requires std::invocable<Set&, T> Tween TweenTo(Lifetime& owner, Get get, Set set, std::type_identity_t<T> to,
+                                               float seconds) {
   const auto from = std::make_shared<T>();
   return Tween::Make(
-      owner, seconds, [=] { *from = get(); }, [=](float t) { set(detail::Interpolate(*from, to, t)); });
+      owner, seconds, [=]() mutable { *from = get(); },
+      [=](float t) mutable { set(detail::Interpolate(*from, to, t)); });
 }
 
 }  // namespace engine

@@ -43,7 +43,7 @@ TEST_F(TweenTest, RunsOverItsDurationAndEndsOnItsValue) {
   Lifetime owner;
   float value = -1;
   std::vector<std::string> events;
-  TweenValue(owner, 0.0f, 10.0f, 1, std::function<void(float)>([&](float v) { value = v; }))
+  TweenValue(owner, 0.0f, 10.0f, 1, [&](float v) { value = v; })
       .SetEase(Ease::Linear)
       .OnStart([&] { events.push_back("start"); })
       .OnComplete([&] { events.push_back("complete"); })
@@ -55,6 +55,22 @@ TEST_F(TweenTest, RunsOverItsDurationAndEndsOnItsValue) {
   EXPECT_EQ(value, 10);
   RunFrames(5);
   EXPECT_THAT(events, ElementsAre("start", "complete", "kill"));
+}
+
+TEST_F(TweenTest, InterpolatesEveryKindOfValue) {
+  Lifetime owner;
+  Color paint;
+  Vec2 spot;
+  Quat turn;
+  TweenValue(owner, Color{0, 0, 0, 0}, Color{1, 0.5f, 0, 1}, 1, [&](Color c) { paint = c; }).SetEase(Ease::Linear);
+  TweenValue(owner, Vec2(0, 0), Vec2(4, -2), 1, [&](Vec2 v) { spot = v; }).SetEase(Ease::Linear);
+  TweenValue(owner, Quat(), Euler(0, 90, 0), 1, [&](Quat q) { turn = q; }).SetEase(Ease::Linear);
+  RunFor(0.5f);
+  EXPECT_NEAR(paint.G, 0.25f, 0.01);
+  EXPECT_NEAR(paint.A, 0.5f, 0.01);
+  EXPECT_NEAR(spot.x, 2, 0.02);
+  EXPECT_NEAR(spot.y, -1, 0.02);
+  EXPECT_LT(Angle(turn, Euler(0, 45, 0)), 1) << "rotations turn evenly, the shortest way";
 }
 
 TEST_F(TweenTest, ReadsItsStartOnlyOnceTheDelayIsOver) {
@@ -74,13 +90,11 @@ TEST_F(TweenTest, ReadsItsStartOnlyOnceTheDelayIsOver) {
 TEST_F(TweenTest, LoopsRestartOrComeBack) {
   Lifetime owner;
   std::vector<float> yoyo, restart;
-  TweenValue(owner, 0.0f, 1.0f, 0.5f, std::function<void(float)>([&](float v) { yoyo.push_back(v); }))
+  TweenValue(owner, 0.0f, 1.0f, 0.5f, [&](float v) { yoyo.push_back(v); })
       .SetEase(Ease::Linear)
       .SetLoops(2, LoopType::Yoyo);
   const Tween endless =
-      TweenValue(owner, 0.0f, 1.0f, 0.5f, std::function<void(float)>([&](float v) { restart.push_back(v); }))
-          .SetEase(Ease::Linear)
-          .SetLoops(-1);
+      TweenValue(owner, 0.0f, 1.0f, 0.5f, [&](float v) { restart.push_back(v); }).SetEase(Ease::Linear).SetLoops(-1);
   RunFor(0.5f);
   EXPECT_NEAR(yoyo.back(), 1, 1e-4);
   RunFor(0.25f);
@@ -97,8 +111,8 @@ TEST_F(TweenTest, LoopsRestartOrComeBack) {
 TEST_F(TweenTest, StandsStillAtTimeScaleZeroUnlessInRealTime) {
   Lifetime owner;
   float scaled = 0, real = 0;
-  TweenValue(owner, 0.0f, 1.0f, 1, std::function<void(float)>([&](float v) { scaled = v; }));
-  TweenValue(owner, 0.0f, 1.0f, 1, std::function<void(float)>([&](float v) { real = v; })).SetTimeBase(TimeBase::Real);
+  TweenValue(owner, 0.0f, 1.0f, 1, [&](float v) { scaled = v; });
+  TweenValue(owner, 0.0f, 1.0f, 1, [&](float v) { real = v; }).SetTimeBase(TimeBase::Real);
   Time().SetScale(0);
   RunFor(0.5f);
   EXPECT_EQ(scaled, 0);
@@ -113,8 +127,8 @@ TEST_F(TweenTest, KillEndsWhereItStandsOrCompletes) {
   float left = 0, finished = 0;
   int completions = 0, kills = 0;
   const auto count = [&](Tween tween) { return tween.OnComplete([&] { ++completions; }).OnKill([&] { ++kills; }); };
-  Tween stop = count(TweenValue(owner, 0.0f, 1.0f, 1, std::function<void(float)>([&](float v) { left = v; })));
-  Tween jump = count(TweenValue(owner, 0.0f, 1.0f, 1, std::function<void(float)>([&](float v) { finished = v; })));
+  Tween stop = count(TweenValue(owner, 0.0f, 1.0f, 1, [&](float v) { left = v; }));
+  Tween jump = count(TweenValue(owner, 0.0f, 1.0f, 1, [&](float v) { finished = v; }));
   RunFrames(3);
   stop.Kill();
   jump.Kill(true);
@@ -132,7 +146,7 @@ TEST_F(TweenTest, EndsWithItsOwnerOrTargetAndWakesItsAwaiter) {
   const Ref<SceneObject> box = SceneObject::Create("Box");
   const Ref<SceneObject> watcher = SceneObject::Create("Watcher");
   Lifetime link;
-  const Tween linked = TweenValue(*watcher, 0.0f, 1.0f, 5, std::function<void(float)>([](float) {})).LinkTo(link);
+  const Tween linked = TweenValue(*watcher, 0.0f, 1.0f, 5, [](float) {}).LinkTo(link);
   bool resumed = false;
   watcher->Run([&, box]() -> Task<> {
     co_await MoveTo(*box, {5, 0, 0}, 5);
@@ -152,8 +166,9 @@ TEST_F(TweenTest, AnAwaitedTweenResumesInTheFrameItCompletes) {
   float value = 0;
   int64_t completedIn = 0, resumedIn = -1;
   owner.Run([&]() -> Task<> {
-    co_await TweenValue(owner, 0.0f, 1.0f, 0.2f, std::function<void(float)>([&](float v) { value = v; }))
-        .OnComplete([&] { completedIn = Time().Frame(); });
+    co_await TweenValue(owner, 0.0f, 1.0f, 0.2f, [&](float v) { value = v; }).OnComplete([&] {
+      completedIn = Time().Frame();
+    });
     resumedIn = Time().Frame();
   });
   RunFor(0.5f);
@@ -164,8 +179,7 @@ TEST_F(TweenTest, AnAwaitedTweenResumesInTheFrameItCompletes) {
 TEST_F(TweenTest, ASetterThatThrowsEndsItsTweenWithOneError) {
   Ref<SceneObject> gone = SceneObject::Create("Gone");
   const Ref<SceneObject> owner = SceneObject::Create("Owner");
-  const Tween tween =
-      TweenValue(*owner, 0.0f, 1.0f, 1, std::function<void(float)>([gone](float v) { gone->SetLocalScale(Vec3(v)); }));
+  const Tween tween = TweenValue(*owner, 0.0f, 1.0f, 1, [gone](float v) { gone->SetLocalScale(Vec3(v)); });
   gone->Destroy();
   RunFrames(3);
   EXPECT_FALSE(tween.IsActive());
@@ -181,7 +195,7 @@ TEST_F(TweenTest, SequencePlaysItsTimeline) {
     return [&log, text] { log.push_back(fmt::format("{} {}", text, Time().Frame())); };
   };
   const auto step = [&](std::string name, float seconds) {
-    return TweenValue(owner, 0.0f, 1.0f, seconds, std::function<void(float)>([](float) {}))
+    return TweenValue(owner, 0.0f, 1.0f, seconds, [](float) {})
         .OnStart(note(name + " starts"))
         .OnComplete(note(name + " ends"));
   };
@@ -203,9 +217,9 @@ TEST_F(TweenTest, SequenceLoopsReplayItsCallbacks) {
   int calls = 0;
   float value = 0;
   const Sequence loop = Sequence(owner);
-  Sequence(loop)
-      .AppendCallback([&] { ++calls; })
-      .Append(TweenValue(owner, 0.0f, 1.0f, 0.5f, std::function<void(float)>([&](float v) { value = v; })));
+  Sequence(loop).AppendCallback([&] { ++calls; }).Append(TweenValue(owner, 0.0f, 1.0f, 0.5f, [&](float v) {
+    value = v;
+  }));
   Tween(loop).SetLoops(3);
   RunFor(0.6f);
   EXPECT_EQ(calls, 2);
