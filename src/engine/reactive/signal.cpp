@@ -35,6 +35,7 @@ struct SignalCore::State {
   }
 
   std::vector<std::shared_ptr<Slot>> Slots;
+  uint64_t Emissions = 0;
   int Emitting = 0;
 };
 
@@ -50,11 +51,14 @@ std::shared_ptr<Activity> SignalCore::Connect(Lifetime* owner, Handler handler, 
   return slot;
 }
 
-void SignalCore::Emit(const void* arguments) const {
+void SignalCore::Emit(const void* arguments, bool latestOnly) const {
   const auto state = _state;  // A handler may destroy the signal.
   if (!state) return;
+  const uint64_t emission = ++state->Emissions;
   ++state->Emitting;
-  for (size_t i = 0, count = state->Slots.size(); i < count; ++i) state->Slots[i]->Invoke(arguments);
+  for (size_t i = 0, count = state->Slots.size(); i < count && (!latestOnly || state->Emissions == emission); ++i) {
+    state->Slots[i]->Invoke(arguments);
+  }
   --state->Emitting;
   state->Sweep();
 }

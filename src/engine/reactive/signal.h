@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -21,7 +22,9 @@ class SignalCore {
 
   // `replay`, unless null, is handed to the new handler at once, after `owner` (which may be null) has taken it.
   std::shared_ptr<Activity> Connect(Lifetime* owner, Handler handler, const void* replay);
-  void Emit(const void* arguments) const;
+  // With `latestOnly`, an event fired from a handler cuts short the one that was being handed out, so that nobody
+  // hears an outdated value after a newer one.
+  void Emit(const void* arguments, bool latestOnly = false) const;
   void Dispose();
   bool HasSubscribers() const;
 
@@ -88,7 +91,8 @@ class Signal {
   mutable SignalCore _core;
 };
 
-// A value that tells of its changes. A new subscriber hears the current value at once; equal values are skipped.
+// A value that tells of its changes. A new subscriber hears the current value at once; equal values are skipped. A
+// change made by a handler is the last that every handler hears.
 template <class T>
 class Property {
  public:
@@ -99,7 +103,8 @@ class Property {
   void Set(T value) {
     if (_value == value) return;
     _value = value;
-    _changed.Emit(value);
+    const typename Signal<T>::Packed packed(value);
+    _changed._core.Emit(&packed, true);
   }
 
   template <class F>

@@ -70,6 +70,21 @@ TEST_F(SignalTest, AHandlerMayEndItselfAndReEmitDuringAPropertysFirstReplay) {
   gone.Set(2);
 }
 
+TEST_F(SignalTest, AChangeMadeDuringAChangeIsTheLastThatEveryoneHears) {
+  Property<int> level(0);
+  std::vector<int> first, second, changes;
+  const Subscription clamp = level.Subscribe([&](int value) {
+    first.push_back(value);
+    if (value > 5) level.Set(5);
+  });
+  const Subscription label = level.Subscribe([&](int value) { second.push_back(value); });
+  const Subscription changed = level.Changed().Subscribe([&](int value) { changes.push_back(value); });
+  level.Set(9);
+  EXPECT_THAT(first, ElementsAre(0, 9, 5));
+  EXPECT_THAT(second, ElementsAre(0, 5)) << "the later handlers do not hear the outdated 9 after the 5";
+  EXPECT_THAT(changes, ElementsAre(5));
+}
+
 TEST_F(SignalTest, PropertiesReplayAndSkipEqualValues) {
   Property<std::string> name("ada");
   std::vector<std::string> heard;
