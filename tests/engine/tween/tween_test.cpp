@@ -230,6 +230,28 @@ TEST_F(TweenTest, SequenceLoopsReplayItsCallbacks) {
   EXPECT_FALSE(loop.IsActive());
 }
 
+TEST_F(TweenTest, SequencesNestAndPauseAsOne) {
+  Lifetime owner;
+  float x = 0, y = 0;
+  Sequence inner(owner);
+  inner.Append(TweenValue(owner, 0.0f, 1.0f, 0.5f, [&](float v) { y = v; }).SetEase(Ease::Linear));
+  Sequence outer(owner);
+  outer.Append(TweenValue(owner, 0.0f, 1.0f, 0.5f, [&](float v) { x = v; }).SetEase(Ease::Linear)).Append(inner);
+  EXPECT_FLOAT_EQ(outer.Duration(), 1);
+  RunFor(0.5f);
+  outer.Pause();
+  RunFor(1);
+  EXPECT_EQ(y, 0) << "a paused sequence stands still";
+  EXPECT_THROW(outer.AppendInterval(1), std::logic_error) << "a sequence is fixed once it has begun";
+  outer.Play();
+  RunFor(0.25f);
+  EXPECT_EQ(x, 1);
+  EXPECT_NEAR(y, 0.5f, 0.05);
+  RunFor(0.3f);
+  EXPECT_EQ(y, 1);
+  EXPECT_FALSE(inner.IsActive()) << "what a sequence holds ends with it";
+}
+
 TEST_F(TweenTest, KeptTweenRestartsFromTheStartWithItsDelay) {
   const Ref<SceneObject> lid = SceneObject::Create("Lid");
   Tween open = MoveTo(*lid, {0, 1, 0}, 0.5f, PoseSpace::Local).SetDelay(0.2f).KeepAfterCompletion();
