@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 std::vector<std::string> steps;
 
 // Writes down each of its steps with the name of its object.
-class Recorder : public Component {
+class StepRecorder : public Component {
  public:
   void Describe(Fields& fields) override { FIELD(_spawn); }
   void CreateStep() override { Note("create"); }
@@ -33,14 +33,14 @@ class Recorder : public Component {
   Template _spawn;
 };
 
-REGISTER_TYPE(Recorder);
+REGISTER_TYPE(StepRecorder);
 
 class OrderTest : public WorldTest {
  protected:
   OrderTest() {
     steps.clear();
     Write("test/recorded",
-          R"({"components": {"Recorder": {}}, "children": {"Child": {"components": {"Recorder": {}}}}})");
+          R"({"components": {"StepRecorder": {}}, "children": {"Child": {"components": {"StepRecorder": {}}}}})");
     Write("Scenes/Empty", "{}");
   }
   std::vector<std::string> Take() { return std::exchange(steps, {}); }
@@ -157,7 +157,7 @@ class Phases : public Service {
   void Initialize() override { steps.push_back(_name + " initialize"); }
   void Start() override {
     steps.push_back(_name + " start");
-    SceneObject::Create(_name + "'s")->Add<Recorder>();
+    SceneObject::Create(_name + "'s")->Add<StepRecorder>();
   }
   void PostStart() override { steps.push_back(_name + " post-start"); }
 
@@ -183,7 +183,7 @@ TEST_F(OrderTest, AScopeRunsItsPhasesInRegistrationOrder) {
 }
 
 TEST_F(OrderTest, StartStepsOfWhatStartStepsSpawnRunBeforeTheirFirstUpdate) {
-  Write("test/spawner", R"({"components": {"Recorder": {"_spawn": "test/recorded"}}})");
+  Write("test/spawner", R"({"components": {"StepRecorder": {"_spawn": "test/recorded"}}})");
   Make(R"({"extends": "test/spawner", "name": "Spawner"})");
   Take();
   RunFrames();

@@ -11,7 +11,7 @@ namespace {
 using ::testing::ElementsAre;
 
 // Writes down the steps of its copies, in order.
-class Spark final : public Component {
+class PooledSpark final : public Component {
  public:
   static inline std::vector<std::string> Log;
   void CreateStep() override { Log.push_back("create"); }
@@ -20,13 +20,13 @@ class Spark final : public Component {
   void DisableStep() override { Log.push_back("disable"); }
 };
 
-REGISTER_TYPE(Spark);
+REGISTER_TYPE(PooledSpark);
 
 class TemplatePoolTest : public WorldTest {
  protected:
   TemplatePoolTest() {
-    Spark::Log.clear();
-    Write("test/spark", R"({"position": [0, 1, 0], "components": {"Spark": {}}})");
+    PooledSpark::Log.clear();
+    Write("test/spark", R"({"position": [0, 1, 0], "components": {"PooledSpark": {}}})");
     Write("Scenes/Empty", "{}");
   }
 };
@@ -54,11 +54,11 @@ TEST(ObjectPool, HandsOutWhatWasGivenBackNewestFirst) {
 TEST_F(TemplatePoolTest, KeptCopiesWaitSwitchedOffAndComeOutLikeNewOnes) {
   TemplatePool pool(Template("test/spark"));
   pool.Prewarm(2);
-  EXPECT_THAT(Spark::Log, ElementsAre("create", "create")) << "nothing is enabled in the holder";
+  EXPECT_THAT(PooledSpark::Log, ElementsAre("create", "create")) << "nothing is enabled in the holder";
   EXPECT_EQ(pool.KeptCount(), 2);
 
   const Ref<SceneObject> stand = SceneObject::Create("Stand");
-  const Ref<Spark> spark = pool.Take<Spark>({.Position = Vec3(3, 0, 0), .Parent = stand});
+  const Ref<PooledSpark> spark = pool.Take<PooledSpark>({.Position = Vec3(3, 0, 0), .Parent = stand});
   EXPECT_EQ(spark->Self().Parent(), stand);
   EXPECT_TRUE(spark->Self().IsActive());
   EXPECT_EQ(spark->Self().Position(), Vec3(3, 0, 0));
@@ -68,12 +68,12 @@ TEST_F(TemplatePoolTest, KeptCopiesWaitSwitchedOffAndComeOutLikeNewOnes) {
   EXPECT_THROW(pool.Return(&spark->Self()), std::logic_error);
   EXPECT_FALSE(spark->Self().IsActive());
 
-  const Ref<Spark> again = pool.Take<Spark>();
+  const Ref<PooledSpark> again = pool.Take<PooledSpark>();
   EXPECT_EQ(again, spark) << "the newest returned comes out first";
   EXPECT_EQ(again->Self().LocalPose().Position, Vec3(0, 1, 0)) << "with the template's own pose";
   EXPECT_EQ(again->Self().LocalScale(), Vec3(1));
   EXPECT_FALSE(again->Self().Parent());
-  EXPECT_THAT(Spark::Log, ElementsAre("create", "create", "enable", "start", "disable", "enable"));
+  EXPECT_THAT(PooledSpark::Log, ElementsAre("create", "create", "enable", "start", "disable", "enable"));
 }
 
 TEST_F(TemplatePoolTest, CopiesOutAtASceneLoadComeBackAndDeadOnesAreForgotten) {
