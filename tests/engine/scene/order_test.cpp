@@ -57,6 +57,19 @@ TEST_F(OrderTest, InstantiatingCreatesAndEnablesAtOnceAndStartsBeforeTheFirstUpd
                                   "Child frame", "Box late", "Child late"));
 }
 
+TEST_F(OrderTest, AnInactiveObjectStartsOnlyOnceItIsSwitchedOn) {
+  const Ref<SceneObject> made = Make(R"({"extends": "test/recorded", "name": "Box", "active": false})");
+  RunFrames(2);
+  EXPECT_THAT(Take(), ElementsAre("Box create", "Child create"));
+  made->SetActive(true);
+  made->Find("Child")->SetActive(false);
+  RunFrames();
+  std::vector<std::string> frame = Take();
+  std::erase(frame, "Box physics");
+  EXPECT_THAT(frame, ElementsAre("Box enable", "Child enable", "Child disable", "Box start", "Box frame", "Box late"))
+      << "the child never started, as it never came to an update";
+}
+
 TEST_F(OrderTest, AFrameRunsItsPhasesInOrderThenDestructionThenTheSceneLoad) {
   std::vector<std::string> order;
   Lifetime owner;
