@@ -19,6 +19,7 @@ TEST(Ease, EveryEaseRunsFromZeroToOne) {
     EXPECT_NEAR(Eased(static_cast<Ease>(ease.Value), 0), 0, 1e-5);
     EXPECT_NEAR(Eased(static_cast<Ease>(ease.Value), 1), 1, 1e-5);
   }
+  EXPECT_EQ(EnumName(Ease::InOutBounce), "InOutBounce") << "content can name every ease";
 }
 
 TEST(Ease, ShapesOfTheFamilies) {
@@ -65,12 +66,15 @@ TEST_F(TweenTest, InterpolatesEveryKindOfValue) {
   TweenValue(owner, Color{0, 0, 0, 0}, Color{1, 0.5f, 0, 1}, 1, [&](Color c) { paint = c; }).SetEase(Ease::Linear);
   TweenValue(owner, Vec2(0, 0), Vec2(4, -2), 1, [&](Vec2 v) { spot = v; }).SetEase(Ease::Linear);
   TweenValue(owner, Quat(), Euler(0, 90, 0), 1, [&](Quat q) { turn = q; }).SetEase(Ease::Linear);
+  Quat back;
+  TweenValue(owner, Quat(), Euler(0, 270, 0), 1, [&](Quat q) { back = q; }).SetEase(Ease::Linear);
   RunFor(0.5f);
   EXPECT_NEAR(paint.G, 0.25f, 0.01);
   EXPECT_NEAR(paint.A, 0.5f, 0.01);
   EXPECT_NEAR(spot.x, 2, 0.02);
   EXPECT_NEAR(spot.y, -1, 0.02);
-  EXPECT_LT(Angle(turn, Euler(0, 45, 0)), 1) << "rotations turn evenly, the shortest way";
+  EXPECT_LT(Angle(turn, Euler(0, 45, 0)), 1) << "rotations turn evenly";
+  EXPECT_LT(Angle(back, Euler(0, 315, 0)), 1) << "and the shortest way";
 }
 
 TEST_F(TweenTest, ReadsItsStartOnlyOnceTheDelayIsOver) {
