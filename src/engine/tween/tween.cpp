@@ -181,14 +181,14 @@ Tween& Tween::OnKill(std::function<void()> action) {
 }
 
 void Tween::Kill(bool complete) {
-  if (!_core || _core->Ended) return;
-  if (complete && !_core->IsComplete) {
-    const auto core = _core;  // A callback may drop this handle.
+  const auto core = _core;  // A callback may drop or replace this handle.
+  if (!core || core->Ended) return;
+  if (complete && !core->IsComplete) {
     const double end = core->Loops < 0 ? core->Delay + core->Duration * (core->LoopIndex + 1.0) : core->Total();
     Guarded(core->Owner.Get(), [&] { core->Goto(end); });
     core->Complete();
   }
-  _core->End();
+  core->End();
 }
 
 void Tween::Pause() {

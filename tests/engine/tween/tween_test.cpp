@@ -144,6 +144,11 @@ TEST_F(TweenTest, KillEndsWhereItStandsOrCompletes) {
   EXPECT_EQ(kills, 2);
   EXPECT_FALSE(stop.IsActive());
   EXPECT_FALSE(stop.Restart());
+
+  Tween held = TweenValue(owner, 0.0f, 1.0f, 1, [](float) {});
+  held.OnKill([&] { held = {}; });
+  held.Kill(true);
+  EXPECT_FALSE(held) << "a callback may drop the very handle that kills";
 }
 
 TEST_F(TweenTest, EndsWithItsOwnerOrTargetAndWakesItsAwaiter) {
