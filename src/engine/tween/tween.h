@@ -1,9 +1,10 @@
 #pragma once
 
 // Values that move over time: a tween calls a setter with values between a start and an end, and a sequence plays
-// tweens and callbacks on one timeline. Tweens advance in Phase::Tweens and end with their owner.
+// tweens and callbacks on one timeline. Tweens advance in Phase::Tweens and end with their owner. Each callback is
+// guarded by itself; a setter that throws, say through a dead Ref, ends its tween after one logged error.
 //
-//   MoveTo(lid, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([this] { Pop(); });
+//   MoveTo(*_lid, {0, 2, 0}, 0.5f).SetEase(Ease::OutBack).OnComplete([this] { Pop(); });
 //   co_await RotateTo(Self(), Euler(0, 90, 0), 1);   // resumes when the turn completes or is killed
 
 #include <concepts>
@@ -61,7 +62,8 @@ class Tween {
   void Kill(bool complete = false);
   void Pause();
   void Play();
-  // Plays it again from its start, after its delay unless `includeDelay` is false. False when it has ended.
+  // Plays it again from its start, after its delay unless `includeDelay` is false, with the start values it read the
+  // first time. False when it has ended.
   bool Restart(bool includeDelay = true);
 
   // Until it is killed or, unless kept, completes.
@@ -86,7 +88,9 @@ class Tween {
 };
 
 // Several tweens, intervals and callbacks on one timeline, which is itself a tween. A tween that goes into a sequence
-// is played by it from then on, and its time base and owner's time scale no longer count.
+// is played by the sequence from then on, so its own time base and pausing no longer count; it still ends with its
+// owner, and the sequence then goes on without it. An endless tween in a sequence plays one loop. A sequence cannot
+// change once it has begun.
 class Sequence : public Tween {
  public:
   Sequence() = default;
