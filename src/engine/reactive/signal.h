@@ -82,6 +82,8 @@ class Signal {
 
   template <class F>
   static SignalCore::Handler Adapt(F handler) {
+    static_assert(Taken<F>() > 0 || std::is_invocable_v<F&>,
+                  "a handler takes the first arguments of its signal, or none");
     return [handler = std::move(handler)]([[maybe_unused]] const void* arguments) mutable {
       [&]<size_t... I>(std::index_sequence<I...>) { handler(std::get<I>(*static_cast<const Packed*>(arguments))...); }
       (std::make_index_sequence<Taken<F>()>());
