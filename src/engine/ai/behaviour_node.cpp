@@ -16,7 +16,7 @@ NodeStatus BehaviourNode::Tick() {
     OnStart();
   }
   const NodeStatus status = OnUpdate();
-  if (status != NodeStatus::Running) {
+  if (status != NodeStatus::Continue) {
     OnExit();
     Reset();
   }
@@ -69,17 +69,17 @@ void ParallelNode::Reset() {
 
 NodeStatus ParallelNode::OnUpdate() {
   const auto children = Children();
-  _results.resize(children.size(), NodeStatus::Running);
+  _results.resize(children.size(), NodeStatus::Continue);
   int succeeded = 0, failed = 0;
   for (size_t i = 0; i < children.size(); ++i) {
-    if (_results[i] == NodeStatus::Running) _results[i] = children[i]->Tick();
+    if (_results[i] == NodeStatus::Continue) _results[i] = children[i]->Tick();
     succeeded += _results[i] == NodeStatus::Success;
     failed += _results[i] == NodeStatus::Failure;
   }
   const NodeStatus status = failed >= _toFail         ? NodeStatus::Failure
                             : succeeded >= _toSucceed ? NodeStatus::Success
-                                                      : NodeStatus::Running;
-  if (status != NodeStatus::Running) {
+                                                      : NodeStatus::Continue;
+  if (status != NodeStatus::Continue) {
     for (const auto& child : children) child->Abort();
   }
   return status;
@@ -92,11 +92,11 @@ NodeStatus InverterNode::OnUpdate() {
     case NodeStatus::Failure:
       return NodeStatus::Success;
     default:
-      return NodeStatus::Running;
+      return NodeStatus::Continue;
   }
 }
 
-NodeStatus ReturnNode::OnUpdate() { return Child().Tick() == NodeStatus::Running ? NodeStatus::Running : _result; }
+NodeStatus ReturnNode::OnUpdate() { return Child().Tick() == NodeStatus::Continue ? NodeStatus::Continue : _result; }
 
 void RepeatNode::Reset() {
   Composite::Reset();
@@ -106,11 +106,11 @@ void RepeatNode::Reset() {
 NodeStatus RepeatNode::OnUpdate() {
   const NodeStatus status = Child().Tick();
   if (status != NodeStatus::Success) return status;
-  return _times > 0 && ++_done >= _times ? NodeStatus::Success : NodeStatus::Running;
+  return _times > 0 && ++_done >= _times ? NodeStatus::Success : NodeStatus::Continue;
 }
 
 void WaitNode::OnStart() { _end = Time().Now(_base) + _seconds - kWaitTolerance; }
 
-NodeStatus WaitNode::OnUpdate() { return Time().Now(_base) >= _end ? NodeStatus::Success : NodeStatus::Running; }
+NodeStatus WaitNode::OnUpdate() { return Time().Now(_base) >= _end ? NodeStatus::Success : NodeStatus::Continue; }
 
 }  // namespace engine

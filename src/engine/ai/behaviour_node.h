@@ -15,7 +15,7 @@
 
 namespace engine {
 
-enum class NodeStatus { Success, Failure, Running };
+enum class NodeStatus { Success, Failure, Continue };
 
 class BehaviourNode {
  public:

@@ -25,7 +25,7 @@ NodeStatus BehaviourTree::Tick() {
     Reset();
     throw;
   }
-  if (status != NodeStatus::Running) Reset();
+  if (status != NodeStatus::Continue) Reset();
   return status;
 }
 

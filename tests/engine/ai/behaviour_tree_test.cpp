@@ -65,16 +65,16 @@ TEST_F(BehaviourTreeTest, SequenceResumesAtItsRunningChildAndStopsAtAFailure) {
   BehaviourTreeBuilder builder;
   builder.Sequence("walk");
   Script(builder, "look", {Success});
-  Script(builder, "step", {Running, Success, Failure});
-  Script(builder, "rest", {Running});
+  Script(builder, "step", {Continue, Success, Failure});
+  Script(builder, "rest", {Continue});
   BehaviourTree tree = builder.End().Build();
 
-  EXPECT_EQ(tree.Tick(), Running);
-  EXPECT_THAT(Take(), ElementsAre("look start", "look Success", "look exit", "step start", "step Running"));
-  EXPECT_EQ(tree.Tick(), Running);
-  EXPECT_THAT(Take(), ElementsAre("step Success", "step exit", "rest start", "rest Running"));
-  EXPECT_EQ(tree.Tick(), Running);
-  EXPECT_THAT(Take(), ElementsAre("rest Running"));
+  EXPECT_EQ(tree.Tick(), Continue);
+  EXPECT_THAT(Take(), ElementsAre("look start", "look Success", "look exit", "step start", "step Continue"));
+  EXPECT_EQ(tree.Tick(), Continue);
+  EXPECT_THAT(Take(), ElementsAre("step Success", "step exit", "rest start", "rest Continue"));
+  EXPECT_EQ(tree.Tick(), Continue);
+  EXPECT_THAT(Take(), ElementsAre("rest Continue"));
   tree.Reset();
   EXPECT_THAT(Take(), ElementsAre("rest exit")) << "a reset stops what runs";
   EXPECT_EQ(tree.Tick(), Failure);
@@ -86,12 +86,12 @@ TEST_F(BehaviourTreeTest, SelectorTakesTheFirstChildThatDoesNotFail) {
   BehaviourTreeBuilder builder;
   builder.Selector();
   Script(builder, "a", {Failure});
-  Script(builder, "b", {Running, Success});
+  Script(builder, "b", {Continue, Success});
   Script(builder, "c", {Success});
   BehaviourTree tree = builder.End().Build();
-  EXPECT_EQ(tree.Tick(), Running);
+  EXPECT_EQ(tree.Tick(), Continue);
   EXPECT_EQ(tree.Tick(), Success);
-  EXPECT_THAT(Take(), ElementsAre("a start", "a Failure", "a exit", "b start", "b Running", "b Success", "b exit"));
+  EXPECT_THAT(Take(), ElementsAre("a start", "a Failure", "a exit", "b start", "b Continue", "b Success", "b exit"));
 
   EXPECT_EQ(BehaviourTreeBuilder().Selector("empty").End().Build().Tick(), Failure);
   EXPECT_EQ(BehaviourTreeBuilder().Sequence("empty").End().Build().Tick(), Success);
@@ -101,16 +101,16 @@ TEST_F(BehaviourTreeTest, AFinishedTickStopsTheLeavesLeftRunning) {
   bool alarm = false;
   BehaviourTreeBuilder builder;
   builder.Sequence("root").Open(std::make_unique<Rechecking>("guard")).Condition("alarm", [&] { return alarm; });
-  Script(builder, "patrol", {Running});
+  Script(builder, "patrol", {Continue});
   builder.End();
-  Script(builder, "then", {Running, Failure});
+  Script(builder, "then", {Continue, Failure});
   BehaviourTree tree = builder.End().Build();
 
-  EXPECT_EQ(tree.Tick(), Running);
+  EXPECT_EQ(tree.Tick(), Continue);
   alarm = true;
   Take();
-  EXPECT_EQ(tree.Tick(), Running) << "the alarm takes over; patrol is left as it was";
-  EXPECT_THAT(Take(), ElementsAre("then start", "then Running"));
+  EXPECT_EQ(tree.Tick(), Continue) << "the alarm takes over; patrol is left as it was";
+  EXPECT_THAT(Take(), ElementsAre("then start", "then Continue"));
   EXPECT_EQ(tree.Tick(), Failure);
   EXPECT_THAT(Take(), ElementsAre("then Failure", "then exit", "patrol exit"));
   EXPECT_FALSE(tree.Root().IsRunning());
@@ -119,11 +119,11 @@ TEST_F(BehaviourTreeTest, AFinishedTickStopsTheLeavesLeftRunning) {
 TEST_F(BehaviourTreeTest, ANodeThatThrowsResetsTheTree) {
   BehaviourTreeBuilder builder;
   builder.Parallel("both", 2, 1);
-  Script(builder, "hum", {Running});
+  Script(builder, "hum", {Continue});
   builder.Do("break", []() -> NodeStatus { throw std::runtime_error("snapped"); });
   BehaviourTree tree = builder.End().Build();
   EXPECT_THROW(tree.Tick(), std::runtime_error);
-  EXPECT_THAT(Take(), ElementsAre("hum start", "hum Running", "hum exit"));
+  EXPECT_THAT(Take(), ElementsAre("hum start", "hum Continue", "hum exit"));
 }
 
 TEST_F(BehaviourTreeTest, ParallelMeetsItsThresholdsAndStopsTheRest) {
@@ -135,12 +135,12 @@ TEST_F(BehaviourTreeTest, ParallelMeetsItsThresholdsAndStopsTheRest) {
       {1,
        2,
        Success,
-       {"a start", "a Success", "a exit", "b start", "b Failure", "b exit", "c start", "c Running", "c exit"}},
+       {"a start", "a Success", "a exit", "b start", "b Failure", "b exit", "c start", "c Continue", "c exit"}},
       {2,
        1,
        Failure,
-       {"a start", "a Success", "a exit", "b start", "b Failure", "b exit", "c start", "c Running", "c exit"}},
-      {2, 2, Running, {"a start", "a Success", "a exit", "b start", "b Failure", "b exit", "c start", "c Running"}},
+       {"a start", "a Success", "a exit", "b start", "b Failure", "b exit", "c start", "c Continue", "c exit"}},
+      {2, 2, Continue, {"a start", "a Success", "a exit", "b start", "b Failure", "b exit", "c start", "c Continue"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ToSucceed << " to succeed, " << c.ToFail << " to fail");
@@ -148,7 +148,7 @@ TEST_F(BehaviourTreeTest, ParallelMeetsItsThresholdsAndStopsTheRest) {
     builder.Parallel("all", c.ToSucceed, c.ToFail);
     Script(builder, "a", {Success});
     Script(builder, "b", {Failure});
-    Script(builder, "c", {Running});
+    Script(builder, "c", {Continue});
     BehaviourTree tree = builder.End().Build();
     EXPECT_EQ(tree.Tick(), c.Expected);
     EXPECT_EQ(Take(), c.Log);
@@ -160,9 +160,9 @@ TEST_F(BehaviourTreeTest, DecoratorsReshapeTheirChild) {
     const char* Decorator;
     NodeStatus Child, Expected;
   } cases[] = {
-      {"inverter", Success, Failure}, {"inverter", Failure, Success}, {"inverter", Running, Running},
-      {"success", Failure, Success},  {"failure", Success, Failure},  {"success", Running, Running},
-      {"repeat", Failure, Failure},   {"repeat", Success, Running},
+      {"inverter", Success, Failure}, {"inverter", Failure, Success}, {"inverter", Continue, Continue},
+      {"success", Failure, Success},  {"failure", Success, Failure},  {"success", Continue, Continue},
+      {"repeat", Failure, Failure},   {"repeat", Success, Continue},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Decorator << " over " << EnumName(c.Child));
@@ -180,21 +180,21 @@ TEST_F(BehaviourTreeTest, DecoratorsReshapeTheirChild) {
 TEST_F(BehaviourTreeTest, RepeatRunsItsChildTheGivenNumberOfTimes) {
   int runs = 0;
   BehaviourTree tree =
-      BehaviourTreeBuilder().Repeat("thrice", 3).Do([&] { return ++runs % 2 ? Running : Success; }).End().Build();
+      BehaviourTreeBuilder().Repeat("thrice", 3).Do([&] { return ++runs % 2 ? Continue : Success; }).End().Build();
   std::vector<NodeStatus> results;
   for (int i = 0; i < 6; ++i) results.push_back(tree.Tick());
-  EXPECT_THAT(results, ElementsAre(Running, Running, Running, Running, Running, Success));
+  EXPECT_THAT(results, ElementsAre(Continue, Continue, Continue, Continue, Continue, Success));
 }
 
 TEST_F(BehaviourTreeTest, WaitCountsScaledTimeFromTheTickThatEntersIt) {
   BehaviourTree tree = BehaviourTreeBuilder().Sequence().Wait(1).End().Build();
   RunFor(2);
-  EXPECT_EQ(tree.Tick(), Running);
+  EXPECT_EQ(tree.Tick(), Continue);
   RunFor(0.9f);
-  EXPECT_EQ(tree.Tick(), Running);
+  EXPECT_EQ(tree.Tick(), Continue);
   Time().SetScale(0);
   RunFor(1);
-  EXPECT_EQ(tree.Tick(), Running);
+  EXPECT_EQ(tree.Tick(), Continue);
   Time().SetScale(1);
   RunFor(0.1f);
   EXPECT_EQ(tree.Tick(), Success);
@@ -215,7 +215,7 @@ TEST_F(BehaviourTreeTest, ATaskLeafThatFinishesAtOnceSucceedsInTheSameTick) {
 
    protected:
     void OnStart() override { _running = _owner.Run(_make()); }
-    NodeStatus OnUpdate() override { return _running.IsRunning() ? Running : Success; }
+    NodeStatus OnUpdate() override { return _running.IsRunning() ? Continue : Success; }
 
    private:
     Lifetime& _owner;
@@ -229,7 +229,7 @@ TEST_F(BehaviourTreeTest, ATaskLeafThatFinishesAtOnceSucceedsInTheSameTick) {
   }));
   EXPECT_EQ(tree.Tick(), Success) << "a task with nothing to wait for";
   wait = 0.5f;
-  EXPECT_EQ(tree.Tick(), Running);
+  EXPECT_EQ(tree.Tick(), Continue);
   RunFor(0.6f);
   EXPECT_EQ(tree.Tick(), Success);
 }
