@@ -6,8 +6,8 @@ namespace engine {
 
 void DrawingTest::SetUpTestSuite() {
   WindowOptions options;
-  options.Width = kWidth;
-  options.Height = kHeight;
+  options.Width = 1280;
+  options.Height = 720;
   options.Offscreen = true;
   _window = std::make_unique<Window>(options);
 }

@@ -2,21 +2,70 @@
 
 #include <GLES3/gl3.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/content/template.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/render/canvas_painter.h"
 #include "engine/render/image.h"
+#include "engine/render/lighting.h"
+#include "engine/render/post_process.h"
+#include "engine/render/render_target.h"
+#include "engine/render/scenery.h"
+#include "engine/render/shape_pass.h"
+#include "engine/render/texture.h"
+#include "engine/scene/world.h"
 
 namespace engine {
+namespace {
 
-Renderer::Renderer() : _painter(std::make_unique<CanvasPainter>()) {}
+constexpr int kHighShadowMap = 2048;
+constexpr int kLowShadowMap = 1024;
+
+View ViewOf(const Camera& camera) {
+  return {camera.View(), camera.Projection(), camera.Self().Position(), camera.ViewportSize(), camera.FieldOfView(),
+          camera.Near(), camera.Far(),        camera.Horizon(),         camera.Zenith()};
+}
+
+std::vector<ShapeInstance> Gather(const Scenery& scenery) {
+  ShapeList list;
+  for (const Shape* shape : scenery.Shapes.Items()) list.Add(shape->Instance());
+  for (const ShapeSource* source : scenery.Sources.Items()) source->CollectShapes(list);
+  return list.Items();
+}
+
+}  // namespace
+
+Renderer::Renderer()
+    : _painter(std::make_unique<CanvasPainter>()),
+      _shapes(std::make_unique<ShapePass>()),
+      _post(std::make_unique<PostProcess>()) {}
 
 Renderer::~Renderer() = default;
 
 void Renderer::DrawScene(int width, int height) {
+  const Scenery& scenery = SystemOf<Scenery>();
+  Camera* camera = scenery.MainCamera();
+  _stats = {};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
-  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.86f, 0.92f, 0.97f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (!camera) return;
+  camera->SetViewportSize({static_cast<float>(width), static_cast<float>(height)});
+  const bool high = _quality == Quality::High;
+  if (high) {
+    _post->Begin(width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const Lighting* light = scenery.Light();
+  const std::vector<ShapeInstance> shapes = Gather(scenery);
+  const DrawStats stats = _shapes->Draw(ViewOf(*camera), shapes, light ? light->Settings() : LightingSettings{},
+                                        {.Encode = !high, .ShadowSize = high ? kHighShadowMap : kLowShadowMap});
+  _stats = {stats.DrawCalls, stats.Triangles, stats.Shapes, stats.Culled};
+  if (high) _post->End();
 }
 
 Painter& Renderer::BeginCanvas(int width, int height) {
@@ -47,6 +96,55 @@ Image Renderer::Screenshot(int width, int height) const {
                      image.Pixels.begin() + (height - 1 - y) * row);
   for (size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
   return image;
+}
+
+std::shared_ptr<Texture> Renderer::Icon(const std::string& templatePath, int size) {
+  std::shared_ptr<Texture>& cached = _icons[{templatePath, size}];
+  if (cached) return cached;
+  const Ref<SceneObject> copy = Template(templatePath).InstantiateInert();
+  std::vector<ShapeInstance> shapes;
+  for (const Ref<Shape>& shape : copy->GetAllInChildren<Shape>()) shapes.push_back(shape->Instance());
+  copy->Destroy();
+  if (shapes.empty()) {
+    LogError("{} has no shapes to make an icon of", templatePath);
+    return nullptr;
+  }
+  // A sphere around every shape, which the camera frames whole.
+  Vec3 low(1e9f), high(-1e9f);
+  for (const ShapeInstance& shape : shapes) {
+    const Vec3 centre(shape.Transform[3]);
+    const float radius = Length(shape.Size * 0.5f);
+    low = glm::min(low, centre - radius * 0.6f);
+    high = glm::max(high, centre + radius * 0.6f);
+  }
+  const Vec3 centre = (low + high) * 0.5f;
+  const float radius = std::max(Length(high - low) * 0.5f, 0.05f);
+  constexpr float kFieldOfView = 30;
+  const float distance = radius / std::sin(Radians(kFieldOfView) / 2);
+  const Vec3 eye = centre + Euler(12, -25, 0) * Vec3(0, 0, -distance);
+  View view;
+  view.ViewMatrix = glm::lookAtLH(eye, centre, kUp);
+  // Flipped, so that the texture's first row is the picture's top, as every texture's is.
+  view.Projection = glm::scale(Mat4(1), Vec3(1, -1, 1)) *
+                    glm::perspectiveLH_NO(Radians(kFieldOfView), 1.0f, distance * 0.1f, distance + radius * 2);
+  view.Eye = eye;
+  view.Pixels = Vec2(static_cast<float>(size));
+  view.FieldOfView = kFieldOfView;
+  view.Near = distance * 0.1f;
+  view.Far = distance + radius * 2;
+  view.Horizon.A = 0;
+  LightingSettings light;
+  light.HazeStart = 1e6f;
+  light.HazeEnd = 2e6f;
+  light.ShadowDistance = view.Far;
+  RenderTarget target(size, size, 4);
+  target.Begin();
+  glFrontFace(GL_CW);
+  _shapes->Draw(view, shapes, light, {.Encode = true, .ShadowSize = 1024});
+  glFrontFace(GL_CCW);
+  target.End();
+  cached = target.Picture();
+  return cached;
 }
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #pragma once
 
-// Drawing the world: the scene through its cameras, then the 2D layer, into the back buffer. It is a system of the
-// world, made on first use while the window's GL context is current, and its GL objects die with the world.
+// Drawing the world: the scene through its main camera, then the 2D layer, into the back buffer. It is a system of
+// the world, made on first use while the window's GL context is current, and its GL objects die with the world.
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/core/object.h"
 #include "engine/math/math.h"
@@ -13,17 +15,36 @@ namespace engine {
 struct Image;
 class Painter;
 class CanvasPainter;
+class ShapePass;
+class PostProcess;
+class Texture;
+class Camera;
+struct View;
 
 // High: 4x MSAA, a larger shadow map and the post-processing profile. Low: none of those.
 enum class Quality { Low, High };
+
+// What the last scene cost.
+struct FrameStats {
+  int DrawCalls = 0;
+  int Triangles = 0;
+  int Shapes = 0;
+  int Culled = 0;
+};
 
 class Renderer : public Object {
  public:
   Renderer();
   ~Renderer() override;
 
-  // Clears the back buffer of `width` x `height` pixels and draws every active camera's view into it.
+  Quality GetQuality() const { return _quality; }
+  // Takes effect from the next frame.
+  void SetQuality(Quality quality) { _quality = quality; }
+
+  // Draws the main camera's view into the back buffer of `width` x `height` pixels; the sky's colour alone when
+  // there is no camera.
   void DrawScene(int width, int height);
+  const FrameStats& LastScene() const { return _stats; }
   // The painter for the 2D layer over the scene; valid until EndCanvas, which draws what is left in its batches.
   Painter& BeginCanvas(int width, int height);
   void EndCanvas();
@@ -33,8 +54,17 @@ class Renderer : public Object {
   // What the back buffer holds now, top row first; call it before the window presents.
   Image Screenshot(int width, int height) const;
 
+  // A picture of a template's shapes, framed from the front and a little above, on a clear background. It is drawn
+  // once for each path and size; empty, with an error logged, when the template has no shapes.
+  std::shared_ptr<Texture> Icon(const std::string& templatePath, int size);
+
  private:
   std::unique_ptr<CanvasPainter> _painter;
+  std::unique_ptr<ShapePass> _shapes;
+  std::unique_ptr<PostProcess> _post;
+  std::map<std::pair<std::string, int>, std::shared_ptr<Texture>> _icons;
+  Quality _quality = Quality::High;
+  FrameStats _stats;
   bool _inCanvas = false;
 };
 

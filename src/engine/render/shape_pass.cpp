@@ -1,0 +1,296 @@
+#include "engine/render/shape_pass.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl_program.h"
+#include "engine/render/shape_shaders.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMeshes = 10;
+constexpr int kInstanceFloats = 28;
+// Below this many pixels of radius on screen a shape takes the coarsest mesh, below the next the middle one.
+constexpr float kDetailPixels[] = {24, 60};
+
+int MeshIndex(ShapeKind kind, int detail, bool rounded) {
+  switch (kind) {
+    case ShapeKind::Box:
+      return rounded ? 1 + detail : 0;
+    case ShapeKind::Cylinder:
+      return 4 + detail;
+    case ShapeKind::Cone:
+      return 7 + detail;
+  }
+  return 0;
+}
+
+Vec3 ColumnLengths(const Mat4& m) { return {Length(Vec3(m[0])), Length(Vec3(m[1])), Length(Vec3(m[2]))}; }
+
+float BoundingRadius(const ShapeInstance& shape) { return Length(shape.Size * 0.5f * ColumnLengths(shape.Transform)); }
+
+void AppendInstance(std::vector<float>& into, const ShapeInstance& shape) {
+  const float* matrix = glm::value_ptr(shape.Transform);
+  into.insert(into.end(), matrix, matrix + 16);
+  const Vec3 extent = shape.Size * 0.5f;
+  const float radius = shape.Kind == ShapeKind::Box ? shape.CornerRadius : 0;
+  const Vec3 color = Linear(shape.Look.Tint);
+  into.insert(into.end(), {extent.x, extent.y, extent.z, radius, color.x, color.y, color.z, shape.Look.Tint.A,
+                           shape.Look.Emissive, shape.Look.Gloss, 0, 0});
+}
+
+void SetVec3(const gl::Program& program, const char* name, Vec3 value) {
+  glUniform3f(program.Uniform(name), value.x, value.y, value.z);
+}
+
+void SetMatrix(const gl::Program& program, const char* name, const Mat4& value) {
+  glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+}  // namespace
+
+bool InView(const Mat4& m, Vec3 centre, float radius) {
+  // The six planes of the clip volume, read off the matrix's rows.
+  const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  for (const Vec4& plane : {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2}) {
+    const float length = Length(Vec3(plane));
+    if (length > 0 && (Dot(Vec3(plane), centre) + plane.w) / length < -radius) return false;
+  }
+  return true;
+}
+
+int DetailFor(const View& view, float radius, float distance) {
+  const float pixels =
+      radius / (std::max(distance, 0.01f) * std::tan(Radians(view.FieldOfView) / 2)) * view.Pixels.y / 2;
+  return pixels < kDetailPixels[0] ? 0 : pixels < kDetailPixels[1] ? 1 : 2;
+}
+
+Vec3 Linear(Color color) {
+  const auto channel = [](float c) { return std::pow(Clamp01(c), 2.2f); };
+  return {channel(color.R), channel(color.G), channel(color.B)};
+}
+
+ShapePass::ShapePass()
+    : _lit(std::make_unique<gl::Program>(shaders::kShapeVertex, shaders::kShapeFragment)),
+      _depth(std::make_unique<gl::Program>(shaders::kShapeVertex, shaders::kDepthFragment)),
+      _sky(std::make_unique<gl::Program>(shaders::kSkyVertex, shaders::kSkyFragment)),
+      _skyMesh(std::make_unique<gl::Mesh>()) {
+  glGenBuffers(1, &_instanceBuffer);
+  constexpr ShapeKind kKinds[] = {ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Cone};
+  for (ShapeKind kind : kKinds)
+    for (int detail = 0; detail < kDetailLevels; ++detail)
+      for (bool rounded : {false, true}) {
+        if (kind != ShapeKind::Box && rounded) continue;
+        if (kind == ShapeKind::Box && !rounded && detail > 0) continue;
+        const int index = MeshIndex(kind, detail, rounded);
+        const MeshData data = MeshFor(kind, detail, rounded);
+        auto mesh = std::make_unique<gl::Mesh>();
+        glBindVertexArray(mesh->Array);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh->Vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Vertices.size() * sizeof(float)),
+                     data.Vertices.data(), GL_STATIC_DRAW);
+        gl::FloatAttributes({3, 3, 3});
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->Indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Indices.size() * sizeof(uint16_t)),
+                     data.Indices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        gl::FloatAttributes({4, 4, 4, 4, 4, 4, 4}, 1, 3);
+        _indexCounts[index] = static_cast<int>(data.Indices.size());
+        _meshes[index] = std::move(mesh);
+      }
+  glBindVertexArray(0);
+}
+
+ShapePass::~ShapePass() {
+  glDeleteBuffers(1, &_instanceBuffer);
+  if (_shadowFramebuffer) glDeleteFramebuffers(1, &_shadowFramebuffer);
+  if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
+}
+
+void ShapePass::EnsureShadowMap(int size) {
+  if (_shadowSize == size) return;
+  if (!_shadowTexture) {
+    glGenTextures(1, &_shadowTexture);
+    glGenFramebuffers(1, &_shadowFramebuffer);
+  }
+  _shadowSize = size;
+  glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+}
+
+Mat4 ShapePass::FitShadow(const View& view, const LightingSettings& light, int size) const {
+  // The corners of the part of the view that receives shadows, in the sun's space.
+  const float reach = std::min(view.Far, light.ShadowDistance);
+  const Mat4 slice =
+      glm::perspectiveLH_NO(Radians(view.FieldOfView), view.Pixels.x / std::max(view.Pixels.y, 1.0f), view.Near, reach);
+  const Mat4 toWorld = glm::inverse(slice * view.ViewMatrix);
+  const Mat4 sunView =
+      glm::lookAtLH(Vec3(0), -light.SunDirection, std::abs(light.SunDirection.y) > 0.99f ? kForward : kUp);
+  Vec3 low(1e9f), high(-1e9f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec4 ndc(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1, 1);
+    const Vec4 world = toWorld * ndc;
+    const Vec3 inSun = Vec3(sunView * Vec4(Vec3(world) / world.w, 1));
+    low = glm::min(low, inSun);
+    high = glm::max(high, inSun);
+  }
+  // Snapped to whole texels, so that the shadows do not crawl as the camera moves.
+  const float texel = std::max(high.x - low.x, high.y - low.y) / static_cast<float>(size);
+  low = Vec3(glm::floor(Vec2(low) / texel) * texel, low.z);
+  high = Vec3(Vec2(low) + texel * static_cast<float>(size), high.z);
+  // Casters between the sun and the visible part still throw their shadows into it.
+  return glm::orthoLH_NO(low.x, high.x, low.y, high.y, low.z - 60, high.z + 5) * sunView;
+}
+
+void ShapePass::DrawBatches(std::array<Batch, 10>& batches, bool shadowPass, DrawStats& stats) {
+  const gl::Program& program = shadowPass ? *_depth : *_lit;
+  for (int index = 0; index < kMeshes; ++index) {
+    std::vector<float>& instances = batches[index].Instances;
+    if (instances.empty() || !_meshes[index]) continue;
+    const auto count = static_cast<GLsizei>(instances.size() / kInstanceFloats);
+    glUniform1i(program.Uniform("uBox"), index < 4);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(_meshes[index]->Array);
+    glDrawElementsInstanced(GL_TRIANGLES, _indexCounts[index], GL_UNSIGNED_SHORT, nullptr, count);
+    ++stats.DrawCalls;
+    stats.Triangles += _indexCounts[index] / 3 * count;
+    instances.clear();
+  }
+  glBindVertexArray(0);
+}
+
+void ShapePass::RenderShadow(const Mat4& lightMatrix, std::span<const ShapeInstance> shapes, int size,
+                             DrawStats& stats) {
+  std::array<Batch, 10> batches;
+  for (const ShapeInstance& shape : shapes) {
+    if (!shape.CastsShadow || shape.Look.Tint.A < 0.5f) continue;
+    if (!InView(lightMatrix, Vec3(shape.Transform[3]), BoundingRadius(shape))) continue;
+    AppendInstance(batches[MeshIndex(shape.Kind, 0, shape.CornerRadius > 0)].Instances, shape);
+  }
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  EnsureShadowMap(size);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, _shadowFramebuffer);
+  glViewport(0, 0, size, size);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  _depth->Use();
+  SetMatrix(*_depth, "uViewProjection", lightMatrix);
+  DrawBatches(batches, true, stats);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
+void ShapePass::DrawSky(const View& view, bool encode) {
+  _sky->Use();
+  SetMatrix(*_sky, "uInverseViewProjection", glm::inverse(view.Projection * view.ViewMatrix));
+  SetVec3(*_sky, "uHorizon", Linear(view.Horizon));
+  SetVec3(*_sky, "uZenith", Linear(view.Zenith));
+  glUniform1i(_sky->Uniform("uEncode"), encode);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(_skyMesh->Array);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shapes, const LightingSettings& light,
+                          const PassOptions& options) {
+  DrawStats stats;
+  const Mat4 viewProjection = view.Projection * view.ViewMatrix;
+  const bool shadows = options.ShadowSize > 0;
+  const Mat4 lightMatrix = shadows ? FitShadow(view, light, options.ShadowSize) : Mat4(1);
+  if (shadows) RenderShadow(lightMatrix, shapes, options.ShadowSize, stats);
+  if (view.Horizon.A > 0) DrawSky(view, options.Encode);
+
+  std::array<Batch, 10> opaque;
+  struct Clear {
+    float Depth;
+    int Mesh;
+    const ShapeInstance* Shape;
+  };
+  std::vector<Clear> clear;
+  for (const ShapeInstance& shape : shapes) {
+    const Vec3 centre(shape.Transform[3]);
+    const float radius = BoundingRadius(shape);
+    if (shape.Look.Tint.A <= 0) continue;
+    if (!InView(viewProjection, centre, radius)) {
+      ++stats.Culled;
+      continue;
+    }
+    ++stats.Shapes;
+    const float distance = Distance(centre, view.Eye);
+    const int mesh = MeshIndex(shape.Kind, DetailFor(view, radius, distance), shape.CornerRadius > 0);
+    if (shape.Look.Tint.A < 1)
+      clear.push_back({distance, mesh, &shape});
+    else
+      AppendInstance(opaque[mesh].Instances, shape);
+  }
+
+  _lit->Use();
+  SetMatrix(*_lit, "uViewProjection", viewProjection);
+  SetVec3(*_lit, "uEye", view.Eye);
+  SetVec3(*_lit, "uSunDirection", Normalized(light.SunDirection));
+  SetVec3(*_lit, "uSun", Linear(light.Sun) * light.SunIntensity);
+  SetVec3(*_lit, "uSky", Linear(light.Sky) * light.AmbientIntensity);
+  SetVec3(*_lit, "uGround", Linear(light.Ground) * light.AmbientIntensity);
+  SetVec3(*_lit, "uHaze", Linear(light.Haze));
+  glUniform2f(_lit->Uniform("uHazeRange"), light.HazeStart, light.HazeEnd);
+  glUniform1f(_lit->Uniform("uShadowStrength"), light.ShadowStrength);
+  glUniform1i(_lit->Uniform("uShadows"), shadows);
+  glUniform1i(_lit->Uniform("uEncode"), options.Encode);
+  SetMatrix(*_lit, "uShadowMatrix", lightMatrix);
+  const float texel = shadows ? 1.0f / static_cast<float>(options.ShadowSize) : 0;
+  glUniform2f(_lit->Uniform("uShadowTexel"), texel, texel);
+  glUniform1i(_lit->Uniform("uShadowMap"), 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  DrawBatches(opaque, false, stats);
+
+  // Back to front, each run of one mesh in a single call.
+  std::stable_sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.Depth > b.Depth; });
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  std::array<Batch, 10> run;
+  for (size_t i = 0; i < clear.size(); ++i) {
+    AppendInstance(run[clear[i].Mesh].Instances, *clear[i].Shape);
+    if (i + 1 == clear.size() || clear[i + 1].Mesh != clear[i].Mesh) DrawBatches(run, false, stats);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  return stats;
+}
+
+}  // namespace engine
