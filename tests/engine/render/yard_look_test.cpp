@@ -1,4 +1,6 @@
+#include "engine/render/painter.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "support/drawing_test.h"
 
 namespace engine {
@@ -21,6 +23,13 @@ TEST_F(YardLook, SavesAPictureWhenAsked) {
     fmt::print("{}: {} shapes, {} culled, {} triangles, {} draw calls\n", EnumName(quality), stats.Shapes, stats.Culled,
                stats.Triangles, stats.DrawCalls);
   }
+  const std::shared_ptr<Texture> icon = Drawing().Icon("props/crate", 256);
+  Painter& painter = Drawing().BeginCanvas(1280, 720);
+  painter.DrawRect({{0, 0}, {1280, 720}}, {.Tint = {0.23f, 0.26f, 0.35f, 1}});
+  painter.DrawRect({{40, 400}, {296, 656}},
+                   {.Tint = {1, 1, 1, 1}, .CornerRadius = 24, .Picture = icon.get(), .Shadow = 8});
+  Drawing().EndCanvas();
+  EXPECT_TRUE(Drawing().Screenshot(1280, 720).SavePng(std::filesystem::path(folder) / "icon.png"));
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "engine/render/camera.h"
+#include "engine/render/painter.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/render/scenery.h"
+#include "engine/render/shape_pass.h"
+#include "engine/render/texture.h"
+#include "support/drawing_test.h"
+
+namespace engine {
+namespace {
+
+// A camera at z = -10 looking at the origin, a grey floor, a red box in the middle and plain white light.
+constexpr std::string_view kStage = R"({
+  "children": {
+    "Camera": {"position": [0, 1, -10], "components": {"Camera": {"_horizon": "#88AADD", "_zenith": "#88AADD"}}},
+    "Sun": {"components": {"Lighting": {"_shadowStrength": 0, "_hazeStart": 500, "_hazeEnd": 600}}},
+    "Floor": {"position": [0, -0.5, 0], "components": {"Shape": {"_size": [40, 1, 40], "_color": "#808080"}}},
+    "Box": {"position": [0, 1, 0], "components": {"Shape": {"_size": [1.5, 1.5, 1.5], "_cornerRadius": 0.2, "_color": "red", "_emissive": 1}}}
+  }
+})";
+
+class SceneDrawing : public DrawingTest {
+ protected:
+  void SetUp() override {
+    Make(std::string(kStage));
+    RunFrames(1);
+  }
+};
+
+TEST_F(SceneDrawing, SkyAboveFloorBelowAndTheShapeWhereItStands) {
+  for (Quality quality : {Quality::Low, Quality::High}) {
+    Drawing().SetQuality(quality);
+    const Image image = DrawFrame();
+    SCOPED_TRACE(EnumName(quality));
+    EXPECT_TRUE(Near(Pixel(image, kWidth / 2, 2), Hex(0x88AADD), 20)) << "sky";
+    const Color floor = Pixel(image, 10, kHeight - 3);
+    EXPECT_TRUE(std::abs(floor.R - floor.B) < 0.06f && floor.R > 0.3f) << "a grey floor, lit";
+    // The box is emissive, so it shows its own colour at the centre of the screen, where the camera looks.
+    EXPECT_TRUE(Near(Pixel(image, kWidth / 2, kHeight / 2), Hex(0xE5484D), 24));
+    EXPECT_TRUE(Near(Pixel(image, kWidth / 4, kHeight / 2), Hex(0x88AADD), 20)) << "beside the box is sky again";
+  }
+}
+
+TEST_F(SceneDrawing, HighQualitySmoothsEdgesThatLowLeavesHard) {
+  // Along a row across the box's edge, Low has only the two colours, High blends them.
+  const auto blends = [&](Quality quality) {
+    Drawing().SetQuality(quality);
+    const Image image = DrawFrame();
+    int between = 0;
+    for (int x = 0; x < kWidth; ++x) {
+      const Color c = Pixel(image, x, kHeight / 2 - 5);
+      if (c.R > 0.6f && c.R < 0.85f && c.B > 0.35f && c.B < 0.75f) ++between;
+    }
+    return between;
+  };
+  EXPECT_EQ(blends(Quality::Low), 0);
+  EXPECT_GT(blends(Quality::High), 0);
+  EXPECT_EQ(Drawing().GetQuality(), Quality::High);
+}
+
+TEST_F(SceneDrawing, CullsWhatLiesOutOfViewAndKeepsWhatIsIn) {
+  Make(R"({"position": [60, 1, 0], "components": {"Shape": {"_size": 1}}})");
+  Make(R"({"position": [0, 1, -30], "components": {"Shape": {"_size": 1}}})");
+  // Its centre is out of view, but its end reaches in.
+  Make(R"({"position": [-12, 1, 0], "components": {"Shape": {"_size": [16, 1, 1]}}})");
+  RunFrames(1);
+  DrawFrame();
+  EXPECT_EQ(Drawing().LastScene().Shapes, 3);
+  EXPECT_EQ(Drawing().LastScene().Culled, 2);
+}
+
+TEST_F(SceneDrawing, AllShapesOfAKindAndDetailShareOneDrawCall) {
+  for (int i = 0; i < 40; ++i)
+    Make(fmt::format(R"({{"position": [{}, 3, 0], "components": {{"Shape": {{"_size": 0.2, "_cornerRadius": 0.1}}}}}})",
+                     i * 0.1 - 2));
+  RunFrames(1);
+  Drawing().SetQuality(Quality::Low);
+  DrawFrame();
+  // Shadows, then the scene: the floor, the big box and the small ones each at their own detail.
+  EXPECT_LE(Drawing().LastScene().DrawCalls, 6);
+  EXPECT_EQ(Drawing().LastScene().Shapes, 42);
+}
+
+TEST_F(SceneDrawing, IconsArePicturesOfTheTemplateOnAClearBackground) {
+  const std::shared_ptr<Texture> icon = Drawing().Icon("props/crate", 64);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->Width(), 64);
+  EXPECT_EQ(Drawing().Icon("props/crate", 64), icon) << "drawn once for each path and size";
+  // Painted onto black and white in turn: where the icon is clear the two differ, where the crate is they agree.
+  const auto paint = [&](Color under) {
+    Painter& painter = Drawing().BeginCanvas(kWidth, kHeight);
+    painter.DrawRect({{0, 0}, {kWidth, kHeight}}, {.Tint = under});
+    painter.DrawRect({{0, 0}, {64, 64}}, {.Tint = {1, 1, 1, 1}, .Picture = icon.get()});
+    Drawing().EndCanvas();
+    return Drawing().Screenshot(kWidth, kHeight);
+  };
+  const Image onBlack = paint({0, 0, 0, 1}), onWhite = paint({1, 1, 1, 1});
+  const int top = kHeight - 64;
+  for (auto [x, y] : {std::pair{1, top + 1}, {62, top + 1}, {1, kHeight - 2}, {62, kHeight - 2}})
+    EXPECT_FALSE(Near(Pixel(onBlack, x, y), Pixel(onWhite, x, y), 60)) << "corner " << x << ", " << y;
+  const Color middle = Pixel(onBlack, 32, top + 32);
+  EXPECT_TRUE(Near(middle, Pixel(onWhite, 32, top + 32), 8));
+  EXPECT_GT(middle.R, middle.B + 0.15f) << "wood is warm";
+}
+
+TEST_F(SceneDrawing, CameraMapsBetweenTheWorldAndTheScreen) {
+  DrawFrame();
+  const Camera& camera = *SystemOf<Scenery>().MainCamera();
+  const Vec2 centre = *camera.WorldToScreen({0, 1, 0});
+  EXPECT_NEAR(centre.x, kWidth / 2.0f, 0.5f);
+  EXPECT_NEAR(centre.y, kHeight / 2.0f, 0.5f);
+  EXPECT_FALSE(camera.WorldToScreen({0, 1, -20})) << "behind the camera";
+  for (Vec3 point : {Vec3(2, 0.5f, 0), Vec3(-3, 2, 0)}) {
+    const std::optional<Vec3> onPlane = camera.PointOnPlane(*camera.WorldToScreen(point));
+    ASSERT_TRUE(onPlane);
+    EXPECT_NEAR(Distance(*onPlane, point), 0, 1e-3f);
+    const Ray ray = camera.ScreenRay(*camera.WorldToScreen(point));
+    EXPECT_NEAR(Length(Cross(ray.Direction, Normalized(point - ray.Origin))), 0, 1e-4f);
+  }
+}
+
+TEST(ShapeDetail, FinerAsAShapeCoversMorePixels) {
+  View view;
+  view.Pixels = {1280, 720};
+  const int far = DetailFor(view, 0.2f, 40), middle = DetailFor(view, 0.3f, 10), near = DetailFor(view, 2, 5);
+  EXPECT_EQ(far, 0);
+  EXPECT_LT(far, middle);
+  EXPECT_LT(middle, near);
+}
+
+}  // namespace
+}  // namespace engine
