@@ -1,0 +1,195 @@
+#include "engine/particles/particle_system.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/content/fields.h"
+#include "engine/physics/queries.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+REGISTER_TYPE(ParticleSystem);
+
+namespace {
+constexpr float kGravity = 9.81f;
+// Metres a second toward a surface, below which a touch is resting rather than a hit.
+constexpr float kRestingSpeed = 0.3f;
+}  // namespace
+
+void ParticleBurst::Describe(Fields& fields) {
+  fields("time", Time);
+  fields("count", Count);
+  fields.Check(Time >= 0 && Count >= 0, "a burst needs a time and a count of at least 0");
+}
+
+void ParticleSystem::Describe(Fields& fields) {
+  FIELD(_rate);
+  FIELD(_bursts);
+  FIELD(_duration);
+  FIELD(_looping);
+  FIELD(_playOnEnable);
+  FIELD(_destroyWhenDone);
+  FIELD(_shape);
+  FIELD(_radius);
+  FIELD(_angle);
+  FIELD(_boxSize);
+  FIELD(_worldSpace);
+  FIELD(_lifetime);
+  FIELD(_speed);
+  FIELD(_size);
+  FIELD(_colorA);
+  _colorB = _colorA;
+  FIELD(_colorB);
+  FIELD(_colorOverLife);
+  FIELD(_sizeOverLife);
+  FIELD(_gravity);
+  FIELD(_drag);
+  FIELD(_cornerRadius);
+  FIELD(_emissive);
+  FIELD(_floor);
+  FIELD(_colliders);
+  FIELD(_layers);
+  FIELD(_bounce);
+  fields.Check(_rate >= 0 && _duration > 0, "the rate is at least 0 and the duration above 0");
+  fields.Check(_lifetime.x > 0 && _lifetime.y >= _lifetime.x, "lifetimes are a rising range above 0");
+  fields.Check(_size.x >= 0 && _size.y >= _size.x && _speed.y >= _speed.x, "sizes and speeds are rising ranges");
+  fields.Check(_drag >= 0 && _bounce >= 0 && _bounce <= 1, "drag is at least 0, and bounce within 0..1");
+}
+
+void ParticleSystem::EnableStep() {
+  SystemOf<Scenery>().Sources.Add(this);
+  // A stream of its own, so that effects never shift the game's dice.
+  _dice = RandomSource(Self().Serial() * 0x9E3779B97F4A7C15ull + 1);
+  _ticking = OnPhase(Phase::Presentation).Subscribe(*this, [this] { Advance(DeltaTime()); });
+  if (_playOnEnable) Play();
+}
+
+void ParticleSystem::DisableStep() {
+  SystemOf<Scenery>().Sources.Remove(this);
+  _ticking.Cancel();
+}
+
+void ParticleSystem::Play() {
+  _playing = _played = true;
+  _clock = _owed = 0;
+  _nextBurst = 0;
+}
+
+Pose ParticleSystem::Frame() const { return _worldSpace ? Pose{} : Self().WorldPose(); }
+
+void ParticleSystem::Emit(int count) {
+  // Born where the emitter stands, in world or local space.
+  const Pose emitter = Self().WorldPose();
+  const Pose frame = Frame();
+  for (int i = 0; i < count; ++i) {
+    Vec3 local, direction = kUp;
+    switch (_shape) {
+      case EmitterShape::Point:
+        direction = _dice.OnUnitSphere();
+        break;
+      case EmitterShape::Sphere:
+        local = _dice.InsideUnitSphere() * _radius;
+        direction = Normalized(local);
+        if (LengthSquared(direction) == 0) direction = _dice.OnUnitSphere();
+        break;
+      case EmitterShape::Cone: {
+        const float spread = Radians(_angle) * std::sqrt(_dice.Value()), turn = _dice.Range(0.0f, 2 * kPi);
+        direction = {std::sin(spread) * std::cos(turn), std::cos(spread), std::sin(spread) * std::sin(turn)};
+        local = Vec3(direction.x, 0, direction.z) * _radius;
+        break;
+      }
+      case EmitterShape::Box:
+        local = Vec3(_dice.Range(-0.5f, 0.5f), _dice.Range(-0.5f, 0.5f), _dice.Range(-0.5f, 0.5f)) * _boxSize;
+        break;
+    }
+    Particle particle;
+    const Vec3 worldPoint = emitter.ToWorld(local);
+    const Vec3 worldDirection = emitter.Rotation * direction;
+    particle.Position = frame.ToLocal(worldPoint);
+    particle.Velocity = Inverse(frame.Rotation) * worldDirection * _dice.Range(_speed.x, _speed.y);
+    particle.Life = _dice.Range(_lifetime.x, _lifetime.y);
+    particle.Size = _dice.Range(_size.x, _size.y);
+    particle.Tint = LerpUnclamped(_colorA, _colorB, _dice.Value());
+    _particles.push_back(particle);
+  }
+}
+
+void ParticleSystem::Move(Particle& particle, float seconds) {
+  const Pose frame = Frame();
+  particle.Velocity += Inverse(frame.Rotation) * Vec3(0, -kGravity * _gravity, 0) * seconds;
+  particle.Velocity *= 1 / (1 + _drag * seconds);
+  const Vec3 from = frame.ToWorld(particle.Position);
+  Vec3 to = frame.ToWorld(particle.Position + particle.Velocity * seconds);
+  std::optional<ParticleHit> hit;
+  Vec3 normal;
+  if (_colliders && Distance(from, to) > kEpsilon) {
+    QueryFilter filter{_layers, false, 1};
+    if (const auto found = Raycast({from, to - from}, Distance(from, to), filter)) {
+      hit = ParticleHit{found->Point, found->Collider};
+      normal = found->Normal;
+    }
+  }
+  if (!hit && _floor && to.y < 0 && from.y >= 0) {
+    const float t = from.y / (from.y - to.y);
+    hit = ParticleHit{WithY(from + (to - from) * t, 0), {}};
+    normal = kUp;
+  }
+  if (hit) {
+    // Reflected and slowed, resting just off the surface.
+    Vec3 velocity = frame.Rotation * particle.Velocity;
+    const float into = -Dot(velocity, normal);
+    velocity = (velocity + (1 + _bounce) * into * normal) * (1 - _bounce * 0.2f);
+    particle.Velocity = Inverse(frame.Rotation) * velocity;
+    to = hit->Point + normal * 1e-3f;
+    // A particle that has come to rest on a surface is not hitting it again and again.
+    if (into > kRestingSpeed + kGravity * std::abs(_gravity) * seconds) _collided.Emit(*hit);
+  }
+  particle.Position = frame.ToLocal(to);
+}
+
+void ParticleSystem::Advance(float seconds) {
+  if (seconds <= 0) return;
+  if (_playing) {
+    _clock += seconds;
+    _owed += _rate * seconds;
+    const int due = static_cast<int>(_owed);
+    _owed -= static_cast<float>(due);
+    int count = due;
+    while (_nextBurst < _bursts.size() && _bursts[_nextBurst].Time <= _clock) count += _bursts[_nextBurst++].Count;
+    Emit(count);
+    if (_clock >= _duration) {
+      if (_looping) {
+        _clock -= _duration;
+        _nextBurst = 0;
+      } else {
+        _playing = false;
+      }
+    }
+  }
+  for (Particle& particle : _particles) {
+    particle.Age += seconds;
+    if (particle.Age < particle.Life) Move(particle, seconds);
+  }
+  std::erase_if(_particles, [](const Particle& particle) { return particle.Age >= particle.Life; });
+  if (_destroyWhenDone && _played && !_playing && _particles.empty()) Self().Destroy();
+}
+
+void ParticleSystem::CollectShapes(ShapeList& into) const {
+  const Pose frame = Frame();
+  for (const Particle& particle : _particles) {
+    const float life = Clamp01(particle.Age / particle.Life);
+    Color tint = particle.Tint;
+    if (!_colorOverLife.empty()) {
+      const float at = life * static_cast<float>(_colorOverLife.size() - 1);
+      const auto key = std::min(static_cast<size_t>(at), _colorOverLife.size() - 1);
+      const size_t next = std::min(key + 1, _colorOverLife.size() - 1);
+      tint = tint * Lerp(_colorOverLife[key], _colorOverLife[next], at - static_cast<float>(key));
+    }
+    const float size = particle.Size * _sizeOverLife.Evaluate(life);
+    if (size <= 0 || tint.A <= 0) continue;
+    const Pose pose{frame.ToWorld(particle.Position), {}, Vec3(1)};
+    into.Add({ShapeKind::Box, PoseMatrix(pose), Vec3(size), size * _cornerRadius, {tint, _emissive, 0.2f}, false});
+  }
+}
+
+}  // namespace engine

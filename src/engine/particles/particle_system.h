@@ -1,0 +1,113 @@
+#pragma once
+
+// Sparks, dust and splashes: many short-lived points simulated on the CPU and drawn as tiny instanced shapes. They
+// can bounce off the floor plane and off colliders, and tell of each hit so that game code can relay it.
+
+#include <vector>
+
+#include "engine/math/curve.h"
+#include "engine/math/math.h"
+#include "engine/math/random.h"
+#include "engine/reactive/signal.h"
+#include "engine/render/scenery.h"
+#include "engine/render/shape.h"
+#include "engine/scene/component.h"
+#include "engine/scene/layers.h"
+
+namespace engine {
+
+class Collider;
+
+enum class EmitterShape { Point, Sphere, Cone, Box };
+
+struct ParticleBurst {
+  // Seconds after the start of each cycle.
+  float Time = 0;
+  int Count = 10;
+
+  void Describe(Fields& fields);
+};
+
+struct ParticleHit {
+  Vec3 Point;
+  // Empty for the floor plane.
+  Ref<Collider> Collider;
+};
+
+class ParticleSystem : public Component, public ShapeSource {
+ public:
+  void Describe(Fields& fields) override;
+  void EnableStep() override;
+  void DisableStep() override;
+
+  // Starts a cycle from the beginning; a system plays on enable unless `_playOnEnable` is off.
+  void Play();
+  // Emits no more; the living particles run out their lives.
+  void Stop() { _playing = false; }
+  void Emit(int count);
+  bool IsPlaying() const { return _playing; }
+  int Count() const { return static_cast<int>(_particles.size()); }
+  const Signal<ParticleHit>& Collided() const { return _collided; }
+
+  void CollectShapes(ShapeList& into) const override;
+
+ private:
+  struct Particle {
+    Vec3 Position;
+    Vec3 Velocity;
+    float Age = 0;
+    float Life = 1;
+    float Size = 0.1f;
+    Color Tint;
+  };
+
+  void Advance(float seconds);
+  void Move(Particle& particle, float seconds);
+  Pose Frame() const;
+
+  // Emission.
+  float _rate = 0;
+  std::vector<ParticleBurst> _bursts;
+  float _duration = 1;
+  bool _looping = false;
+  bool _playOnEnable = true;
+  // A one-shot system destroys its object once it has played and its last particle has died.
+  bool _destroyWhenDone = false;
+  EmitterShape _shape = EmitterShape::Point;
+  float _radius = 0.2f;
+  // The cone's half angle, in degrees, about the object's +y.
+  float _angle = 25;
+  Vec3 _boxSize{1};
+  bool _worldSpace = true;
+  // Each particle.
+  Vec2 _lifetime{0.6f, 1};
+  Vec2 _speed{2, 4};
+  Vec2 _size{0.05f, 0.1f};
+  Color _colorA;
+  Color _colorB;
+  // Multiplies the start colour over the particle's life, keys spread evenly.
+  std::vector<Color> _colorOverLife;
+  // Multiplies the start size over life, 0..1.
+  Curve _sizeOverLife{{{0, 1}}};
+  float _gravity = 1;
+  float _drag = 0;
+  float _cornerRadius = 0.5f;
+  float _emissive = 0;
+  // Collision.
+  bool _floor = false;
+  bool _colliders = false;
+  LayerMask _layers = LayerMask::All();
+  float _bounce = 0.3f;
+
+  std::vector<Particle> _particles;
+  Signal<ParticleHit> _collided;
+  RandomSource _dice{1};
+  float _clock = 0;
+  float _owed = 0;
+  size_t _nextBurst = 0;
+  bool _playing = false;
+  bool _played = false;
+  ActivityHandle _ticking;
+};
+
+}  // namespace engine
