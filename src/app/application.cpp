@@ -5,10 +5,12 @@
 
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
+#include "engine/input/input.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui.h"
 
 namespace app {
 namespace {
@@ -37,6 +39,9 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
   _world = std::make_unique<engine::World>(std::make_unique<Content>(ContentFolders(_options)), _options.Seed);
   if (_options.Calendar) _world->Time().SetCalendar(*_options.Calendar);
   Prefs().Open(DataFolder(_options.DataFolder), _world->Time().Calendar());
+  auto& input = _world->System<Input>();
+  input.AttachWindow(_window.get());
+  input.Resized(_window->Width(), _window->Height());
   const std::string& scene = LoadAsset<Startup>("app/startup")->Scene;
   if (!_world->LoadScene(scene)) throw ContentError(fmt::format("app/startup.json: there is no scene \"{}\"", scene));
   // The first frame lasts nothing, so that the scene is in place before anything moves.
@@ -80,14 +85,29 @@ void Application::Draw() {
   auto& renderer = _world->System<Renderer>();
   const int width = _window->Width(), height = _window->Height();
   renderer.DrawScene(width, height);
-  renderer.BeginCanvas(width, height);
-  // The UI layer draws here.
+  _world->System<Ui>().Draw(renderer.BeginCanvas(width, height));
   renderer.EndCanvas();
 }
 
 void Application::FocusChanged(bool focused) {
   // A phone may stop the game for good once it is in the background.
   if (!focused) Prefs().Save();
+  _world->System<Input>().FocusChanged(focused);
 }
+
+void Application::MouseButton(int button, bool down, Vec2 position) {
+  _world->System<Input>().MouseButton(button, down, position);
+}
+void Application::MouseMoved(Vec2 position) { _world->System<Input>().MouseMoved(position); }
+void Application::Wheel(float steps) { _world->System<Input>().Wheel(steps); }
+void Application::Touch(int64_t id, TouchPhase phase, Vec2 position) {
+  _world->System<Input>().Touch(id, phase, position);
+}
+void Application::TextTyped(std::string_view utf8) { _world->System<Input>().TextTyped(utf8); }
+void Application::TextComposing(std::string_view utf8, int cursor) {
+  _world->System<Input>().TextComposing(utf8, cursor);
+}
+void Application::KeyPressed(Key key, bool down) { _world->System<Input>().KeyPressed(key, down); }
+void Application::Resized(int width, int height) { _world->System<Input>().Resized(width, height); }
 
 }  // namespace app

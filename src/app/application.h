@@ -53,8 +53,17 @@ class Application final : engine::WindowEvents {
   engine::WindowEvents& Events() { return *this; }
 
  private:
-  void QuitRequested() override { _wantsToQuit = true; }
+  // The window's events go to the input system, which the script tool reaches through Events().
+  void MouseButton(int button, bool down, engine::Vec2 position) override;
+  void MouseMoved(engine::Vec2 position) override;
+  void Wheel(float steps) override;
+  void Touch(int64_t id, engine::TouchPhase phase, engine::Vec2 position) override;
+  void TextTyped(std::string_view utf8) override;
+  void TextComposing(std::string_view utf8, int cursor) override;
+  void KeyPressed(engine::Key key, bool down) override;
   void FocusChanged(bool focused) override;
+  void Resized(int width, int height) override;
+  void QuitRequested() override { _wantsToQuit = true; }
 
   LaunchOptions _options;
   std::unique_ptr<engine::Window> _window;
