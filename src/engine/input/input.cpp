@@ -202,10 +202,11 @@ void Input::Send(Tracked& tracked, const Ref<Component>& target, void (Handler::
 
 void Input::Press(int64_t source, Vec2 position, bool fromMouse) {
   if (Find(source)) Lift(source, true);
+  // Numbered before it joins the live fingers, where it would take its own number.
+  const int id = LowestFreeId();
   Tracked& tracked = _tracked.emplace_back();
   tracked.Source = source;
-  tracked.State = {
-      .Id = LowestFreeId(), .Position = position, .PressPosition = position, .WentDown = true, .FromMouse = fromMouse};
+  tracked.State = {.Id = id, .Position = position, .PressPosition = position, .WentDown = true, .FromMouse = fromMouse};
   tracked.LastSent = position;
   tracked.Hit = Pick(position);
   tracked.ToScene = !tracked.Hit;
