@@ -1,5 +1,6 @@
 #include "support/world_test.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/content/content.h"
 
 namespace engine {
@@ -7,6 +8,8 @@ namespace engine {
 WorldTest::WorldTest() {
   SetLogLevel(LogLevel::Warning);
   SetErrorListener([this](const std::string& text) { _errors.push_back(text); });
+  // Tests that listen choose the loopback themselves; the rest play silently, whatever sound card there is.
+  AudioSystem::SetDefaultBackend(AudioBackend::None);
   _world = std::make_unique<World>(std::make_unique<Content>(std::vector{Content::ShippedFolder()}));
 }
 

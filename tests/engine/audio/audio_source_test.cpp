@@ -51,7 +51,7 @@ constexpr float kTrail = 0.01f;
 class AudioSourceTest : public WorldTest {
  protected:
   AudioSourceTest() : Audio((AudioSystem::SetDefaultBackend(AudioBackend::Loopback), SystemOf<AudioSystem>())) {}
-  ~AudioSourceTest() override { AudioSystem::SetDefaultBackend(AudioBackend::Device); }
+  ~AudioSourceTest() override { AudioSystem::SetDefaultBackend(AudioBackend::None); }
 
   Ref<AudioSource> MakeSource(Vec3 at = {}, bool spatial = false) {
     const Ref<AudioSource> source = Make(R"({"components": {"AudioSource": {}}})", {at})->Get<AudioSource>();
