@@ -70,7 +70,9 @@ Vec4 KeyTrack::Sample(float time, Interpolation mode, bool rotation) const {
   if (mode == Interpolation::Step) return Values[last];
   const float t = (time - Times[last]) / (Times[next] - Times[last]);
   Vec4 value;
-  if (mode == Interpolation::Linear) {
+  if (mode == Interpolation::Linear && rotation) {
+    return FromQuat(Slerp(ToQuat(Values[last]), ToQuat(Values[next]), t));
+  } else if (mode == Interpolation::Linear) {
     value = Values[last] + (Values[next] - Values[last]) * t;
   } else {
     const Vec4 before = Values[last > 0 ? last - 1 : last];

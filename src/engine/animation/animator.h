@@ -88,7 +88,8 @@ class Animator : public Component {
   Ref<SceneObject> Bone(HumanBone bone) const { return _bones[static_cast<size_t>(bone)]; }
 
   // How an animated object or bone moved from the end of the previous frame to its pose now, IK included: metres
-  // and radians per second, in world space. Zero on the first frame, after a pause or for an object not animated.
+  // and radians per second, in world space. Known from Phase::Animation to the end of the frame, and only in a frame
+  // that follows another animated one; zero otherwise, and for an object that is neither animated nor a bone.
   Vec3 Velocity(const SceneObject& object) const;
   Vec3 AngularVelocity(const SceneObject& object) const;
   // Its world pose at the end of the previous frame, when known.
@@ -150,6 +151,7 @@ class Animator : public Component {
   std::vector<Pose> _captured;
   std::vector<Pose> _previous;
   int64_t _capturedFrame = -1;
+  int64_t _previousFrame = -1;
   double _capturedAt = 0;
   double _span = 0;
   Signal<AnimationEvent> _events;

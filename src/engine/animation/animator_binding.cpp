@@ -124,6 +124,7 @@ void Animator::CapturePoses() {
 
 void Animator::TakePreviousPoses() {
   const bool continues = _capturedFrame == Time().Frame() - 1;
+  _previousFrame = Time().Frame();
   _span = continues ? Time().Now() - _capturedAt : 0;
   if (continues)
     _previous = _captured;
@@ -133,7 +134,8 @@ void Animator::TakePreviousPoses() {
 
 int Animator::TargetIndex(const SceneObject& object) const {
   const auto found = _targetBySerial.find(object.Serial());
-  if (found == _targetBySerial.end() || found->second >= static_cast<int>(_previous.size()) || _span <= 0) return -1;
+  if (found == _targetBySerial.end() || found->second >= static_cast<int>(_previous.size())) return -1;
+  if (_span <= 0 || _previousFrame != Time().Frame()) return -1;
   return found->second;
 }
 

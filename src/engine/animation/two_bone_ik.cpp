@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 // Keeps the chain a hair short of straight and of folded, where the bend's direction is lost.
-constexpr float kSlack = 1e-4f;
+constexpr float kSlack = 1e-6f;
 
 void TurnWorld(SceneObject& bone, Quat turn) { bone.SetRotation(Normalized(turn * bone.Rotation())); }
 
@@ -52,9 +52,9 @@ void TwoBoneIK::Solve() {
   if (toTarget == Vec3()) toTarget = Normalized(c - a);
   if (toTarget == Vec3()) return;
 
-  // The plane of the bend: toward the hint, else the present bend, else any side.
+  // The plane of the bend: toward the hint, else the side the joint stands out to now, else any side.
   Vec3 bend = _hint ? Normalized(ProjectOnPlane(_hint->Position() - a, toTarget)) : Vec3();
-  if (bend == Vec3()) bend = Normalized(ProjectOnPlane(b - a, toTarget));
+  if (bend == Vec3()) bend = Normalized(ProjectOnPlane(ProjectOnPlane(b - a, Normalized(c - a)), toTarget));
   if (bend == Vec3()) bend = Perpendicular(toTarget);
 
   const float reach =
