@@ -53,11 +53,11 @@ void ReadKeys(const Node& node, KeyTrack& track, bool rotation) {
 REGISTER_TYPE(AnimationClip);
 
 void AnimationEvent::Describe(Fields& fields) {
-  fields.Required("Time", Time);
-  fields.Required("Name", Name);
-  FIELD(String);
-  FIELD(Int);
-  FIELD(Float);
+  fields.Required("time", Time);
+  fields.Required("name", Name);
+  fields("string", String);
+  fields("int", Int);
+  fields("float", Float);
 }
 
 Vec4 KeyTrack::Sample(float time, Interpolation mode, bool rotation) const {

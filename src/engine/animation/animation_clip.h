@@ -51,7 +51,7 @@ struct BoneTrack {
 //   {"type": "AnimationClip", "length": 1, "loop": true,
 //    "tracks": [{"path": "Lid", "interpolation": "Smooth", "position": [[0, [0, 0, 0]], [0.5, [0, 1, 0]]],
 //                "rotation": [[0, [0, 90, 0]]]}],           // Euler degrees, or a quaternion [x, y, z, w]
-//    "events": [{"Time": 0.5, "Name": "Top", "Int": 2}]}
+//    "events": [{"time": 0.5, "name": "Top", "int": 2}]}
 // Without a length, the clip ends at its last key.
 class AnimationClip : public DataAsset {
  public:

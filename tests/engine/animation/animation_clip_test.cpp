@@ -82,7 +82,7 @@ TEST_F(AnimationClipTest, BrokenClipsAreRefused) {
       R"({"type": "AnimationClip", "tracks": [{"path": "A"}]})",
       R"({"type": "AnimationClip", "tracks": [{"position": [[1, 0], [0, 1]]}]})",
       R"({"type": "AnimationClip", "tracks": [{"position": [[0, 0]]}]})",
-      R"({"type": "AnimationClip", "length": 1, "tracks": [{"position": [[0, 0]]}], "events": [{"Time": 2, "Name": "Late"}]})",
+      R"({"type": "AnimationClip", "length": 1, "tracks": [{"position": [[0, 0]]}], "events": [{"time": 2, "name": "Late"}]})",
       R"({"type": "AnimationClip", "length": 1, "tracks": [{"rotation": [[0, [0, 0, 0, 0]]]}]})",
       R"({"type": "AnimationClip", "length": 1, "tracks": [{"position": [[0, 0]], "colour": 1}]})",
   };

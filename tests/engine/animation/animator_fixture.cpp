@@ -8,7 +8,7 @@ AnimatorTest::AnimatorTest() {
   // Rises one unit a second, with events a quarter and three quarters in.
   Write("test/rise", R"({"type": "AnimationClip", "loop": true,
       "tracks": [{"path": "Box", "position": [[0, [0, 0, 0]], [1, [0, 1, 0]]]}],
-      "events": [{"Time": 0.25, "Name": "A"}, {"Time": 0.75, "Name": "B", "Int": 7}]})");
+      "events": [{"time": 0.25, "name": "A"}, {"time": 0.75, "name": "B", "int": 7}]})");
 }
 
 void AnimatorTest::HoldClip(const std::string& path, float height, float seconds, std::string events) {

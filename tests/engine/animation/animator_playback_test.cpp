@@ -21,7 +21,7 @@ TEST_F(AnimatorPlayback, EventsOfALongFrameFireInOrderOnceEachAcrossTheWrap) {
 TEST_F(AnimatorPlayback, EventsAtTheEdgesOfAClipFireOnce) {
   Write("test/edges", R"({"type": "AnimationClip", "length": 0.5,
       "tracks": [{"path": "Box", "position": [[0, 0]]}],
-      "events": [{"Time": 0, "Name": "Start"}, {"Time": 0.5, "Name": "End"}]})");
+      "events": [{"time": 0, "name": "Start"}, {"time": 0.5, "name": "End"}]})");
   const Ref<Animator> animator = Make("", R"("A": {"clip": "test/edges"})");
   Listen(animator);
   RunFor(2);
@@ -29,7 +29,7 @@ TEST_F(AnimatorPlayback, EventsAtTheEdgesOfAClipFireOnce) {
 }
 
 TEST_F(AnimatorPlayback, ACrossFadeFiresTheEventsOfBothStatesInTimeOrder) {
-  HoldClip("test/late", 0, 1, R"([{"Time": 0.1, "Name": "Late"}])");
+  HoldClip("test/late", 0, 1, R"([{"time": 0.1, "name": "Late"}])");
   const Ref<Animator> animator = Make("", R"("A": {"clip": "test/rise"}, "B": {"clip": "test/late"})");
   Listen(animator);
   RunFor(0.2f);
