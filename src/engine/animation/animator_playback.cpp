@@ -62,7 +62,7 @@ void Animator::AdvanceState(int layer, int index, double& time, bool& fresh, flo
   if (state.Clip) {
     collect(state.Clip);
   } else {
-    // Both neighbours of the parameter's value sound, even the one whose weight is about to reach 0.
+    // The clips on either side of the parameter's value sound; at a threshold or beyond the ends, one alone.
     const float value = GetFloat(*state.BlendParameter);
     const auto above = std::find_if(state.Blend.begin(), state.Blend.end(),
                                     [&](const BlendChild& child) { return child.Threshold >= value; });
