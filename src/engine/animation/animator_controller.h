@@ -51,7 +51,8 @@ struct AnimatorCondition {
 
 // In content: {"to": "Walk", "when": ["Walk"], "exitTime": 0.9, "fade": 0.2, "offset": 0, "toSelf": false}.
 // Every condition must hold, and with an exit time the state's normalised time must also have reached it (each
-// loop, when it is below 1 and the state loops). A transition needs at least one of the two.
+// loop, when it is below 1 and the state loops). A transition needs at least one of the two. While a fade runs, only
+// the any-state transitions are tested; the first that holds, in written order, is taken.
 struct AnimatorTransition {
   std::string To;
   int Target = -1;  // Index of the state in its layer.

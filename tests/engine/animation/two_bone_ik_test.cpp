@@ -76,6 +76,22 @@ TEST_F(TwoBoneIKTest, WeightBlendsFromTheAnimatedPose) {
   EXPECT_LT(away, Distance(rest, {1, -1, 0}) - 0.05f);
 }
 
+TEST_F(TwoBoneIKTest, CodeMayAimJustBeforeTheSolveAndTheEndMayTakeTheTargetsTurn) {
+  const Ref<SceneObject> target = _rig->Find("Target");
+  target->SetRotation(Euler(0, 90, 0));
+  _ik->Solving().Subscribe(*_ik, [&] { target->SetPosition({0, -1, 1}); });
+  RunFrames(1);
+  EXPECT_LT(Distance(At("End"), {0, -1, 1}), 1e-3f);
+  EXPECT_GT(Angle(_rig->Find("End")->Rotation(), target->Rotation()), 1) << "keeps its own turn unless told";
+
+  Write("test/matching", R"({"components": {"TwoBoneIK": {"_upper": "U", "_lower": "U/L", "_end": "U/L/E",
+      "_target": "T", "_matchRotation": true}}, "children": {"U": {"children": {"L": {"position": [0, -1, 0],
+      "children": {"E": {"position": [0, -1, 0]}}}}}, "T": {"position": [1, -1, 0], "rotation": [0, 90, 0]}}})");
+  const Ref<SceneObject> matching = Template("test/matching").Instantiate();
+  RunFrames(1);
+  EXPECT_LT(Angle(matching->Find("E")->Rotation(), Euler(0, 90, 0)), 0.01f);
+}
+
 TEST_F(TwoBoneIKTest, TheChainMustBeParentAndChildren) {
   EXPECT_THROW(Make(R"({"components": {"TwoBoneIK": {"_upper": "A", "_lower": "B", "_end": "C"}},
       "children": {"A": {}, "B": {}, "C": {}}})"),
