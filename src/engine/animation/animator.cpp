@@ -10,6 +10,14 @@ namespace engine {
 
 REGISTER_TYPE(Animator);
 
+std::optional<HumanBone> HumanBoneNamed(std::string_view name) {
+  for (const Enumerator& bone : Enumerators<HumanBone>()) {
+    if (bone.Name == name && bone.Value != static_cast<int>(HumanBone::Count))
+      return static_cast<HumanBone>(bone.Value);
+  }
+  return std::nullopt;
+}
+
 Animator::Animator() = default;
 Animator::~Animator() = default;
 
@@ -18,11 +26,9 @@ void Animator::Describe(Fields& fields) {
   std::map<std::string, Ref<SceneObject>> bones;
   fields("_bones", bones);
   for (const auto& [name, object] : bones) {
-    const auto& names = Enumerators<HumanBone>();
-    const auto found = std::find_if(names.begin(), names.end(), [&](const Enumerator& e) { return e.Name == name; });
-    fields.Check(found != names.end() && found->Value != static_cast<int>(HumanBone::Count),
-                 fmt::format("\"{}\" is not a humanoid bone", name));
-    _bones[found->Value] = object;
+    const std::optional<HumanBone> bone = HumanBoneNamed(name);
+    fields.Check(bone.has_value(), fmt::format("\"{}\" is not a humanoid bone", name));
+    _bones[static_cast<size_t>(*bone)] = object;
   }
 }
 
@@ -36,11 +42,8 @@ void Animator::CreateStep() {
     run.Weight = i == 0 ? 1 : layer.Weight;
     run.HasMask = !layer.Mask.empty();
     for (const std::string& entry : layer.Mask) {
-      const auto& names = Enumerators<HumanBone>();
-      const auto bone = std::find_if(names.begin(), names.end(), [&](const Enumerator& e) { return e.Name == entry; });
-      Ref<SceneObject> object = bone != names.end() && bone->Value < static_cast<int>(HumanBone::Count)
-                                    ? Bone(static_cast<HumanBone>(bone->Value))
-                                    : Ref<SceneObject>();
+      const std::optional<HumanBone> bone = HumanBoneNamed(entry);
+      Ref<SceneObject> object = bone ? Bone(*bone) : Ref<SceneObject>();
       if (!object) object = AtPath(entry);
       if (!object)
         LogWarning("{}: the mask of layer \"{}\" names \"{}\", which is not here", DebugName(), layer.Name, entry);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace engine {
 
 // The bones of a humanoid rig that game code asks an animator for. Content spells them as here.
@@ -27,5 +30,8 @@ enum class HumanBone {
   RightToes,
   Count,
 };
+
+// The bone that content spells so, if any.
+std::optional<HumanBone> HumanBoneNamed(std::string_view name);
 
 }  // namespace engine
