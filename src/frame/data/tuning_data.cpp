@@ -1,0 +1,89 @@
+#include "frame/data/tuning_data.h"
+
+#include <algorithm>
+
+#include "engine/audio/sound_clip.h"
+#include "engine/content/fields.h"
+#include "engine/scene/world.h"
+
+namespace frame {
+
+REGISTER_TYPE(VFXData);
+REGISTER_TYPE(SlowMoData);
+REGISTER_TYPE(SelectionSettings);
+REGISTER_TYPE(DragData);
+REGISTER_TYPE(PauseData);
+REGISTER_TYPE(HealthData);
+REGISTER_TYPE(CameraSettings);
+REGISTER_TYPE(ChargeWeaponsData);
+REGISTER_TYPE(ZorbinLevelData);
+
+void ParticleData::Describe(Fields& fields) {
+  REQUIRED_FIELD(Name);
+  FIELD(MaxCount);
+  REQUIRED_FIELD(Particle);
+  FIELD(Duration);
+  fields.Check(MaxCount >= 0, "MaxCount cannot be negative");
+  fields.Check(Duration >= 0, "Duration cannot be negative");
+}
+
+void VFXData::Describe(Fields& fields) {
+  fields("_particleData", ParticleData);
+  for (size_t i = 0; i < ParticleData.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) fields.Check(ParticleData[i].Name != ParticleData[j].Name, "effect names repeat");
+  }
+}
+
+void SlowMoData::Describe(Fields& fields) { fields("_sound", Sound); }
+
+void SelectionSettings::Describe(Fields& fields) {
+  fields("_layerMask", LayerMask);
+  FIELD(MaxClickTime);
+  FIELD(MaxClickDistance);
+  FIELD(SphereCastRadius);
+  FIELD(SphereCastMinRadius);
+  FIELD(SphereCastMaxRadius);
+  FIELD(RayDistance);
+}
+
+void DragData::Describe(Fields& fields) {
+  fields("_layerMask", LayerMask);
+  fields("_rayDistance", RayDistance);
+  FIELD(SphereCastRadius);
+  FIELD(SphereCastMaxRadius);
+  FIELD(SphereCastMinRadius);
+}
+
+void PauseData::Describe(Fields& fields) { FIELD(StopGameOnPause); }
+
+void HealthData::Describe(Fields& fields) { FIELD(MaxHealth); }
+
+void CameraSettings::Describe(Fields& fields) {
+  fields("_cameraXYSensitivity", CameraXYSensitivity);
+  fields("_cameraZoomSensitivity", CameraZoomSensitivity);
+  FIELD(SensitivityMultiplayer);
+  fields("_maxZoom", MaxZoom);
+  fields("_minZoom", MinZoom);
+  fields("_minMaxX", MinMaxX);
+  fields("_minMaxY", MinMaxY);
+  fields.Check(MinZoom <= MaxZoom, "_minZoom is the farthest and must lie below _maxZoom");
+}
+
+void ChargeWeaponsData::Describe(Fields& fields) { FIELD(_words); }
+
+std::string ChargeWeaponsData::GetText() const {
+  if (_words.empty()) return {};
+  if (_queueWords.empty()) {
+    std::vector<std::pair<float, std::string>> keyed;
+    for (const std::string& word : _words) keyed.emplace_back(Random().Range(0.0f, 1.0f), word);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [key, word] : keyed) _queueWords.push_back(std::move(word));
+  }
+  std::string text = std::move(_queueWords.front());
+  _queueWords.pop_front();
+  return text;
+}
+
+void ZorbinLevelData::Describe(Fields& fields) { FIELD(Levels); }
+
+}  // namespace frame

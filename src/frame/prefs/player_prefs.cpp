@@ -1,0 +1,150 @@
+#include "frame/prefs/player_prefs.h"
+
+#include <charconv>
+#include <ctime>
+
+#include "engine/core/log.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/world.h"
+
+namespace frame {
+
+std::string PlayerPrefsConsts::CurrentEvent() {
+  return Prefs().GetString(CURRENT_EVENT_NAME, std::string(FLAMETHROWER_EVENT));
+}
+
+std::string PlayerPrefsConsts::CurrentEventStage() { return Prefs().GetString(CURRENT_EVENT_NAME) + "_STAGE"; }
+
+int PlayerPrefsConsts::BunkerCompletedLevelCount() { return Prefs().GetInt(BUNKER_COMPLETED_LEVELS); }
+
+void PlayerPrefsConsts::SetBunkerCompletedLevelCount(int count) { Prefs().SetInt(BUNKER_COMPLETED_LEVELS, count); }
+
+namespace PlayerPrefsDateTime {
+namespace {
+
+using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
+
+std::optional<int64_t> ReadTicks(std::string_view key) {
+  if (!Prefs().HasKey(key)) return std::nullopt;
+  const std::string text = Prefs().GetString(key);
+  int64_t ticks = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ticks);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+    LogWarning("the date stored under \"{}\" is not a number (\"{}\"), so it counts as absent", key, text);
+    return std::nullopt;
+  }
+  return ticks;
+}
+
+// The start of year 1, as far back as the stored form reaches.
+constexpr int64_t kEarliestTicks = -62135596800LL * 10'000'000;
+
+}  // namespace
+
+void SetDateTime(std::string_view key, Date value) {
+  Prefs().SetString(key, std::to_string(std::chrono::duration_cast<Ticks>(value.time_since_epoch()).count()));
+}
+
+Date GetDateTime(std::string_view key, Date fallback) {
+  const std::optional<int64_t> ticks = ReadTicks(key);
+  return ticks ? Date(std::chrono::duration_cast<Date::duration>(Ticks(*ticks))) : fallback;
+}
+
+void SetTimeSpan(std::string_view key, Span value) {
+  Prefs().SetString(key, std::to_string(std::chrono::duration_cast<Ticks>(value).count()));
+}
+
+Span GetTimeSpan(std::string_view key, Span fallback) {
+  const std::optional<int64_t> ticks = ReadTicks(key);
+  return ticks ? std::chrono::duration_cast<Span>(Ticks(*ticks)) : fallback;
+}
+
+double GetDelta(std::string_view key) {
+  const int64_t stored = ReadTicks(key).value_or(kEarliestTicks);
+  const int64_t now = std::chrono::duration_cast<Ticks>(Time().Calendar().time_since_epoch()).count();
+  const double hours = static_cast<double>(now - stored) / (3600.0 * 10'000'000);
+  // The hour of the day of the stored moment, in local time; year 1 is taken as midnight.
+  int hourOfDay = 0;
+  if (stored != kEarliestTicks) {
+    const std::time_t seconds = static_cast<std::time_t>(stored / 10'000'000);
+    std::tm local{};
+    if (localtime_r(&seconds, &local)) hourOfDay = local.tm_hour;
+  }
+  return hours + hourOfDay;
+}
+
+bool CanClaimToday(std::string_view key, double hoursStamp) { return GetDelta(key) > hoursStamp; }
+
+void ClaimToday(std::string_view key) { SetDateTime(key, Time().Calendar()); }
+
+}  // namespace PlayerPrefsDateTime
+
+std::span<const std::string_view> Consts::GetEvents(MiniGameType miniGameType) {
+  static constexpr std::array<std::string_view, 2> kChallenges{BUTCH_CHAR, DEADHEAD_CHAR};
+  static constexpr std::array<std::string_view, 4> kBunker{FLAMETHROWER_EVENT, GRENADE_LAUNCHER_EVENT,
+                                                           MSIXTEN_RIFLE_EVENT, SHOTGUN_EVENT};
+  static constexpr std::array<std::string_view, 1> kNinja{KATANA_EVENT};
+  static constexpr std::array<std::string_view, 4> kFighting{HOLLIN_EVENT, OCULLO_EVENT, RIVVOK_EVENT, GLIMBO_EVENT};
+  static constexpr std::array<std::string_view, 1> kZorbin{ZORBIN_EVENT};
+  static constexpr std::array<std::string_view, 3> kSurvival{TITAN_EVENT, TITAN_HOLLIN_EVENT, TITAN_GLIMBO_EVENT};
+  static constexpr std::array<std::string_view, 1> kHideNSeek{HIDE_N_SEEK_ZORBIN_DJ};
+  static constexpr std::array<std::string_view, 19> kShopItems{LASER_GUN,
+                                                               RIVVOK,
+                                                               BIG_OCULLO,
+                                                               ANTI_PARASITE,
+                                                               ZORBIN_PARASITE,
+                                                               ZORBIN_MORVO,
+                                                               PLASMA_GUN_BLUE,
+                                                               PLASMA_GUN_RED,
+                                                               ROCKET_LAUNCHER,
+                                                               HELICOPTER,
+                                                               BIG_GLIMBO,
+                                                               RADIO_WOMAN,
+                                                               ZORBIN_MILITARY,
+                                                               ZORBIN_FLY_ROCKET,
+                                                               ZORBIN_FLY_MINIGUN,
+                                                               CAMERA_MINIGUN,
+                                                               ZORBIN_SAW,
+                                                               OCULLO_BLASTER,
+                                                               GLIMBA};
+  static constexpr std::array<std::string_view, 7> kDailyRewards{PLUNGER,  EXPLOSION_BARREL, ZORBIN_SPIDER, CROWBAR,
+                                                                 CLAYMORE, MOLOTOV,          RADIOMAN};
+  switch (miniGameType) {
+    case MiniGameType::Challenges:
+      return kChallenges;
+    case MiniGameType::Bunker:
+      return kBunker;
+    case MiniGameType::Ninja:
+      return kNinja;
+    case MiniGameType::Fighting:
+      return kFighting;
+    case MiniGameType::Zorbin:
+      return kZorbin;
+    case MiniGameType::Survival:
+      return kSurvival;
+    case MiniGameType::HideNSeek:
+      return kHideNSeek;
+    case MiniGameType::ShopItem:
+      return kShopItems;
+    case MiniGameType::DailyReward:
+      return kDailyRewards;
+    default:
+      return {};
+  }
+}
+
+int InGamePrefs::GetInt(std::string_view key) const {
+  const auto found = _ints.find(key);
+  return found == _ints.end() ? 0 : found->second;
+}
+
+void InGamePrefs::SetString(std::string_view key, std::string value) {
+  _strings.insert_or_assign(std::string(key), std::move(value));
+}
+
+std::string InGamePrefs::GetString(std::string_view key) const {
+  const auto found = _strings.find(key);
+  return found == _strings.end() ? std::string() : found->second;
+}
+
+}  // namespace frame

@@ -1,0 +1,68 @@
+#include "frame/services/analytics.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/preferences.h"
+#include "engine/tasks/task.h"
+
+namespace frame {
+
+Analytics::Analytics() {
+  OnPhase(Phase::Presentation).Subscribe(*this, [this] {
+    if (_unwrittenSince && Time().Now(TimeBase::Real) - *_unwrittenSince >= kWriteDelay) Flush();
+  });
+}
+
+Analytics::~Analytics() { Flush(); }
+
+void Analytics::Initialize() {
+  _initialized = true;
+  if (Prefs().File().empty()) return;
+  _file = Prefs().File().parent_path() / kFileName;
+  _text = ReadWholeFile(_file).value_or("");
+}
+
+void Analytics::DesignEvent(std::string name) {
+  // A line break inside a name would forge a second event.
+  std::erase_if(name, [](char c) { return c == '\n' || c == '\r'; });
+  _text += fmt::format("{:.3f} {}\n", Time().Now(TimeBase::Real), name);
+  _sent.push_back(std::move(name));
+  if (_sent.size() > kRemembered) _sent.pop_front();
+  if (_text.size() > kMaxFileBytes) {
+    const size_t cut = _text.find('\n', _text.size() - kMaxFileBytes / 2);
+    _text.erase(0, cut == std::string::npos ? _text.size() : cut + 1);
+  }
+  if (!_unwrittenSince) _unwrittenSince = Time().Now(TimeBase::Real);
+}
+
+void Analytics::Flush() {
+  if (!_unwrittenSince) return;
+  _unwrittenSince.reset();
+  if (_file.empty()) return;
+  if (const FileWriteResult written = WriteFileSafely(_file, _text); !written) {
+    LogWarning("analytics could not be written: {}", written.Error);
+  }
+}
+
+void ProjectInitialize::Initialize() { SystemOf<Analytics>().Initialize(); }
+
+void ProjectInitialize::Start() {
+  // The next sandbox start loads its autosave.
+  Prefs().SetString("AUTO_SAVE_DATA", "");
+  Run(SystemOf<OnlineServices>().Initialize(environment));
+}
+
+void AnalyticsService::Start() {
+  Run([]() -> Task<> {
+    co_await NextFrame();
+    LogInfo("mobile services: dependencies checked");
+  });
+}
+
+Task<> OnlineServices::Initialize(std::string environment) {
+  _environment = std::move(environment);
+  co_await NextFrame();
+  _initialized = true;
+}
+
+}  // namespace frame

@@ -1,0 +1,73 @@
+#pragma once
+
+// Where the game's milestones go: a file of one event a line in the data folder, cut back when it grows too big.
+// Nothing leaves the machine.
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "engine/container/scope.h"
+
+namespace frame {
+
+using namespace engine;
+
+// Reach it with SystemOf<Analytics>().
+class Analytics final : public Object {
+ public:
+  static constexpr std::string_view kFileName = "analytics.log";
+  // Past this the oldest half of the file is dropped.
+  static constexpr size_t kMaxFileBytes = 256 * 1024;
+  static constexpr size_t kRemembered = 1000;
+  // Real seconds an event may wait before the file is written.
+  static constexpr double kWriteDelay = 1;
+
+  Analytics();
+  ~Analytics() override;
+
+  // Starts the file beside the preferences; until then events are kept in memory only.
+  void Initialize();
+  bool IsInitialized() const { return _initialized; }
+  void DesignEvent(std::string name);
+  // The names sent since the world began, oldest first.
+  const std::deque<std::string>& Sent() const { return _sent; }
+  void Flush();
+  const std::filesystem::path& File() const { return _file; }
+
+ private:
+  std::deque<std::string> _sent;
+  std::string _text;
+  std::filesystem::path _file;
+  std::optional<double> _unwrittenSince;
+  bool _initialized = false;
+};
+
+// Opens analytics when the project starts, then asks the online services to start in "production".
+class ProjectInitialize final : public Service {
+ public:
+  void Initialize() override;
+  void Start() override;
+
+  std::string environment = "production";
+};
+
+// Checks the mobile services' dependencies when the project starts, and ignores what it hears.
+class AnalyticsService final : public Service {
+ public:
+  void Start() override;
+};
+
+// The online services' local stand-in: it starts at once, in whatever environment it is given.
+class OnlineServices final : public Object {
+ public:
+  Task<> Initialize(std::string environment);
+  const std::string& Environment() const { return _environment; }
+  bool IsInitialized() const { return _initialized; }
+
+ private:
+  std::string _environment;
+  bool _initialized = false;
+};
+
+}  // namespace frame

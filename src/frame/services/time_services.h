@@ -1,0 +1,80 @@
+#pragma once
+
+// Who owns the game's speed: the pause around adverts and lost focus, and the speed the player chooses.
+
+#include "engine/container/scope.h"
+#include "engine/reactive/signal.h"
+
+namespace frame {
+
+using namespace engine;
+
+struct IPauseData;
+class ISceneLoaderService;
+
+// The application's focus, which the application tells of. Reach it with SystemOf<AppFocus>().
+class AppFocus final : public Object {
+ public:
+  const Signal<bool>& Changed() const { return _changed; }
+  void Tell(bool focused) { _changed.Emit(focused); }
+
+ private:
+  Signal<bool> _changed;
+};
+
+class IPauseService : public Interface {
+ public:
+  virtual void Pause() = 0;
+  virtual void UnPause() = 0;
+  virtual bool IsPaused() const = 0;
+};
+
+// Stops game time around adverts and while the application is in the background, and gives back the speed that
+// held before, whatever it was (0 included). Writes the clock's scale directly, so the chosen speed stays as it is.
+class PauseService final : public Service, public IPauseService {
+ public:
+  explicit PauseService(const IPauseData& pauseData) : _pauseData(pauseData) {}
+
+  void Initialize() override;
+  void Pause() override;
+  // Does nothing unless paused, so a stray call cannot undo a speed chosen since.
+  void UnPause() override;
+  bool IsPaused() const override { return _isPaused; }
+
+ private:
+  const IPauseData& _pauseData;
+  float _currentTimeScale = 1;
+  bool _isPaused = false;
+};
+
+class ITimeScaleService : public Interface {
+ public:
+  // Eases the speed and the physics step together over a quarter second of real time. Await the handle to know
+  // when it is done; a newer change cuts it short.
+  virtual ActivityHandle SmoothScaleChange(float value) = 0;
+  virtual const Property<float>& TimeScale() const = 0;
+};
+
+class TimeScaleService final : public Service, public ITimeScaleService {
+ public:
+  static constexpr float kEaseSeconds = 0.25f;
+
+  explicit TimeScaleService(ISceneLoaderService& loaderService);
+
+  void Initialize() override;
+  void Dispose() override;
+  ActivityHandle SmoothScaleChange(float value) override;
+  const Property<float>& TimeScale() const override { return _timeScale; }
+
+ private:
+  Task<> Ease(float from, float to);
+  void ChangeScale(float value);
+
+  ISceneLoaderService& _loaderService;
+  Property<float> _timeScale;
+  float _initialFixedTime = 0.02f;
+  ActivityHandle _tweener;
+  Lifetime _easing;
+};
+
+}  // namespace frame
