@@ -11,6 +11,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "frame/services/time_services.h"
 
 namespace app {
 namespace {
@@ -20,9 +21,14 @@ using namespace engine;
 // What the game opens with, as content says.
 class Startup : public DataAsset {
  public:
-  void Describe(Fields& fields) override { fields.Required("scene", Scene); }
+  void Describe(Fields& fields) override {
+    fields.Required("scene", Scene);
+    fields("project", Project);
+  }
 
   std::string Scene;
+  // The scope of the whole run, made before the first scene.
+  Template Project;
 };
 REGISTER_TYPE(Startup);
 
@@ -42,7 +48,9 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
   auto& input = _world->System<Input>();
   input.AttachWindow(_window.get());
   input.Resized(_window->Width(), _window->Height());
-  const std::string& scene = LoadAsset<Startup>("app/startup")->Scene;
+  const Asset<Startup> startup = LoadAsset<Startup>("app/startup");
+  if (startup->Project) startup->Project.Instantiate();
+  const std::string& scene = startup->Scene;
   if (!_world->LoadScene(scene)) throw ContentError(fmt::format("app/startup.json: there is no scene \"{}\"", scene));
   // The first frame lasts nothing, so that the scene is in place before anything moves.
   Frame(0, false);
@@ -90,6 +98,7 @@ void Application::Draw() {
 }
 
 void Application::FocusChanged(bool focused) {
+  SystemOf<frame::AppFocus>().Tell(focused);
   // A phone may stop the game for good once it is in the background.
   if (!focused) Prefs().Save();
   _world->System<Input>().FocusChanged(focused);
