@@ -1,0 +1,186 @@
+// Losing balance and finding it again: knock-outs, getting up, dying, and letting a corpse sleep.
+
+#include "engine/physics/queries.h"
+#include "engine/ragdoll/puppet_inside.h"
+
+namespace engine {
+namespace {
+
+// Getting up blends from the fallen pose over this long; it begins once the pelvis has slowed below the speed.
+constexpr float kRiseSeconds = 1;
+constexpr float kRestingSpeed = 0.5f;
+// A corpse whose pelvis and chest stay this close (at scale 1) for the time settles.
+constexpr float kStillDistance = 0.2f;
+constexpr float kStillSeconds = 1;
+constexpr float kLongestSolverStep = 0.01f;
+
+}  // namespace
+
+void Puppet::SetState(PuppetState state) {
+  if (!_alive || state == _state.Value()) return;
+  Inside& inside = *_inside;
+  switch (state) {
+    case PuppetState::Unpinned:
+      inside.HeldUnpinned = true;
+      _state.Set(state);
+      break;
+    case PuppetState::GetUp:
+      BeginGetUp();
+      break;
+    case PuppetState::Puppet: {
+      // Put back far from its bones, the body rises rather than being yanked there.
+      const Muscle& pelvis = _muscles[0];
+      const float off = Distance(pelvis.Body->WorldCenterOfMass(), inside.Drives[0].Center);
+      if (_state.Value() == PuppetState::Unpinned && off > _knockOutDistance * _size) {
+        BeginGetUp();
+      } else {
+        _state.Set(state);
+      }
+      break;
+    }
+  }
+  ApplyLimits();
+}
+
+void Puppet::Kill() {
+  if (!_alive) return;
+  Inside& inside = *_inside;
+  _alive = false;
+  inside.Dead = 0;
+  inside.MuscleAtDeath = _state.Value() == PuppetState::Puppet ? 1.0f : 0.2f;
+  inside.StillFor = 0;
+  inside.StillPelvis = _muscles[0].Body->Self().Position();
+  inside.StillChest = inside.Chest >= 0 ? _muscles[inside.Chest].Body->Self().Position() : Vec3();
+  _state.Set(PuppetState::Unpinned);
+  ApplyLimits();
+}
+
+void Puppet::Loosen(int index, float amount) {
+  if (!std::isfinite(amount) || amount <= 0) return;
+  Inside& inside = *_inside;
+  const float strongest = std::min(amount, 1.0f);
+  for (Muscle& muscle : _muscles) {
+    float immunity = 0;
+    for (const ActiveBoost& active : inside.Boosts) {
+      const auto& groups = active.Boost.Groups;
+      if (groups.empty() || std::find(groups.begin(), groups.end(), muscle.Group) != groups.end()) {
+        immunity = std::max(immunity, active.Boost.Immunity * active.Left / active.Boost.Seconds);
+      }
+    }
+    const float share = std::pow(_unpinFalloff, static_cast<float>(inside.Distance[index][muscle.Index]));
+    muscle.Loose = std::min(1.0f, muscle.Loose + strongest * share * (1 - immunity));
+  }
+}
+
+void Puppet::PhysicsStep() {
+  Inside& inside = *_inside;
+  const float step = Time().Delta();
+  // Joints hold only with short solver steps, whatever length the game speed gives the physics step.
+  PhysicsWorld& physics = SystemOf<PhysicsWorld>();
+  const int wanted = std::max(1, static_cast<int>(std::ceil(step / kLongestSolverStep - 1e-3f)));
+  if (physics.SubSteps() < wanted) physics.SetSubSteps(wanted);
+  for (Muscle& muscle : _muscles) muscle.Loose = std::max(0.0f, muscle.Loose - step);
+  for (ActiveBoost& active : inside.Boosts) active.Left -= step;
+  std::erase_if(inside.Boosts, [](const ActiveBoost& active) { return active.Left <= 0; });
+  if (!_alive) {
+    inside.Dead += step;
+    SettleCorpse(step);
+    return;
+  }
+  CheckBalance(step);
+}
+
+void Puppet::CheckBalance(float step) {
+  Inside& inside = *_inside;
+  const float reach = _knockOutDistance * _size;
+  const auto off = [&](int index) {
+    if (index < 0 || _muscles[index].Severed) return false;
+    const Drive& drive = inside.Drives[index];
+    const Vec3 wanted = drive.Center + drive.Velocity * std::min(inside.SinceRead, 0.1f);
+    return Distance(_muscles[index].Body->WorldCenterOfMass(), wanted) > reach;
+  };
+  switch (_state.Value()) {
+    case PuppetState::Puppet: {
+      bool fallen = off(0) || off(inside.Chest);
+      for (const Muscle& muscle : _muscles)
+        fallen = fallen || (_knockOutUnpinned && muscle.Loose >= 1 && off(muscle.Index));
+      if (fallen) {
+        inside.HeldUnpinned = false;
+        inside.Down = 0;
+        _state.Set(PuppetState::Unpinned);
+        ApplyLimits();
+      }
+      break;
+    }
+    case PuppetState::Unpinned:
+      if (inside.HeldUnpinned) break;
+      inside.Down += step;
+      if (inside.Down >= _getUpDelay && Length(_muscles[0].Body->Velocity()) < kRestingSpeed * _size) {
+        BeginGetUp();
+        ApplyLimits();
+      }
+      break;
+    case PuppetState::GetUp:
+      inside.Rising += step / kRiseSeconds;
+      if (inside.Rising >= 1) {
+        _state.Set(PuppetState::Puppet);
+        ApplyLimits();
+      }
+      break;
+  }
+}
+
+float Puppet::GroundBelow(Vec3 point) const {
+  const float reach = 3 * _size;
+  for (const RaycastHit& hit : RaycastAll({point, -kUp}, reach, {.Layers = _groundLayers, .HitTriggers = false})) {
+    const Ref<Rigidbody> body = hit.Collider->AttachedRigidbody();
+    if (!body || MuscleIndexOf(*body) < 0) return hit.Point.y;
+  }
+  return point.y - reach;
+}
+
+void Puppet::BeginGetUp() {
+  Inside& inside = *_inside;
+  const Muscle& chest = _muscles[inside.Chest >= 0 ? inside.Chest : 0];
+  _lying = Dot(chest.Object().Forward(), kUp) >= 0 ? LyingOn::Back : LyingOn::Front;
+  if (GetUpClip().empty()) return;
+  // The animated figure stands up where the body lies.
+  const Vec3 pelvis = _muscles[0].Body->WorldCenterOfMass();
+  _targetRoot->SetPosition({pelvis.x, GroundBelow(pelvis), pelvis.z});
+  for (const Muscle& muscle : _muscles) {
+    Drive& drive = inside.Drives[muscle.Index];
+    drive.Fallen = muscle.Object().WorldPose();
+    drive.Center = muscle.Body->WorldCenterOfMass();
+    drive.Rotation = drive.Fallen.Rotation;
+    drive.Velocity = drive.Angular = {};
+    drive.HasAngles = false;
+  }
+  inside.Rising = 0;
+  inside.HeldUnpinned = false;
+  _state.Set(PuppetState::GetUp);
+  inside.ReadOnce = false;
+  ReadTarget();
+}
+
+void Puppet::SettleCorpse(float step) {
+  Inside& inside = *_inside;
+  const Vec3 pelvis = _muscles[0].Body->Self().Position();
+  const Vec3 chest = inside.Chest >= 0 ? _muscles[inside.Chest].Body->Self().Position() : Vec3();
+  const float reach = kStillDistance * _size;
+  if (Distance(pelvis, inside.StillPelvis) > reach || Distance(chest, inside.StillChest) > reach) {
+    inside.StillPelvis = pelvis;
+    inside.StillChest = chest;
+    inside.StillFor = 0;
+    if (std::exchange(inside.Settled, false)) {
+      for (const Muscle& muscle : _muscles) muscle.Body->SetSleepThresholds(kSleepLinear, kSleepAngular);
+    }
+    return;
+  }
+  inside.StillFor += step;
+  if (inside.StillFor >= kStillSeconds && !inside.Settled) {
+    inside.Settled = true;
+    for (const Muscle& muscle : _muscles) muscle.Body->SetSleepThresholds(kSettledSleep, kSettledSleep);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/physics/collision.h"
+#include "ragdoll_test.h"
+
+namespace engine {
+namespace {
+
+// Every figure test runs at the slowest and fastest game speeds, at life size and as a giant.
+struct Case {
+  float Speed;
+  float Size;
+};
+
+class Figure : public RagdollTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  Figure() {
+    SetSpeed(GetParam().Speed);
+    _size = GetParam().Size;
+  }
+  float _size = 1;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return fmt::format("Speed{}Size{}", static_cast<int>(info.param.Speed * 10), static_cast<int>(info.param.Size * 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeedsAndSizes, Figure,
+                         ::testing::Values(Case{0.1f, 1}, Case{2, 1}, Case{1, 2.5f}, Case{2, 2.5f}), CaseName);
+
+TEST_P(Figure, StandsAMinuteWithoutDrifting) {
+  const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
+  RunGame(0.5f);
+  const Vec3 start = PelvisOf(*puppet);
+  const Vec3 head = puppet->Muscles()[2].Object().Position();
+  RunGame(60);
+  EXPECT_LT(Distance(PelvisOf(*puppet), start), 0.01f);
+  EXPECT_LT(Distance(puppet->Muscles()[2].Object().Position(), head), 0.01f);
+  EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
+}
+
+TEST_P(Figure, FollowsAWalkingTargetWithoutHardContacts) {
+  const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
+  float hardest = 0;
+  puppet->MuscleCollided().Subscribe(*puppet,
+                                     [&](const MuscleCollision& hit) { hardest = std::max(hardest, hit.Impulse); });
+  const Ref<SceneObject> root = puppet->TargetRoot();
+  const std::array<Ref<SceneObject>, 4> legs{root->Find("ThighL"), root->Find("ThighR"), root->Find("ShinL"),
+                                             root->Find("ShinR")};
+  // A plain walk cycle: thighs swing in turn, knees bend on the way forward.
+  const float speed = 2 * _size;
+  float worst = 0;
+  Subscription walk = OnPhase(Phase::Animation).Subscribe([&] {
+    const float t = static_cast<float>(Time().Now());
+    root->SetPosition({speed * t, 0, 0});
+    const float phase = t * 2 * kPi * 1.6f;
+    legs[0]->SetLocalRotation(Euler(-25 * std::sin(phase), 0, 0));
+    legs[1]->SetLocalRotation(Euler(25 * std::sin(phase), 0, 0));
+    legs[2]->SetLocalRotation(Euler(30 * std::max(0.0f, std::cos(phase)), 0, 0));
+    legs[3]->SetLocalRotation(Euler(30 * std::max(0.0f, -std::cos(phase)), 0, 0));
+    if (t > 1) worst = std::max(worst, Distance(PelvisOf(*puppet), puppet->Muscles()[0].Target->Position()));
+  });
+  RunGame(5);
+  EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
+  EXPECT_GT(PelvisOf(*puppet).x, 9 * _size);
+  EXPECT_LT(worst, 0.1f * _size);
+  // A contact's impulse is summed over its first step, which the game speed lengthens.
+  EXPECT_LT(hardest, 60 * _size * _size * _size * std::max(1.0f, Time().PhysicsStep() / Clock::kDefaultPhysicsStep));
+}
+
+TEST_P(Figure, FallsAtAHardHitAndStandsAgainWithinFiveSeconds) {
+  const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
+  RunGame(0.5f);
+  const int chest = puppet->FirstMuscleIn(MuscleGroup::Spine);
+  const float mass = _size * _size * _size;
+  std::vector<PuppetState> states;
+  puppet->State().Subscribe(*puppet, [&](PuppetState state) { states.push_back(state); });
+  // As hard for a giant: its mass and its reach both grow.
+  puppet->Hit(chest, 1, Vec3(300 * mass * _size, 0, 0), puppet->Muscles()[chest].Object().Position());
+  RunGame(5);
+  EXPECT_EQ(states, (std::vector{PuppetState::Puppet, PuppetState::Unpinned, PuppetState::GetUp, PuppetState::Puppet}));
+  EXPECT_LT(Distance(PelvisOf(*puppet), puppet->Muscles()[0].Target->Position()), 0.1f * _size);
+  EXPECT_NEAR(puppet->Muscles()[2].Object().Position().y, 1.5f * _size, 0.1f * _size);
+}
+
+TEST_P(Figure, DraggedByAHandOrBlownAwayKeepsItsJointsShut) {
+  const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
+  Make(R"({"position": [6, 2, 0], "components": {"BoxCollider": {"size": [1, 4, 10]}}})");
+  RunGame(0.5f);
+  puppet->SetState(PuppetState::Unpinned);
+  puppet->SetPinWeight(0);
+  puppet->SetMuscleWeight(0);
+  const Ref<Rigidbody> hand = puppet->Muscles()[puppet->FirstMuscleIn(MuscleGroup::Hand)].Body;
+  float widest = 0;
+  bool finite = true;
+  Subscription drag = OnPhase(Phase::Physics).Subscribe([&] {
+    const float t = static_cast<float>(Time().Now());
+    const float side = static_cast<int>(t / 0.5f) % 2 == 0 ? 1.0f : -1.0f;
+    hand->SetVelocity(Vec3(side * 10 * _size, 3 * _size * std::sin(t * 10), 0));
+    for (const Muscle& muscle : puppet->Muscles()) {
+      if (muscle.Body != hand) muscle.Body->SetVelocity(muscle.Body->Velocity() * 0.96f);
+    }
+    widest = std::max(widest, WidestGap(*puppet));
+    finite = finite && AllFinite(*puppet);
+  });
+  RunGame(3);
+  drag.Dispose();
+  EXPECT_LT(widest, 0.15f * _size) << "dragged";
+  // Now a blast into the wall.
+  for (const Muscle& muscle : puppet->Muscles()) muscle.Body->SetVelocity({30 * _size, 5 * _size, 0});
+  Subscription watch = OnPhase(Phase::Physics).Subscribe([&] {
+    widest = std::max(widest, WidestGap(*puppet));
+    finite = finite && AllFinite(*puppet);
+  });
+  RunGame(2);
+  EXPECT_TRUE(finite);
+  EXPECT_LT(widest, 0.15f * _size);
+}
+
+TEST_P(Figure, KilledItSleepsWithinFiveSecondsAndLiesStill) {
+  const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
+  RunGame(0.5f);
+  puppet->Hit(1, 1, Vec3(0, 0, 0), {});
+  puppet->Kill();
+  EXPECT_FALSE(puppet->IsAlive());
+  EXPECT_EQ(puppet->State().Value(), PuppetState::Unpinned);
+  RunGame(5);
+  EXPECT_TRUE(AllAsleep(*puppet));
+  std::vector<Vec3> poses;
+  for (const Muscle& muscle : puppet->Muscles()) poses.push_back(muscle.Object().Position());
+  RunGame(3);
+  for (const Muscle& muscle : puppet->Muscles()) {
+    EXPECT_LT(Distance(muscle.Object().Position(), poses[muscle.Index]), 1e-3f) << muscle.Object().Name();
+  }
+  // The dead stay down.
+  puppet->SetState(PuppetState::Puppet);
+  EXPECT_EQ(puppet->State().Value(), PuppetState::Unpinned);
+}
+
+TEST_P(Figure, LosesAnArmAndKeepsItsBalance) {
+  const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
+  RunGame(0.5f);
+  const int arm = puppet->FirstMuscleIn(MuscleGroup::Arm);
+  const Muscle& hand = puppet->Muscles()[arm + 2];
+  puppet->Sever(arm);
+  EXPECT_TRUE(hand.Severed);
+  RunGame(3);
+  EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
+  EXPECT_LT(Distance(PelvisOf(*puppet), puppet->Muscles()[0].Target->Position()), 0.05f * _size);
+  // The arm lies on the floor, away from its shoulder.
+  EXPECT_LT(puppet->Muscles()[arm].Object().Position().y, 0.5f * _size);
+
+  puppet->Reconnect(arm);
+  RunGame(1);
+  EXPECT_FALSE(hand.Severed);
+  EXPECT_LT(WidestGap(*puppet), 0.02f * _size);
+  EXPECT_LT(Distance(hand.Object().Position(), hand.Target->Position()), 0.05f * _size);
+}
+
+}  // namespace
+}  // namespace engine
