@@ -14,6 +14,12 @@ constexpr float kStillDistance = 0.2f;
 constexpr float kStillSeconds = 1;
 constexpr float kLongestSolverStep = 0.01f;
 
+// From the object rather than the body, so that a pose just written counts.
+Vec3 CenterOf(const Muscle& muscle) {
+  const SceneObject& object = muscle.Object();
+  return object.Position() + object.Rotation() * muscle.Body->CenterOfMass();
+}
+
 }  // namespace
 
 void Puppet::SetState(PuppetState state) {
@@ -30,7 +36,7 @@ void Puppet::SetState(PuppetState state) {
     case PuppetState::Puppet: {
       // Put back far from its bones, the body rises rather than being yanked there.
       const Muscle& pelvis = _muscles[0];
-      const float off = Distance(pelvis.Body->WorldCenterOfMass(), inside.Drives[0].Center);
+      const float off = Distance(CenterOf(pelvis), inside.Drives[0].Center);
       if (_state.Value() == PuppetState::Unpinned && off > _knockOutDistance * _size) {
         BeginGetUp();
       } else {
@@ -97,7 +103,7 @@ void Puppet::CheckBalance(float step) {
     if (index < 0 || _muscles[index].Severed) return false;
     const Drive& drive = inside.Drives[index];
     const Vec3 wanted = drive.Center + drive.Velocity * std::min(inside.SinceRead, 0.1f);
-    return Distance(_muscles[index].Body->WorldCenterOfMass(), wanted) > reach;
+    return Distance(CenterOf(_muscles[index]), wanted) > reach;
   };
   switch (_state.Value()) {
     case PuppetState::Puppet: {
@@ -145,12 +151,12 @@ void Puppet::BeginGetUp() {
   _lying = Dot(chest.Object().Forward(), kUp) >= 0 ? LyingOn::Back : LyingOn::Front;
   if (GetUpClip().empty()) return;
   // The animated figure stands up where the body lies.
-  const Vec3 pelvis = _muscles[0].Body->WorldCenterOfMass();
+  const Vec3 pelvis = CenterOf(_muscles[0]);
   _targetRoot->SetPosition({pelvis.x, GroundBelow(pelvis), pelvis.z});
   for (const Muscle& muscle : _muscles) {
     Drive& drive = inside.Drives[muscle.Index];
     drive.Fallen = muscle.Object().WorldPose();
-    drive.Center = muscle.Body->WorldCenterOfMass();
+    drive.Center = CenterOf(muscle);
     drive.Rotation = drive.Fallen.Rotation;
     drive.Velocity = drive.Angular = {};
     drive.HasAngles = false;

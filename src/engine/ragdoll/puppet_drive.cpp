@@ -125,7 +125,7 @@ void Puppet::DriveBodies(float h) {
     btRigidBody* body = muscle.Body->Native();
     if (!body || body->isStaticOrKinematicObject()) continue;
     Drive& drive = inside.Drives[muscle.Index];
-    if (body->getLocalInertia() != drive.Inertia) {
+    if (!(body->getLocalInertia() - drive.Inertia).fuzzyZero()) {
       const float mass = muscle.Body->Mass();
       const float radius = kInertiaRadius * _size;
       const float least = mass * radius * radius;
