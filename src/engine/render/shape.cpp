@@ -8,6 +8,10 @@
 #include "engine/scene/world.h"
 
 namespace engine {
+namespace {
+// What fire leaves: a warm, sooty black rather than the ink of the palette.
+constexpr Color kCharcoal{0.17f, 0.15f, 0.15f, 1};
+}  // namespace
 
 REGISTER_TYPE(Shape);
 
@@ -41,7 +45,9 @@ Mat4 PoseMatrix(const Pose& pose) {
 
 ShapeInstance Shape::Instance() const {
   const Pose pose = Self().WorldPose() * Pose{_offset, _rotation, Vec3(1)};
-  return {_kind, PoseMatrix(pose), _size, _cornerRadius, {_color, _emissive, _gloss}, _castsShadow};
+  const float kept = 1 - _scorch;
+  const Color color = Lerp(_color, kCharcoal.WithAlpha(_color.A), _scorch);
+  return {_kind, PoseMatrix(pose), _size, _cornerRadius, {color, _emissive * kept, _gloss * kept}, _castsShadow};
 }
 
 Camera* Scenery::MainCamera() const {

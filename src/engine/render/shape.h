@@ -59,6 +59,9 @@ class Shape : public Component {
   void SetColor(Color color) { _color = color; }
   float Emissive() const { return _emissive; }
   void SetEmissive(float emissive) { _emissive = emissive; }
+  // How far fire has charred it, 0..1: its colour goes toward charcoal and its shine and glow go out. 0 undoes it.
+  float Scorch() const { return _scorch; }
+  void SetScorch(float amount) { _scorch = Clamp01(amount); }
 
   // The instance in world space, where the object stands now.
   ShapeInstance Instance() const;
@@ -73,6 +76,7 @@ class Shape : public Component {
   float _emissive = 0;
   float _gloss = 0.2f;
   bool _castsShadow = true;
+  float _scorch = 0;
 };
 
 }  // namespace engine

@@ -110,10 +110,11 @@ MeshData Tube(int segments, float bottom, float top) {
     for (int i = 0; i < segments; ++i) {
       const auto a = static_cast<uint16_t>(centre + 1 + i);
       const auto b = static_cast<uint16_t>(centre + 1 + (i + 1) % segments);
+      // Wound so that each cap faces out of the tube, as its sides do.
       if (y > 0)
-        mesh.Indices.insert(mesh.Indices.end(), {centre, b, a});
-      else
         mesh.Indices.insert(mesh.Indices.end(), {centre, a, b});
+      else
+        mesh.Indices.insert(mesh.Indices.end(), {centre, b, a});
     }
   }
   return mesh;
