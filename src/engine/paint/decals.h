@@ -23,8 +23,8 @@ class Collider;
 // The world's decals: SystemOf<Decals>().
 class Decals : public Object, public ShapeSource {
  public:
-  static constexpr int kDefaultTotal = 240;
-  static constexpr int kDefaultPerObject = 12;
+  static constexpr int kDefaultTotal = 160;
+  static constexpr int kDefaultPerObject = 10;
   // Seconds that an evicted splat takes to fade out.
   static constexpr float kFadeSeconds = 0.5f;
   // How far before and beyond the point Project looks for a surface, in metres.
