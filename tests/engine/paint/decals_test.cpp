@@ -4,6 +4,8 @@
 
 #include "engine/paint/decal_style.h"
 #include "engine/paint/scorch.h"
+#include "engine/physics/collider.h"
+#include "engine/ragdoll/puppet.h"
 #include "engine/render/shape.h"
 #include "engine/scene/world.h"
 #include "support/world_test.h"
@@ -69,6 +71,25 @@ TEST_F(Paint, ASplatMovesAndTurnsWithWhatItHitAndStaysPutOnTheGround) {
   EXPECT_GT(onGround.y, 0);
   EXPECT_LT(onGround.y, 0.01f) << "just above the floor";
   EXPECT_FALSE(shapes[0].CastsShadow);
+}
+
+TEST_F(Paint, ASplatOnAFallingFigureStaysOnTheLimbItHit) {
+  Make(R"({"position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [20, 1, 20]}}})");
+  const Ref<SceneObject> figure = Make(R"({"extends": "ragdoll/humanoid"})");
+  RunFrames(2);
+  const Vec3 chest = figure->Find("Chest")->Position();
+  ASSERT_TRUE(Splats().Project(*_dot, chest, kForward));
+  Ref<Collider> hit;
+  for (const Ref<Collider>& collider : figure->GetAllInChildren<Collider>())
+    if (Splats().CountOn(collider->Self()) == 1) hit = collider;
+  ASSERT_TRUE(hit) << "the splat is on one of the figure's limbs";
+  figure->Get<Puppet>()->Kill();
+  RunFor(2);
+  const std::vector<ShapeInstance> shapes = Drawn();
+  ASSERT_EQ(shapes.size(), 1u);
+  const Vec3 splat(shapes[0].Transform[3]);
+  EXPECT_GT(Distance(splat, chest), 0.2f) << "the figure has fallen";
+  EXPECT_LT(Distance(hit->ClosestPoint(splat), splat), 0.01f) << "and the splat with it";
 }
 
 TEST_F(Paint, PastACapTheOldestFadeOutFirst) {
