@@ -4,6 +4,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/physics/queries.h"
+#include "engine/render/facing_list.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ void ParticleSystem::Describe(Fields& fields) {
   FIELD(_drag);
   FIELD(_cornerRadius);
   FIELD(_emissive);
+  FIELD(_look);
+  FIELD(_softness);
   FIELD(_floor);
   FIELD(_colliders);
   FIELD(_layers);
@@ -54,10 +57,15 @@ void ParticleSystem::Describe(Fields& fields) {
   fields.Check(_lifetime.x > 0 && _lifetime.y >= _lifetime.x, "lifetimes are a rising range above 0");
   fields.Check(_size.x >= 0 && _size.y >= _size.x && _speed.y >= _speed.x, "sizes and speeds are rising ranges");
   fields.Check(_drag >= 0 && _bounce >= 0 && _bounce <= 1, "drag is at least 0, and bounce within 0..1");
+  fields.Check(_softness >= 0 && _softness <= 1, "softness is within 0..1");
 }
 
 void ParticleSystem::EnableStep() {
-  SystemOf<Scenery>().Sources.Add(this);
+  if (_look == ParticleLook::Sprites) {
+    SystemOf<Scenery>().FacingSources.Add(this);
+  } else {
+    SystemOf<Scenery>().Sources.Add(this);
+  }
   // A stream of its own, so that effects never shift the game's dice.
   _dice = RandomSource(Self().Serial() * 0x9E3779B97F4A7C15ull + 1);
   _ticking = OnPhase(Phase::Presentation).Subscribe(*this, [this] { Advance(DeltaTime()); });
@@ -66,6 +74,7 @@ void ParticleSystem::EnableStep() {
 
 void ParticleSystem::DisableStep() {
   SystemOf<Scenery>().Sources.Remove(this);
+  SystemOf<Scenery>().FacingSources.Remove(this);
   _ticking.Cancel();
 }
 
@@ -174,22 +183,28 @@ void ParticleSystem::Advance(float seconds) {
   if (_destroyWhenDone && _played && !_playing && _particles.empty()) Self().Destroy();
 }
 
-void ParticleSystem::CollectShapes(ShapeList& into) const {
+template <class Visit>
+void ParticleSystem::ForEachShown(Visit visit) const {
   const Pose frame = Frame();
   for (const Particle& particle : _particles) {
     const float life = Clamp01(particle.Age / particle.Life);
-    Color tint = particle.Tint;
-    if (!_colorOverLife.empty()) {
-      const float at = life * static_cast<float>(_colorOverLife.size() - 1);
-      const auto key = std::min(static_cast<size_t>(at), _colorOverLife.size() - 1);
-      const size_t next = std::min(key + 1, _colorOverLife.size() - 1);
-      tint = tint * Lerp(_colorOverLife[key], _colorOverLife[next], at - static_cast<float>(key));
-    }
+    const Color tint = _colorOverLife.empty() ? particle.Tint : particle.Tint * ColorAlong(_colorOverLife, life);
     const float size = particle.Size * _sizeOverLife.Evaluate(life);
-    if (size <= 0 || tint.A <= 0) continue;
-    const Pose pose{frame.ToWorld(particle.Position), {}, Vec3(1)};
-    into.Add({ShapeKind::Box, PoseMatrix(pose), Vec3(size), size * _cornerRadius, {tint, _emissive, 0.2f}, false});
+    if (size > 0 && tint.A > 0) visit(frame.ToWorld(particle.Position), size, tint);
   }
+}
+
+void ParticleSystem::CollectShapes(ShapeList& into) const {
+  if (_look != ParticleLook::Shapes) return;
+  ForEachShown([&](Vec3 position, float size, Color tint) {
+    const Pose pose{position, {}, Vec3(1)};
+    into.Add({ShapeKind::Box, PoseMatrix(pose), Vec3(size), size * _cornerRadius, {tint, _emissive, 0.2f}, false});
+  });
+}
+
+void ParticleSystem::CollectFacing(FacingList& into) const {
+  if (_look != ParticleLook::Sprites) return;
+  ForEachShown([&](Vec3 position, float size, Color tint) { into.Sprite(position, size, tint, _softness); });
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 
-// Sparks, dust and splashes: many short-lived points simulated on the CPU and drawn as tiny instanced shapes. They
-// can bounce off the floor plane and off colliders, and tell of each hit so that game code can relay it.
+// Sparks, dust and splashes: many short-lived points simulated on the CPU and drawn as tiny instanced shapes, or as
+// soft round sprites that face the camera (smoke, glows). They can bounce off the floor plane and off colliders, and
+// tell of each hit so that game code can relay it.
 
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace engine {
 class Collider;
 
 enum class EmitterShape { Point, Sphere, Cone, Box };
+// Shapes are lit rounded boxes; sprites are unlit discs that face the camera and blend.
+enum class ParticleLook { Shapes, Sprites };
 
 struct ParticleBurst {
   // Seconds after the start of each cycle.
@@ -34,7 +37,7 @@ struct ParticleHit {
   Ref<Collider> Collider;
 };
 
-class ParticleSystem : public Component, public ShapeSource {
+class ParticleSystem : public Component, public ShapeSource, public FacingSource {
  public:
   void Describe(Fields& fields) override;
   void EnableStep() override;
@@ -50,6 +53,7 @@ class ParticleSystem : public Component, public ShapeSource {
   const Signal<ParticleHit>& Collided() const { return _collided; }
 
   void CollectShapes(ShapeList& into) const override;
+  void CollectFacing(FacingList& into) const override;
 
  private:
   struct Particle {
@@ -62,6 +66,9 @@ class ParticleSystem : public Component, public ShapeSource {
   };
 
   void Advance(float seconds);
+  // Where each living particle shows now, with its size and tint; null when it does not show.
+  template <class Visit>
+  void ForEachShown(Visit visit) const;
   void Move(Particle& particle, float seconds);
   Pose Frame() const;
 
@@ -93,6 +100,9 @@ class ParticleSystem : public Component, public ShapeSource {
   float _drag = 0;
   float _cornerRadius = 0.5f;
   float _emissive = 0;
+  ParticleLook _look = ParticleLook::Shapes;
+  // For sprites: how much of the disc fades toward its edge, 0 hard to 1 soft from the centre.
+  float _softness = 0.8f;
   // Collision.
   bool _floor = false;
   bool _colliders = false;

@@ -8,8 +8,10 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/canvas_painter.h"
+#include "engine/render/facing_list.h"
 #include "engine/render/image.h"
 #include "engine/render/lighting.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/post_process.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scenery.h"
@@ -33,6 +35,16 @@ std::vector<ShapeInstance> Gather(const Scenery& scenery) {
   for (const Shape* shape : scenery.Shapes.Items()) list.Add(shape->Instance());
   for (const ShapeSource* source : scenery.Sources.Items()) source->CollectShapes(list);
   return list.Items();
+}
+
+FacingList GatherFacing(const Scenery& scenery, const Camera& camera) {
+  const Quat turn = camera.Self().Rotation();
+  FacingList list(camera.Self().Position(), turn * kRight, turn * kUp);
+  for (const LineRenderer* line : scenery.Lines.Items()) line->Collect(list);
+  for (const TrailRenderer* trail : scenery.Trails.Items()) trail->Collect(list);
+  for (const FacingSource* source : scenery.FacingSources.Items()) source->CollectFacing(list);
+  list.Sort();
+  return list;
 }
 
 }  // namespace
@@ -62,8 +74,10 @@ void Renderer::DrawScene(int width, int height) {
   }
   const Lighting* light = scenery.Light();
   const std::vector<ShapeInstance> shapes = Gather(scenery);
-  const DrawStats stats = _shapes->Draw(ViewOf(*camera), shapes, light ? light->Settings() : LightingSettings{},
-                                        {.Encode = !high, .ShadowSize = high ? kHighShadowMap : kLowShadowMap});
+  const FacingList facing = GatherFacing(scenery, *camera);
+  const DrawStats stats =
+      _shapes->Draw(ViewOf(*camera), shapes, light ? light->Settings() : LightingSettings{},
+                    {.Encode = !high, .ShadowSize = high ? kHighShadowMap : kLowShadowMap}, &facing);
   _stats = {stats.DrawCalls, stats.Triangles, stats.Shapes, stats.Culled};
   if (high) _post->End();
 }

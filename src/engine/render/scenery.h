@@ -15,12 +15,20 @@ class Camera;
 class Lighting;
 class LineRenderer;
 class TrailRenderer;
+class FacingList;
 
 // Something else that draws itself as shape instances, such as particles. It adds them each frame it is drawn.
 class ShapeSource {
  public:
   virtual ~ShapeSource() = default;
   virtual void CollectShapes(class ShapeList& into) const = 0;
+};
+
+// Something else that draws camera-facing pieces, such as particles drawn as sprites.
+class FacingSource {
+ public:
+  virtual ~FacingSource() = default;
+  virtual void CollectFacing(FacingList& into) const = 0;
 };
 
 template <class T>
@@ -43,6 +51,7 @@ class Scenery : public Object {
   Registry<LineRenderer> Lines;
   Registry<TrailRenderer> Trails;
   Registry<const ShapeSource> Sources;
+  Registry<const FacingSource> FacingSources;
 
   // The camera that the player looks through: the enabled one of highest depth, the newest among equals. Null when
   // there is none.

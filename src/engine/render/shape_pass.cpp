@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/render/facing_list.h"
+#include "engine/render/facing_pass.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/shape_shaders.h"
 
@@ -76,6 +78,7 @@ ShapePass::ShapePass()
     : _lit(std::make_unique<gl::Program>(shaders::kShapeVertex, shaders::kShapeFragment)),
       _depth(std::make_unique<gl::Program>(shaders::kShapeVertex, shaders::kDepthFragment)),
       _sky(std::make_unique<gl::Program>(shaders::kSkyVertex, shaders::kSkyFragment)),
+      _facing(std::make_unique<FacingPass>()),
       _skyMesh(std::make_unique<gl::Mesh>()) {
   glGenBuffers(1, &_instanceBuffer);
   constexpr ShapeKind kKinds[] = {ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Cone};
@@ -218,7 +221,7 @@ void ShapePass::DrawSky(const View& view, bool encode) {
 }
 
 DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shapes, const LightingSettings& light,
-                          const PassOptions& options) {
+                          const PassOptions& options, const FacingList* facing) {
   DrawStats stats;
   const Mat4 viewProjection = view.Projection * view.ViewMatrix;
   const bool shadows = options.ShadowSize > 0;
@@ -277,15 +280,37 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
   glDisable(GL_BLEND);
   DrawBatches(opaque, false, stats);
 
-  // Back to front, each run of one mesh in a single call.
+  // Back to front, each run of one mesh in a single call, and each run of facing pieces between them in another.
   std::stable_sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.Depth > b.Depth; });
+  const bool anyFacing = facing && !facing->Empty();
+  if (anyFacing) _facing->Prepare(*facing, view, light, options.Encode);
+  const std::vector<FacingList::Piece> noPieces;
+  const std::vector<FacingList::Piece>& pieces = anyFacing ? facing->Pieces() : noPieces;
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   std::array<Batch, 10> run;
-  for (size_t i = 0; i < clear.size(); ++i) {
-    AppendInstance(run[clear[i].Mesh].Instances, *clear[i].Shape);
-    if (i + 1 == clear.size() || clear[i + 1].Mesh != clear[i].Mesh) DrawBatches(run, false, stats);
+  size_t shape = 0, piece = 0;
+  while (shape < clear.size() || piece < pieces.size()) {
+    const auto shapeFirst = [&] {
+      return piece == pieces.size() || (shape < clear.size() && clear[shape].Depth >= pieces[piece].Depth);
+    };
+    if (shapeFirst()) {
+      _lit->Use();
+      for (; shape < clear.size() && shapeFirst(); ++shape) {
+        AppendInstance(run[clear[shape].Mesh].Instances, *clear[shape].Shape);
+        const bool last = shape + 1 == clear.size() || clear[shape + 1].Mesh != clear[shape].Mesh;
+        if (last || (piece < pieces.size() && clear[shape + 1].Depth < pieces[piece].Depth))
+          DrawBatches(run, false, stats);
+      }
+    } else {
+      const size_t from = piece;
+      int vertices = 0;
+      for (; piece < pieces.size() && !shapeFirst(); ++piece) vertices += pieces[piece].Count;
+      _facing->Draw(*facing, static_cast<int>(from), static_cast<int>(piece - from));
+      ++stats.DrawCalls;
+      stats.Triangles += vertices / 3;
+    }
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -19,6 +19,9 @@ class Program;
 struct Mesh;
 }  // namespace gl
 
+class FacingList;
+class FacingPass;
+
 // What one camera sees.
 struct View {
   Mat4 ViewMatrix{1};
@@ -59,9 +62,10 @@ class ShapePass {
   ShapePass();
   ~ShapePass();
 
-  // Into the bound framebuffer, which is already cleared.
+  // Into the bound framebuffer, which is already cleared. The camera-facing pieces, sorted far to near, are drawn
+  // among the transparent shapes by distance.
   DrawStats Draw(const View& view, std::span<const ShapeInstance> shapes, const LightingSettings& light,
-                 const PassOptions& options);
+                 const PassOptions& options, const FacingList* facing = nullptr);
 
  private:
   struct Batch {
@@ -76,6 +80,7 @@ class ShapePass {
   std::unique_ptr<gl::Program> _lit;
   std::unique_ptr<gl::Program> _depth;
   std::unique_ptr<gl::Program> _sky;
+  std::unique_ptr<FacingPass> _facing;
   std::array<std::unique_ptr<gl::Mesh>, 10> _meshes;
   std::array<int, 10> _indexCounts{};
   std::unique_ptr<gl::Mesh> _skyMesh;
