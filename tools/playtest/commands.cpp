@@ -13,9 +13,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scenery.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui.h"
 #include "player.h"
 #include "state.h"
 
@@ -62,6 +65,27 @@ int Finger(const Line& line, size_t index) {
 // Where a POINT lies on the screen, found when the line runs.
 using PointOf = std::function<Vec2(Player&)>;
 
+// The screen point of a point on the play plane, through the main camera as the window shows it.
+Vec2 WorldPoint(Player& player, Vec2 onPlane) {
+  engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
+  if (!camera) throw Failure{fmt::format("a camera to find world:{},{} with", onPlane.x, onPlane.y), "none"};
+  engine::Window& window = player.App().Window();
+  camera->SetViewportSize({static_cast<float>(window.Width()), static_cast<float>(window.Height())});
+  const std::optional<Vec2> screen = camera->WorldToScreen({onPlane, 0});
+  if (!screen) throw Failure{fmt::format("world:{},{} before the camera", onPlane.x, onPlane.y), "it is behind it"};
+  return *screen;
+}
+
+// The centre of the `rank`-th topmost visible element of that name.
+Vec2 UiPoint(const std::string& name, int rank) {
+  const std::vector<engine::UiElement> elements = engine::SystemOf<engine::Ui>().VisibleElements();
+  int seen = 0;
+  for (auto element = elements.rbegin(); element != elements.rend(); ++element)
+    if (element->Name == name && ++seen == rank) return {element->X, element->Y};
+  const std::string wanted = rank == 1 ? name : fmt::format("{}#{}", name, rank);
+  throw Failure{fmt::format("a visible element {}", wanted), fmt::format("{} of that name", seen)};
+}
+
 PointOf Point(const Line& line, size_t index) {
   const std::string& text = line.Words[index].Text;
   const auto pair = [&](std::string_view numbers) -> std::optional<Vec2> {
@@ -77,11 +101,23 @@ PointOf Point(const Line& line, size_t index) {
     return [at = *at](Player&) { return at; };
   }
   if (text.starts_with("world:")) {
-    if (!pair(std::string_view(text).substr(6)))
-      Malformed(fmt::format("\"{}\" is not a point such as world:0,1", text));
-    Malformed("world: points are not available yet: the game has no camera to find them with");
+    const std::optional<Vec2> at = pair(std::string_view(text).substr(6));
+    if (!at) Malformed(fmt::format("\"{}\" is not a point such as world:0,1", text));
+    return [at = *at](Player& player) { return WorldPoint(player, at); };
   }
-  if (text.starts_with("ui:")) Malformed("ui: points are not available yet: the game has no named elements");
+  if (text.starts_with("ui:")) {
+    std::string name = text.substr(3);
+    int rank = 1;
+    if (const size_t hash = name.find('#'); hash != std::string::npos) {
+      const std::optional<double> number = Number(std::string_view(name).substr(hash + 1));
+      if (!number || *number < 1 || *number != std::floor(*number) || hash == 0)
+        Malformed(fmt::format("\"{}\" is not a point such as ui:Save or ui:Save#2", text));
+      rank = static_cast<int>(*number);
+      name.resize(hash);
+    }
+    if (name.empty()) Malformed(fmt::format("\"{}\" names no element", text));
+    return [name, rank](Player&) { return UiPoint(name, rank); };
+  }
   if (text.starts_with("@")) Malformed("@ points are not available yet: the game has no entities");
   Malformed(fmt::format("\"{}\" is not a point: screen:X,Y, world:X,Y, ui:NAME or @LABEL", text));
 }
@@ -329,7 +365,8 @@ Action Measure(const Line& line) {
         {"simMax", sorted.empty() ? 0 : rounded(sorted.back())},
         {"physicsMean", rounded(Mean(physics))}};
     timing["drawMean"] = draw ? Json(rounded(Mean(drawn))) : Json();
-    timing["drawCalls"] = draw ? Json(engine::SystemOf<engine::Renderer>().CanvasDrawCalls()) : Json();
+    const engine::Renderer& renderer = engine::SystemOf<engine::Renderer>();
+    timing["drawCalls"] = draw ? Json(renderer.LastScene().DrawCalls + renderer.CanvasDrawCalls()) : Json();
     player.SetTiming(std::move(timing));
   };
 }
@@ -348,9 +385,14 @@ void SavePicture(const engine::Image& picture, const std::string& file) {
     throw Failure{fmt::format("a picture written to {}", file), "the file could not be written"};
 }
 
+std::filesystem::path scriptFolder;
+
+// Pictures go beside the script unless the path says otherwise, wherever the tool was started.
+std::string PictureFile(const Line& line) { return (scriptFolder / line.Words[1].Text).string(); }
+
 Action Shot(const Line& line) {
   Count(line, 1, 1, "shot FILE");
-  return [file = line.Words[1].Text](Player& player) { SavePicture(Grab(player), file); };
+  return [file = PictureFile(line)](Player& player) { SavePicture(Grab(player), file); };
 }
 
 // Each picture shrunk by the number of columns, so that the sheet is about the size of the screen.
@@ -387,7 +429,7 @@ Action Film(const Line& line) {
   const std::optional<double> count = Number(line.Words[3].Text);
   if (!count || *count < 1 || *count > 100 || *count != std::floor(*count))
     Malformed("N should be a count of pictures from 1 to 100");
-  return [file = line.Words[1].Text, seconds = Seconds(line, 2), count = static_cast<int>(*count)](Player& player) {
+  return [file = PictureFile(line), seconds = Seconds(line, 2), count = static_cast<int>(*count)](Player& player) {
     // The first picture is taken now and the last once the time is up.
     const int frames = static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds));
     std::vector<engine::Image> pictures;
@@ -402,8 +444,6 @@ Action Film(const Line& line) {
     SavePicture(ContactSheet(pictures), file);
   };
 }
-
-std::filesystem::path scriptFolder;
 
 constexpr Command kCommands[] = {
     {"wait", "wait S", false, Wait},

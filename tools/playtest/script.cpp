@@ -51,7 +51,8 @@ Line ReadLine(std::string_view text, int number) {
         }
         if (d == '[' || d == '{') ++depth;
         if ((d == ']' || d == '}') && depth > 0) --depth;
-        if (depth == 0 && (d == ' ' || d == '\t' || d == '\r' || d == '#')) break;
+        // A comment starts a word of its own, so that ui:NAME#2 stays whole.
+        if (depth == 0 && (d == ' ' || d == '\t' || d == '\r')) break;
         ++end;
       }
       line.Words.push_back({std::string(text.substr(at, end - at)), false, at});

@@ -12,8 +12,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/scenery.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/scene/world.h"
+#include "engine/ui/ui.h"
 #include "player.h"
 #include "script.h"
 
@@ -42,6 +45,28 @@ Json MemoryMb(Player&) {
   return std::round(static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e5) / 10;
 }
 
+// To a hundredth of a pixel, which is plenty to read and to compare.
+double Pixels(float value) { return std::round(static_cast<double>(value) * 100) / 100; }
+
+Json Ui(Player&) {
+  Json elements = Json::array();
+  for (const engine::UiElement& element : engine::SystemOf<engine::Ui>().VisibleElements()) {
+    Json item = {{"name", element.Name}, {"x", Pixels(element.X)}, {"y", Pixels(element.Y)}};
+    if (!element.Text.empty()) item["text"] = element.Text;
+    elements.push_back(std::move(item));
+  }
+  return elements;
+}
+
+// Where the main camera stands, and how far it is from the play plane z = 0; null without one.
+Json Camera(Player&) {
+  const engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
+  if (!camera) return Json();
+  const engine::Vec3 at = camera->Self().Position();
+  const auto rounded = [](float value) { return std::round(static_cast<double>(value) * 1e4) / 1e4; };
+  return {{"x", rounded(at.x)}, {"y", rounded(at.y)}, {"distance", rounded(std::abs(at.z))}};
+}
+
 // Keys whose part of the game is still to come have no reader yet; give each one when its part is in.
 constexpr StateKey kKeys[] = {
     {"scene", [](Player&) -> Json { return engine::World::Current().SceneName(); }},
@@ -50,8 +75,8 @@ constexpr StateKey kKeys[] = {
     {"windows"},
     {"catalogue"},
     {"entities"},
-    {"ui"},
-    {"camera"},
+    {"ui", Ui},
+    {"camera", Camera},
     {"prefs", Prefs},
     {"clipboard", [](Player& player) -> Json { return player.App().Window().Clipboard(); }},
     {"analytics"},
