@@ -45,13 +45,16 @@ TEST_F(LineDrawing, ALineShowsItsGradientAlongItsLengthAndRoundEndsReachPastItsP
   EXPECT_TRUE(Near(At(image, {0, 1.5f, 0}), kSky, 8)) << "above the line is sky";
   EXPECT_TRUE(Near(At(image, {3.15f, 1, 0}), kSky, 8)) << "square ends stop at the point";
 
-  line->Get<LineRenderer>()->SetPoints(std::vector<Vec3>{{-3, 1, 0}, {3, 1, 0}});
+  // Moved by code to a lower row, as an aim line is each frame.
+  line->Get<LineRenderer>()->SetPoints(std::vector<Vec3>{{-3, -1, 0}, {3, -1, 0}});
   Make(R"({"components": {"LineRenderer": {"_points": [[-3, 0, 0], [3, 0, 0]], "_width": 0.5, "_roundEnds": true,
     "_color": "red", "_softness": 0}}})");
   RunFrames(1);
   image = DrawFrame();
   EXPECT_TRUE(Near(At(image, {3.15f, 0, 0}), Hex(0xE5484D), 24)) << "a round end";
   EXPECT_TRUE(Near(At(image, {3.2f, 0.2f, 0}), kSky, 8)) << "beside the round end, outside its disc";
+  EXPECT_TRUE(Near(At(image, {-2.9f, 1, 0}), kSky, 8)) << "the moved line left its old place";
+  EXPECT_TRUE(Near(At(image, {-2.9f, -1, 0}), Hex(0xFFB627), 24));
 }
 
 TEST_F(LineDrawing, APieceSortsWithTransparentShapesByDistance) {
