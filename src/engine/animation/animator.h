@@ -71,6 +71,7 @@ class Animator : public Component {
   // -1 when there is none.
   int LayerIndex(std::string_view name) const;
   float LayerWeight(int layer) const;
+  // A layer with a weight parameter takes its weight from it each frame instead.
   void SetLayerWeight(int layer, float weight);
 
   // The length in seconds of the clip of that name that a state plays, overrides counted; 0 when none does.

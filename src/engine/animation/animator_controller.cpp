@@ -126,6 +126,9 @@ int AnimatorLayer::FindState(AnimatorId id) const {
 void AnimatorLayer::Describe(Fields& fields) {
   fields.Required("name", Name);
   fields("weight", Weight);
+  std::optional<std::string> weightParameter;
+  fields("weightParameter", weightParameter);
+  if (weightParameter) WeightParameter = AnimatorId(*weightParameter);
   fields("mask", Mask);
   const Node states = fields.TakeRequired("states");
   for (size_t i = 0; i < states.MapSize(); ++i) {
@@ -166,12 +169,16 @@ void AnimatorController::Describe(Fields& fields) {
   fields.Required("layers", _layers);
   fields.Check(!_layers.empty(), "a controller needs a layer");
 
+  const auto isFloat = [&](std::optional<AnimatorId> id) {
+    const AnimatorParameter* parameter = id ? FindParameter(*id) : nullptr;
+    return !id || (parameter && parameter->Type == ParameterType::Float);
+  };
   for (const AnimatorLayer& layer : _layers) {
+    fields.Check(isFloat(layer.WeightParameter),
+                 fmt::format("the weight parameter of layer \"{}\" must be a float parameter", layer.Name));
     for (const AnimatorState& state : layer.States) {
       const auto wants = [&](std::optional<AnimatorId> id, std::string_view what) {
-        const AnimatorParameter* parameter = id ? FindParameter(*id) : nullptr;
-        fields.Check(!id || (parameter && parameter->Type == ParameterType::Float),
-                     fmt::format("the {} of state \"{}\" must be a float parameter", what, state.Name));
+        fields.Check(isFloat(id), fmt::format("the {} of state \"{}\" must be a float parameter", what, state.Name));
       };
       wants(state.BlendParameter, "blend parameter");
       wants(state.SpeedParameter, "speed parameter");

@@ -90,10 +90,12 @@ struct AnimatorState {
 
 // {"name": "Base", "defaultState": "Idle", "states": {"Idle": {...}}, "anyState": [transitions]}. A layer above the
 // first lies over it with its "weight", on the objects listed in its "mask" (paths or humanoid bone names, each
-// with everything under it; all objects without a mask).
+// with everything under it; all objects without a mask). With a "weightParameter" (a float) its weight follows that
+// parameter, clamped to 0..1, so content can fade a layer in as the game turns a value up.
 struct AnimatorLayer {
   std::string Name;
   float Weight = 1;
+  std::optional<AnimatorId> WeightParameter;
   std::vector<std::string> Mask;
   std::vector<AnimatorState> States;
   int DefaultState = 0;

@@ -29,7 +29,11 @@ void Animator::Update() {
     Advance(layer, seconds);
     TakeTransition(layer);
   }
-  for (int layer = 0; layer < static_cast<int>(_layers.size()); ++layer) Sample(layer);
+  for (int layer = 0; layer < static_cast<int>(_layers.size()); ++layer) {
+    const std::optional<AnimatorId>& weight = _controller->Layers()[layer].WeightParameter;
+    if (layer > 0 && weight) _layers[layer].Weight = Clamp01(GetFloat(*weight));
+    Sample(layer);
+  }
   WritePose();
   Flush();
 }
