@@ -32,9 +32,9 @@ TEST_F(HumanoidRig, EveryClipHasItsLengthAndLoopsOrNot) {
     bool Loops;
   };
   const Case cases[] = {
-      {"idle", 3, true},         {"walk", 0.7f, true},         {"dance", 1, true},         {"crawl", 1.2f, true},
-      {"stun", 1.6f, true},      {"impact", 0.7f, false},      {"stagger", 1.2f, false},   {"jump", 1.1f, false},
-      {"aim", 2, true},          {"get_up_back", 2, false},    {"get_up_front", 2, false}, {"attack", 0.8f, false},
+      {"idle", 3, true},    {"walk", 0.7f, true},      {"dance", 1, true},         {"crawl", 1.2f, true},
+      {"stun", 1.6f, true}, {"impact", 0.7f, false},   {"stagger", 1.2f, false},   {"jump", 1.1f, false},
+      {"aim", 2, true},     {"get_up_back", 2, false}, {"get_up_front", 2, false}, {"attack", 0.8f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Clip);
