@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "frame/services/time_services.h"
+#include "frame/settings/graphic_settings.h"
 
 namespace app {
 namespace {
@@ -91,6 +92,8 @@ void Application::Frame(float seconds, bool draw) {
 
 void Application::Draw() {
   auto& renderer = _world->System<Renderer>();
+  // The renderer is made with the window's context, so the chosen level reaches it here rather than where it is set.
+  renderer.SetQuality(frame::QualitySettings::Current() == frame::QualityLevel::High ? Quality::High : Quality::Low);
   const int width = _window->Width(), height = _window->Height();
   renderer.DrawScene(width, height);
   _world->System<Ui>().Draw(renderer.BeginCanvas(width, height));

@@ -1,6 +1,6 @@
 #include "frame/services/time_services.h"
 
-#include "engine/tasks/task.h"
+#include "engine/scene/world.h"
 #include "frame/data/tuning_data.h"
 #include "frame/services/scene_loader.h"
 
@@ -31,13 +31,13 @@ TimeScaleService::TimeScaleService(ISceneLoaderService& loaderService)
 void TimeScaleService::Initialize() {
   _initialFixedTime = Time().PhysicsStep();
   _loaderService.OnSceneChange().Subscribe(*this, [this] {
-    _easing.EndActivities();
+    _tweener.Kill();
     ChangeScale(1);
   });
 }
 
 void TimeScaleService::Dispose() {
-  _easing.EndActivities();
+  _tweener.Kill();
   ChangeScale(1);
   _timeScale.Dispose();
 }
@@ -50,19 +50,12 @@ void TimeScaleService::ChangeScale(float value) {
   _timeScale.Set(value);
 }
 
-ActivityHandle TimeScaleService::SmoothScaleChange(float value) {
-  _easing.EndActivities();
-  _tweener = _easing.Run(Ease(Time().Scale(), value));
+Tween TimeScaleService::SmoothScaleChange(float value) {
+  _tweener.Kill();
+  _tweener = TweenValue(*this, Time().Scale(), value, kEaseSeconds, [this](float scale) { ChangeScale(scale); })
+                 .SetEase(Ease::Linear)
+                 .SetTimeBase(TimeBase::Real);
   return _tweener;
-}
-
-Task<> TimeScaleService::Ease(float from, float to) {
-  float elapsed = 0;
-  while (elapsed < kEaseSeconds) {
-    co_await NextFrame();
-    elapsed += Time().Delta(TimeBase::Real);
-    ChangeScale(Lerp(from, to, elapsed / kEaseSeconds));
-  }
 }
 
 }  // namespace frame

@@ -4,6 +4,7 @@
 
 #include "engine/container/scope.h"
 #include "engine/reactive/signal.h"
+#include "engine/tween/tween.h"
 
 namespace frame {
 
@@ -49,9 +50,9 @@ class PauseService final : public Service, public IPauseService {
 
 class ITimeScaleService : public Interface {
  public:
-  // Eases the speed and the physics step together over a quarter second of real time. Await the handle to know
-  // when it is done; a newer change cuts it short.
-  virtual ActivityHandle SmoothScaleChange(float value) = 0;
+  // Eases the speed and the physics step together, linearly over a quarter second of real time, from wherever the
+  // speed stands. Await the tween to know when it is done; a newer change, or a scene change, kills it.
+  virtual Tween SmoothScaleChange(float value) = 0;
   virtual const Property<float>& TimeScale() const = 0;
 };
 
@@ -63,18 +64,16 @@ class TimeScaleService final : public Service, public ITimeScaleService {
 
   void Initialize() override;
   void Dispose() override;
-  ActivityHandle SmoothScaleChange(float value) override;
+  Tween SmoothScaleChange(float value) override;
   const Property<float>& TimeScale() const override { return _timeScale; }
 
  private:
-  Task<> Ease(float from, float to);
   void ChangeScale(float value);
 
   ISceneLoaderService& _loaderService;
   Property<float> _timeScale;
   float _initialFixedTime = 0.02f;
-  ActivityHandle _tweener;
-  Lifetime _easing;
+  Tween _tweener;
 };
 
 }  // namespace frame
