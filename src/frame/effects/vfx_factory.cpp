@@ -107,7 +107,9 @@ void VFXFactory::RescueOrphans() {
     }
     const Ref<SceneObject> parent = out.Effect->Self().Parent();
     if (parent && parent->IsDoomed()) {
-      // Taken out from under the dying parent; a borrower that still lives no longer has it.
+      // Out from under the dying parent first, or the pool would see a doomed copy and forget it. A borrower that
+      // still lives no longer has it.
+      out.Effect->Self().SetParent({});
       orphans.push_back(out.Number);
     }
   }
