@@ -17,6 +17,7 @@ REGISTER_TYPE(HealthData);
 REGISTER_TYPE(CameraSettings);
 REGISTER_TYPE(ChargeWeaponsData);
 REGISTER_TYPE(ZorbinLevelData);
+REGISTER_TYPE(ZorbinLevel);
 
 void ParticleData::Describe(Fields& fields) {
   REQUIRED_FIELD(Name);
@@ -82,6 +83,12 @@ std::string ChargeWeaponsData::GetText() const {
   std::string text = std::move(_queueWords.front());
   _queueWords.pop_front();
   return text;
+}
+
+void ZorbinLevel::Describe(Fields& fields) {
+  FIELD(_winCondition);
+  FIELD(_characters);
+  FIELD(_objects);
 }
 
 void ZorbinLevelData::Describe(Fields& fields) { FIELD(Levels); }

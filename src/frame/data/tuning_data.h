@@ -8,6 +8,7 @@
 
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
+#include "engine/scene/component.h"
 #include "engine/scene/layers.h"
 
 namespace engine {
@@ -116,6 +117,21 @@ class ChargeWeaponsData final : public DataAsset, public IChargeWeaponsData {
  private:
   std::vector<std::string> _words;
   mutable std::deque<std::string> _queueWords;
+};
+
+// The root of one scripted level: what to defeat, and who and what stand in it. The cast's own types come with the
+// cast; until then these are the objects that carry them.
+class ZorbinLevel final : public Component {
+ public:
+  void Describe(Fields& fields) override;
+  const std::vector<Ref<SceneObject>>& WinCondition() const { return _winCondition; }
+  const std::vector<Ref<SceneObject>>& Characters() const { return _characters; }
+  const std::vector<Ref<SceneObject>>& Objects() const { return _objects; }
+
+ private:
+  std::vector<Ref<SceneObject>> _winCondition;
+  std::vector<Ref<SceneObject>> _characters;
+  std::vector<Ref<SceneObject>> _objects;
 };
 
 // The levels of the scripted mode, each a template whose root lists what to defeat.

@@ -25,7 +25,8 @@ class Singleton : public Component {
   // Logs an error and gives an empty handle when the scene has none.
   static Ref<T> Instance() {
     if (_instance) return _instance;
-    const Ref<Component> found = detail::FindActive([](const Component& c) { return dynamic_cast<const T*>(&c); });
+    const Ref<Component> found =
+        detail::FindActive([](const Component& c) -> bool { return dynamic_cast<const T*>(&c) != nullptr; });
     if (!found) {
       LogError("Singleton of type {} not contains in scene", detail::SingletonName(typeid(T)));
       return {};
