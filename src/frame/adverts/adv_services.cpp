@@ -95,7 +95,7 @@ void MiniGameAdvService::Dispose() {
 void AdvCountdown::Start() {
   Bus().Subscribe<MessageHideAd>(*this, [](const MessageHideAd&) { Bus().Publish(MessageBackWindow{UiScope::Local}); });
   Bus().Subscribe<MessageOpenWindow>(*this, [this](const MessageOpenWindow& message) {
-    if (message.Window == "AdvWindow") Show();
+    if (message.Name == "AdvWindow") Show();
   });
 }
 
