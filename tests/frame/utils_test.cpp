@@ -12,10 +12,10 @@ namespace {
 using UtilsTest = engine::WorldTest;
 
 TEST_F(UtilsTest, PackedTextComesBackWhole) {
-  for (const std::string& text : {std::string(), std::string("{\"slot\":1}"), std::string("玩具场 ünïcode ✓"), std::string(100000, 'x')}) {
+  for (const std::string& text :
+       {std::string(), std::string("{\"slot\":1}"), std::string("玩具场 ünïcode ✓"), std::string(100000, 'x')}) {
     const std::string packed = CompressJson(text);
-    EXPECT_EQ(packed.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+    EXPECT_EQ(packed.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
     EXPECT_EQ(DecompressJson(packed), text);
   }
@@ -49,7 +49,7 @@ std::string PackedZeros(size_t size) {
 TEST_F(UtilsTest, BadOrOversizedPackedTextGivesNothingAndAWarning) {
   const std::string good = CompressJson("{\"a\":1}");
   for (const std::string& bad : {std::string("not base64!"), std::string("QUJD"), good.substr(0, good.size() - 8),
-                                std::string("TWE"), PackedZeros(kMaxUnpackedBytes + 1)}) {
+                                 std::string("TWE"), PackedZeros(kMaxUnpackedBytes + 1)}) {
     SCOPED_TRACE(bad.substr(0, 20));
     EXPECT_EQ(DecompressJson(bad), "");
   }
@@ -65,8 +65,8 @@ TEST_F(UtilsTest, PicturesTravelAsTextAndBadTextGivesOnePixel) {
   EXPECT_EQ(back.Pixels, picture.Pixels);
 
   const engine::Image huge(2049, 2048);
-  for (const std::string& bad : {std::string(""), std::string("@@@@"), ToBase64(std::vector<uint8_t>{1, 2, 3, 4}),
-                                TextureToBase64(huge)}) {
+  for (const std::string& bad :
+       {std::string(""), std::string("@@@@"), ToBase64(std::vector<uint8_t>{1, 2, 3, 4}), TextureToBase64(huge)}) {
     const engine::Image one = Base64ToTexture(bad);
     EXPECT_EQ(one.Width, 1);
     EXPECT_EQ(one.Height, 1);

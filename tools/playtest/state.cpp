@@ -155,7 +155,10 @@ bool Holds(const Json& found, Op op, const Json& value) {
   const auto equal = [&] { return numbers ? Near(found.get<double>(), value.get<double>()) : found == value; };
   const auto has = [&] {
     if (found.is_array())
-      return std::any_of(found.begin(), found.end(), [&](const Json& item) { return item == value; });
+      // A list of named things, such as the ui's elements, has each of their names.
+      return std::any_of(found.begin(), found.end(), [&](const Json& item) {
+        return item == value || (item.is_object() && value.is_string() && item.value("name", Json()) == value);
+      });
     if (found.is_object()) return value.is_string() && found.contains(value.get<std::string>());
     if (found.is_string())
       return value.is_string() && found.get<std::string>().find(value.get<std::string>()) != std::string::npos;

@@ -2,13 +2,13 @@
 
 // Random picks and shuffles over the world's one seedable source, and seconds as a span of time.
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <iterator>
 #include <ranges>
 #include <stdexcept>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/scene/world.h"
 

@@ -1,0 +1,198 @@
+#include "app/cheat_panel.h"
+
+#include <sha2.h>
+
+#include "engine/content/fields.h"
+#include "engine/input/input.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_input.h"
+#include "frame/events/event_element_controller.h"
+#include "frame/settings/game_setting.h"
+#include "frame/settings/graphic_settings.h"
+
+namespace app {
+
+REGISTER_TYPE(CheatPanelView);
+REGISTER_TYPE(CheatInstaller);
+
+namespace {
+
+constexpr const char* kSettingName = "MAIN_SETTING";
+constexpr const char* kPasswordKey = "CHEAT_PASSWORD";
+
+// The top fifth of the screen, between 45 and 65 hundredths of its width, ends excluded.
+bool InTapRegion(engine::Vec2 point, engine::Vec2 screen) {
+  return point.y > 0.8f * screen.y && point.x > 0.45f * screen.x && point.x < 0.65f * screen.x;
+}
+
+}  // namespace
+
+void CheatPanelView::Describe(engine::Fields& fields) {
+  REQUIRED_FIELD(Window);
+  REQUIRED_FIELD(PasswordPanel);
+  REQUIRED_FIELD(CheatButtonsPanel);
+  REQUIRED_FIELD(PasswordInput);
+  REQUIRED_FIELD(PasswordConfirm);
+  REQUIRED_FIELD(Close);
+  REQUIRED_FIELD(ButtonRoot);
+  REQUIRED_FIELD(OnColor);
+  REQUIRED_FIELD(OffColor);
+  REQUIRED_FIELD(OnTextColor);
+  REQUIRED_FIELD(OffTextColor);
+}
+
+CheatCommand::CheatCommand(std::function<void(bool)> command, std::string description, SceneObject& button, bool toggle,
+                           const CheatPanelView& view)
+    : Command(std::move(command)),
+      _background(button.Get<engine::ui::Image>()),
+      _text(button.GetInChildren<engine::Text>()),
+      _on(view.OnColor),
+      _off(view.OffColor),
+      _onText(view.OnTextColor),
+      _offText(view.OffTextColor),
+      _toggle(toggle) {
+  button.Get<engine::Button>()->Clicked().Subscribe(_clicks, [this] { Execute(); });
+  if (_text) _text->SetValue(std::move(description));
+  SetColor(_state);
+}
+
+void CheatCommand::Execute() {
+  if (_toggle) _state = !_state;
+  Command(_state);
+  SetColor(_state);
+}
+
+void CheatCommand::SetColor(bool state) {
+  if (_background) _background->SetTint(state ? _on : _off);
+  if (_text) _text->SetTint(state ? _onText : _offText);
+}
+
+void CheatSettings::UnlockAll(bool on) {
+  engine::Prefs().SetInt("KEY_COMPLETED_CHALLENGES_COUNT", on ? 5 : 0);
+  for (const auto& [name, controller] : _eventsService.EventElementControllers()) controller->ForceCheatsUnlock();
+  engine::World::Current().LoadScene(engine::World::Current().SceneName());
+}
+
+void CheatSettings::ChangeBloodColor(bool on) { _greenBlood = on; }
+
+void CheatSettings::HideButtons(bool on) {
+  engine::Guarded(this, [&] {
+    _uiSettingsService.SetInvisibleButtons(on);
+    CloseUi(on);
+  });
+}
+
+void CheatSettings::CloseUi(bool on) { _uiSettingsService.SetCloseUi(on); }
+
+void CheatSettings::SetFPS(int fps) { engine::SystemOf<TargetFrameRate>().Value = fps; }
+
+void CheatSettings::SetHighQuality(bool on) {
+  engine::SystemOf<engine::Renderer>().SetQuality(on ? engine::Quality::High : engine::Quality::Low);
+}
+
+void CheatSettings::ClearPrefs(bool /*on*/) {
+  const std::string proof = engine::Prefs().GetString(CheatPanelController::KEY_PASSWORD);
+  engine::Prefs().DeleteAll();
+  engine::Prefs().SetString(CheatPanelController::KEY_PASSWORD, proof);
+}
+
+CheatPanelController::CheatPanelController(engine::Template panel, engine::Template button,
+                                           const frame::ISettingsManager& settings, CheatSettings& cheats)
+    : _panelTemplate(std::move(panel)), _buttonTemplate(std::move(button)), _settings(settings), _cheats(cheats) {}
+
+void CheatPanelController::Initialize() {
+  _cheatPanel = _panelTemplate.Instantiate<CheatPanelView>();
+  _cheatPanel->Window->SetActive(false);
+  _cheatPanel->PasswordConfirm->Clicked().Subscribe(*this, [this] { ConfirmPassword(); });
+  _cheatPanel->Close->Clicked().Subscribe(*this, [this] { _cheatPanel->Window->SetActive(false); });
+  CheatSettings& cheats = _cheats;
+  RegisterButton([&cheats](bool on) { cheats.UnlockAll(on); }, "UnlockAll", "Unlock \n all", true);
+  RegisterButton([&cheats](bool on) { cheats.ChangeBloodColor(on); }, "GreenBlood", "green \n blood", true);
+  RegisterButton([&cheats](bool on) { cheats.HideButtons(on); }, "HideUi", "hide \n ui", true);
+  RegisterButton([](bool on) { CheatSettings::SetFPS(on); }, "Fps60", "fps 60", true);
+  RegisterButton([](bool on) { CheatSettings::SetHighQuality(on); }, "Hd", "hd", true);
+  RegisterButton([](bool on) { CheatSettings::ClearPrefs(on); }, "ClearCache", "clear \n cache", false);
+}
+
+void CheatPanelController::RegisterButton(std::function<void(bool)> command, std::string objectName, std::string name,
+                                          bool toggle) {
+  const Ref<SceneObject> button = _buttonTemplate.Instantiate({.Parent = _cheatPanel->ButtonRoot});
+  button->SetName(std::move(objectName));
+  _cheatList.push_back(
+      std::make_unique<CheatCommand>(std::move(command), std::move(name), *button, toggle, *_cheatPanel));
+}
+
+void CheatPanelController::Dispose() {
+  _cheatList.clear();
+  if (_cheatPanel) _cheatPanel->Self().Destroy();
+}
+
+void CheatPanelController::Tick() {
+  const engine::Input& input = engine::SystemOf<engine::Input>();
+  if (input.Fingers().empty()) return;
+  const engine::Finger& first = input.Fingers().front();
+  if (!first.WentUp || first.Cancelled || !InTapRegion(first.Position, input.ScreenSize())) return;
+  const double now = engine::Time().Now(engine::TimeBase::Real);
+  if (now - _prevTapTimestemp < TAPS_DELTA) {
+    if (++_tapCount == TAP_COUNT_LAUNCH) OpenWindow();
+  } else {
+    _tapCount = 1;
+  }
+  _prevTapTimestemp = now;
+}
+
+bool CheatPanelController::IsOpen() const { return _cheatPanel && _cheatPanel->Window->IsActiveSelf(); }
+
+void CheatPanelController::OpenWindow() {
+  const bool proven = Proves(engine::Prefs().GetString(KEY_PASSWORD));
+  _cheatPanel->Window->SetActive(true);
+  _cheatPanel->PasswordPanel->SetActive(!proven);
+  _cheatPanel->CheatButtonsPanel->SetActive(proven);
+}
+
+void CheatPanelController::ConfirmPassword() {
+  const std::string password = Password();
+  if (!password.empty() && _cheatPanel->PasswordInput->Value().Value() == password) {
+    _cheatPanel->CheatButtonsPanel->SetActive(true);
+    engine::Prefs().SetString(KEY_PASSWORD, Digest(password));
+  }
+  _cheatPanel->PasswordInput->SetValue("");
+  _cheatPanel->PasswordPanel->SetActive(false);
+}
+
+std::string CheatPanelController::Digest(std::string_view code) {
+  char hex[SHA256_DIGEST_STRING_LENGTH];
+  SHA256Data(reinterpret_cast<const uint8_t*>(code.data()), code.size(), hex);
+  return hex;
+}
+
+bool CheatPanelController::Proves(const std::string& stored) const {
+  const std::string password = Password();
+  return !password.empty() && (stored == Digest(password) || stored == password);
+}
+
+// Empty, and so never proven, when the settings have no code.
+std::string CheatPanelController::Password() const {
+  try {
+    return _settings.GetValue<std::string>(kSettingName, kPasswordKey, frame::GameSetting::ParameterType::String);
+  } catch (const frame::SettingNotFound&) {
+    return {};
+  }
+}
+
+void CheatInstaller::Describe(engine::Fields& fields) {
+  REQUIRED_FIELD(_panel);
+  REQUIRED_FIELD(_button);
+}
+
+void CheatInstaller::Install(engine::ScopeBuilder& builder) {
+  builder.Add<CheatSettings>();
+  builder.Add<CheatPanelController>(_panel, _button);
+}
+
+}  // namespace app

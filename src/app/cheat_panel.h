@@ -1,0 +1,150 @@
+#pragma once
+
+// The hidden cheat panel: ten quick taps near the top centre of the screen open it, and an access code guards it once
+// on each device. The code is the setting "CHEAT_PASSWORD" of "MAIN_SETTING"; only its SHA-256 is ever stored, under
+// "CheatPassword", and neither is ever logged.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/container/scope.h"
+#include "engine/container/scope_builder.h"
+#include "engine/content/template.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+class Button;
+class Text;
+class TextInput;
+namespace ui {
+class Image;
+}
+}  // namespace engine
+
+namespace frame {
+class ISettingsManager;
+class IUiSettingsService;
+class IEventsService;
+}  // namespace frame
+
+namespace app {
+
+using engine::Color;
+using engine::Ref;
+using engine::SceneObject;
+
+class CheatPanelView final : public engine::Component {
+ public:
+  void Describe(engine::Fields& fields) override;
+
+  Ref<SceneObject> Window;
+  Ref<SceneObject> PasswordPanel;
+  Ref<SceneObject> CheatButtonsPanel;
+  Ref<engine::TextInput> PasswordInput;
+  Ref<engine::Button> PasswordConfirm;
+  Ref<engine::Button> Close;
+  Ref<SceneObject> ButtonRoot;
+  // A switch that is on, and one that is off.
+  Color OnColor, OffColor, OnTextColor, OffTextColor;
+};
+
+// One button of the panel. A toggle flips its switch on each click and hands the cheat the new state; any other
+// button always hands it false.
+class CheatCommand {
+ public:
+  CheatCommand(std::function<void(bool)> command, std::string description, SceneObject& button, bool toggle,
+               const CheatPanelView& view);
+
+  void Execute();
+  bool State() const { return _state; }
+
+  std::function<void(bool)> Command;
+
+ private:
+  void SetColor(bool state);
+
+  Ref<engine::ui::Image> _background;
+  Ref<engine::Text> _text;
+  Color _on, _off, _onText, _offText;
+  bool _state = false;
+  bool _toggle;
+  engine::Lifetime _clicks;
+};
+
+// The frame-rate target that the game's loop keeps to: 30, or 60 with the cheat.
+struct TargetFrameRate final : engine::Object {
+  int Value = 30;
+};
+
+// What the panel's buttons do.
+class CheatSettings final : public engine::Object {
+ public:
+  CheatSettings(frame::IUiSettingsService& uiSettingsService, frame::IEventsService& eventsService)
+      : _uiSettingsService(uiSettingsService), _eventsService(eventsService) {}
+
+  void UnlockAll(bool on);
+  void ChangeBloodColor(bool on);
+  void HideButtons(bool on);
+  void CloseUi(bool on);
+  static void SetFPS(bool on) { SetFPS(on ? 60 : 30); }
+  static void SetFPS(int fps);
+  static void SetHighQuality(bool on);
+  // Forgets every preference but the proof of the access code.
+  static void ClearPrefs(bool on);
+
+  bool GreenBlood() const { return _greenBlood; }
+
+ private:
+  frame::IUiSettingsService& _uiSettingsService;
+  frame::IEventsService& _eventsService;
+  bool _greenBlood = false;
+};
+
+class CheatPanelController final : public engine::Service {
+ public:
+  static constexpr int TAP_COUNT_LAUNCH = 10;
+  static constexpr float TAPS_DELTA = 1.0f;
+  static constexpr const char* KEY_PASSWORD = "CheatPassword";
+
+  CheatPanelController(engine::Template panel, engine::Template button, const frame::ISettingsManager& settings,
+                       CheatSettings& cheats);
+
+  void Initialize() override;
+  void Tick() override;
+  void Dispose() override;
+
+  void OpenWindow();
+  void ConfirmPassword();
+  bool IsOpen() const;
+  const std::vector<std::unique_ptr<CheatCommand>>& Cheats() const { return _cheatList; }
+
+  // The text stored under "CheatPassword" for a code: its SHA-256 in hex.
+  static std::string Digest(std::string_view code);
+
+ private:
+  // `objectName` names the button's object; `name` is its label.
+  void RegisterButton(std::function<void(bool)> command, std::string objectName, std::string name, bool toggle);
+  bool Proves(const std::string& stored) const;
+  std::string Password() const;
+
+  engine::Template _panelTemplate, _buttonTemplate;
+  const frame::ISettingsManager& _settings;
+  CheatSettings& _cheats;
+  int _tapCount = 0;
+  double _prevTapTimestemp = 0;
+  Ref<CheatPanelView> _cheatPanel;
+  std::vector<std::unique_ptr<CheatCommand>> _cheatList;
+};
+
+// Puts the panel in the project's scope.
+class CheatInstaller final : public engine::Installer {
+ public:
+  void Describe(engine::Fields& fields) override;
+  void Install(engine::ScopeBuilder& builder) override;
+
+ private:
+  engine::Template _panel, _button;
+};
+
+}  // namespace app
