@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "app/cheat_panel.h"
+#include "app/cheat_panel.h"
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
 #include "engine/input/input.h"
@@ -67,10 +69,13 @@ Application::~Application() {
 
 int Application::Run() {
   using Clock = std::chrono::steady_clock;
-  constexpr auto kFrame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kFrameSeconds));
   auto last = Clock::now();
-  auto next = last + kFrame;
+  auto next = last;
   while (!_wantsToQuit) {
+    // The cheat panel may raise the target from 30 frames a second to 60.
+    const auto kFrame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<float>(1.0f / static_cast<float>(engine::SystemOf<TargetFrameRate>().Value)));
+    if (next == last) next = last + kFrame;
     const auto now = Clock::now();
     Frame(std::chrono::duration<float>(now - last).count(), true);
     last = now;
