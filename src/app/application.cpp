@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "app/cheat_panel.h"
-#include "app/cheat_panel.h"
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
 #include "engine/input/input.h"
