@@ -43,6 +43,9 @@ class Camera : public Component {
   // Following: the camera keeps `_offset` from its target, closing the gap smoothly and staying within bounds.
   void SetTarget(Ref<SceneObject> target) { _target = target; }
   Ref<SceneObject> Target() const { return _target; }
+  // Where the camera sits from its target.
+  Vec3 Offset() const { return _offset; }
+  void SetOffset(Vec3 offset) { _offset = offset; }
   // A jolt of this many units that dies away; jolts add up.
   void Shake(float strength) { _shake += strength; }
   float ShakeLeft() const { return _shake; }

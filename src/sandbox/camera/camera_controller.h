@@ -1,0 +1,72 @@
+#pragma once
+
+// The sandbox's side-view camera: one finger pans a free target, a pinch or the wheel changes the distance, and the
+// follow action makes it follow an object instead. The drag controller hands it every drag that finds nothing to move.
+
+#include <string>
+
+#include "engine/reactive/signal.h"
+#include "engine/scene/component.h"
+#include "frame/data/tuning_data.h"
+#include "world/drag/draggable.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace sandbox {
+
+using namespace engine;
+
+// The camera as the drag controller and the selection see it.
+class ICameraController : public world::IDraggable {
+ public:
+  // 0 at the closest distance, 1 at the farthest.
+  virtual float ZoomPercent() const = 0;
+};
+
+// Marks the object the camera follows when it follows nothing else.
+class CameraTarget final : public Component {};
+
+class CameraController final : public Service, public ICameraController {
+ public:
+  static constexpr std::string_view kKey = "CameraController";
+
+  CameraController(CameraTarget& cameraTarget, const frame::ICameraSettings& cameraSettings, engine::Camera& camera);
+
+  // The wheel; its zoom is not clamped.
+  void Tick() override;
+  void Dispose() override;
+
+  // Positive distances, so that a wider spread of the fingers brings the camera closer.
+  float ZoomPercent() const override;
+  float Zoom() const { return _zoom; }
+  void SetZoom(float zoom);
+
+  Ref<SceneObject> DraggedObject() const override;
+  void OnBeginDrag(const world::DragArgs&) override {}
+  // Pan with one finger while free; pinch with two, clamped, also while following.
+  void OnDrag(const world::DragArgs& args) override;
+  void OnEndDrag(const world::DragArgs&) override {}
+
+  // Follow an object until it is destroyed or SetDefaultTarget.
+  void SetTarget(Ref<SceneObject> target);
+  // Follow the free target again, moved to where the camera is.
+  void SetDefaultTarget();
+  // True while the free target is followed.
+  const Property<bool>& IsControllable() const { return _isControllable; }
+  // False freezes pan and pinch for good.
+  bool EnableControll = true;
+
+ private:
+  void Apply();
+
+  Ref<CameraTarget> _cameraTarget;
+  const frame::ICameraSettings& _cameraSettings;
+  Ref<engine::Camera> _camera;
+  float _zoom = 0;
+  ActivityHandle _onTargetDestroy;
+  Property<bool> _isControllable{true};
+};
+
+}  // namespace sandbox
