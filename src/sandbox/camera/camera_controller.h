@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/container/scope.h"
 #include "engine/reactive/signal.h"
 #include "engine/scene/component.h"
 #include "frame/data/tuning_data.h"

@@ -1,0 +1,102 @@
+#include "sandbox/camera/camera_controller.h"
+
+#include "engine/content/fields.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+
+namespace sandbox {
+namespace {
+
+// The fingers that are down this frame.
+std::vector<Finger> DownFingers() {
+  std::vector<Finger> down;
+  for (const Finger& finger : SystemOf<Input>().Fingers()) {
+    if (!finger.WentUp) down.push_back(finger);
+  }
+  return down;
+}
+
+}  // namespace
+
+REGISTER_TYPE(CameraTarget);
+
+CameraController::CameraController(CameraTarget& cameraTarget, const frame::ICameraSettings& cameraSettings,
+                                   engine::Camera& camera)
+    : _cameraTarget(&cameraTarget), _cameraSettings(cameraSettings), _camera(&camera), _zoom(-camera.Offset().z) {
+  _camera->SetTarget(&_cameraTarget->Self());
+}
+
+float CameraController::ZoomPercent() const {
+  const float range = _cameraSettings.MaxZoom - _cameraSettings.MinZoom;
+  return range != 0 ? (_zoom - _cameraSettings.MinZoom) / range : 0;
+}
+
+void CameraController::SetZoom(float zoom) {
+  _zoom = zoom;
+  Apply();
+}
+
+void CameraController::Apply() {
+  if (!_camera) return;
+  const Vec3 offset = _camera->Offset();
+  _camera->SetOffset({offset.x, offset.y, -_zoom});
+}
+
+void CameraController::Tick() {
+  const float wheel = SystemOf<Input>().WheelSteps();
+  if (wheel == 0) return;
+  // The wheel pushes away, so a step forward comes closer.
+  SetZoom(_zoom - wheel * _cameraSettings.CameraZoomSensitivity);
+}
+
+Ref<SceneObject> CameraController::DraggedObject() const {
+  return _cameraTarget ? Ref<SceneObject>(&_cameraTarget->Self()) : Ref<SceneObject>();
+}
+
+void CameraController::OnDrag(const world::DragArgs&) {
+  if (!EnableControll) return;
+  const std::vector<Finger> down = DownFingers();
+  const float seconds = Time().Delta(TimeBase::Real);
+  if (down.size() == 2) {
+    const Vec2 p0 = down[0].Position, p1 = down[1].Position;
+    const float spread = glm::length(p0 - p1);
+    const float previous = glm::length((p0 - down[0].Delta) - (p1 - down[1].Delta));
+    SetZoom(std::clamp(_zoom - (spread - previous) * _cameraSettings.CameraZoomSensitivity * seconds,
+                       _cameraSettings.MinZoom, _cameraSettings.MaxZoom));
+    return;
+  }
+  if (!_isControllable.Value() || down.empty() || !_cameraTarget) return;
+  const Vec2 delta = down[0].Delta;
+  const float speed =
+      _cameraSettings.CameraXYSensitivity * _cameraSettings.SensitivityMultiplayer * ZoomPercent() + 0.1f;
+  SceneObject& target = _cameraTarget->Self();
+  const Vec3 at = target.Position();
+  const float x = std::clamp(at.x - seconds * delta.x * speed, _cameraSettings.MinMaxX.x, _cameraSettings.MinMaxX.y);
+  const float y = std::clamp(at.y - seconds * delta.y * speed, _cameraSettings.MinMaxY.x, _cameraSettings.MinMaxY.y);
+  target.SetPosition({x, y, at.z});
+}
+
+void CameraController::SetTarget(Ref<SceneObject> target) {
+  _isControllable.Set(false);
+  _onTargetDestroy.Cancel();
+  if (!target) return;
+  _onTargetDestroy = target->Destroyed().Subscribe(*this, [this] { SetDefaultTarget(); });
+  if (_camera) _camera->SetTarget(target);
+}
+
+void CameraController::SetDefaultTarget() {
+  _isControllable.Set(true);
+  _onTargetDestroy.Cancel();
+  if (!_cameraTarget || !_camera) return;
+  const Vec3 at = _camera->Self().Position() - _camera->Offset();
+  _cameraTarget->Self().SetPosition({at.x, at.y, 0});
+  _camera->SetTarget(&_cameraTarget->Self());
+}
+
+void CameraController::Dispose() {
+  _onTargetDestroy.Cancel();
+  _isControllable.Dispose();
+}
+
+}  // namespace sandbox

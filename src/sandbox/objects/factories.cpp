@@ -1,0 +1,170 @@
+#include "sandbox/objects/factories.h"
+
+#include <set>
+
+#include "characters/character.h"
+#include "combat/weapon.h"
+#include "engine/content/fields.h"
+#include "engine/scene/world.h"
+#include "frame/services/analytics.h"
+#include "frame/services/progression.h"
+#include "frame/settings/game_setting.h"
+#include "world/drag/abstract_draggable.h"
+#include "world/objects/abstract_object.h"
+
+namespace sandbox {
+namespace {
+
+bool UniqueIds(const std::vector<FactoryInfo>& table) {
+  std::set<std::string_view> ids;
+  for (const FactoryInfo& info : table) {
+    if (!ids.insert(info.Id).second) return false;
+  }
+  return true;
+}
+
+bool NoSpaces(const std::vector<FactoryInfo>& table) {
+  return std::ranges::none_of(table, [](const FactoryInfo& info) { return info.Id.find(' ') != std::string::npos; });
+}
+
+// Paint is off unless the main setting says otherwise; a project without the setting paints nothing.
+bool PaintEnabled(const frame::ISettingsManager& settings) {
+  try {
+    return settings.GetValue<bool>("MAIN_SETTING", "PAINT_3D_ENABLED", frame::GameSetting::ParameterType::Bool);
+  } catch (const std::exception& error) {
+    LogWarning("paint stays off: {}", error.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+REGISTER_TYPE(FactoryTables);
+
+void FactoryInfo::Describe(Fields& fields) {
+  REQUIRED_FIELD(Id);
+  REQUIRED_FIELD(Prefab);
+}
+
+void FactoryTables::Describe(Fields& fields) {
+  FIELD(Characters);
+  FIELD(Objects);
+  FIELD(Weapons);
+  fields.Check(UniqueIds(Characters) && UniqueIds(Objects) && UniqueIds(Weapons), "an id is listed twice in a table");
+  fields.Check(NoSpaces(Characters) && NoSpaces(Objects) && NoSpaces(Weapons), "a factory id holds no spaces");
+}
+
+void ResourcesHolder::Initialize() {
+  for (const FactoryInfo& info : _factoryData.Characters) _characters.emplace(info.Id, info.Prefab);
+  for (const FactoryInfo& info : _factoryData.Weapons) _weapons.emplace(info.Id, info.Prefab);
+  for (const FactoryInfo& info : _factoryData.Objects) _abstractObjects.emplace(info.Id, info.Prefab);
+}
+
+const Template* KindFactory::Find(const std::string& id) const {
+  const world::IResourcesHolder::Table& table = _resourcesHolder.Of(_kind);
+  if (const auto found = table.find(id); found != table.end()) return &found->second;
+  LogWarning("no factory id \"{}\" among the {}", id,
+             _kind == world::EntityKind::Character ? "characters"
+             : _kind == world::EntityKind::Weapon  ? "weapons"
+                                                   : "objects");
+  return nullptr;
+}
+
+void KindFactory::WatchFallout() {
+  _observeService.OnRelease().Subscribe(*this, [this](const frame::ObservingObj& fallen) {
+    if (fallen.Obj && IsOurs(*fallen.Obj)) fallen.Obj.As<Component>()->Self().Destroy();
+  });
+}
+
+CharacterFactory::CharacterFactory(world::IResourcesHolder& resourcesHolder,
+                                   frame::IFalloutObserveService& observeService, world::ISandboxRepository& repository,
+                                   const frame::ISettingsManager& settingsManager)
+    : KindFactory(world::EntityKind::Character, resourcesHolder, observeService, repository),
+      _settingsManager(settingsManager) {
+  cast::Character::ResetId();
+}
+
+void CharacterFactory::Initialize() {
+  WatchFallout();
+  _isEnablePaint = PaintEnabled(_settingsManager);
+}
+
+Ref<Object> CharacterFactory::Create(const std::string& id, Vec3 position, Quat rotation, bool usePrefabRotation) {
+  const Template* prefab = Find(id);
+  if (!prefab) return {};
+  if (usePrefabRotation) return Create(*prefab, position, Quat(), id);
+  return Create(*prefab, position, rotation, id);
+}
+
+Ref<cast::Character> CharacterFactory::Create(const Template& characterPrefab, Vec3 spawnPos, Quat rotation,
+                                              const std::string& id) {
+  const Ref<cast::Character> character =
+      characterPrefab.Instantiate<cast::Character>({.Position = spawnPos, .Rotation = rotation});
+  character->SetNameKey(id);
+  InjectTree(character->Self());
+  _observeService.ObserveObj(&character->Body(), character);
+  _repository.AddObject(character);
+  character->Initialize();
+  if (_isEnablePaint) character->EnablePaint();
+  return character;
+}
+
+bool CharacterFactory::IsOurs(Object& fallen) { return dynamic_cast<cast::Character*>(&fallen) != nullptr; }
+
+void WeaponFactory::Initialize() {
+  WatchFallout();
+  _isEnablePaint = PaintEnabled(_settingsManager);
+}
+
+Ref<Object> WeaponFactory::Create(const std::string& id, Vec3 position, Quat, bool) {
+  const Template* prefab = Find(id);
+  if (!prefab) return {};
+  const Ref<cast::Weapon> weapon = prefab->Instantiate<cast::Weapon>({.Position = position});
+  weapon->SetNameKey(id);
+  _observeService.ObserveObj(&weapon->Self(), weapon);
+  InjectTree(weapon->Self());
+  _repository.AddObject(weapon);
+  if (_isEnablePaint && weapon->IsPaintable()) weapon->EnablePaint();
+  return weapon;
+}
+
+bool WeaponFactory::IsOurs(Object& fallen) { return dynamic_cast<cast::Weapon*>(&fallen) != nullptr; }
+
+Ref<Object> CommonObjFactory::Create(const std::string& id, Vec3 position, Quat, bool) {
+  const Template* prefab = Find(id);
+  if (!prefab) return {};
+  const Ref<world::AbstractObject> object = prefab->Instantiate<world::AbstractObject>({.Position = position});
+  object->SetNameKey(id);
+  InjectTree(object->Self());
+  _createdObjects.push_back(object);
+  _observeService.ObserveObj(&object->Self(), object);
+  _repository.AddObject(object);
+  return object;
+}
+
+bool CommonObjFactory::IsOurs(Object& fallen) {
+  const auto found = std::ranges::find_if(_createdObjects, [&](const auto& made) { return made == &fallen; });
+  if (found == _createdObjects.end()) return false;
+  _createdObjects.erase(found);
+  return true;
+}
+
+void MainFactory::Initialize() {
+  for (const Ref<world::IFactory>& factory : _scope->All<world::IFactory>()) {
+    if (!_registeredFactories.emplace(factory->Kind(), factory).second) {
+      throw std::logic_error("two factories make the same kind of thing");
+    }
+  }
+}
+
+Ref<Object> MainFactory::Create(world::EntityKind kind, const std::string& id, Vec3 position, Quat rotation) {
+  SystemOf<frame::Analytics>().DesignEvent("Sandbox:ObjCreated:" + id);
+  const auto found = _registeredFactories.find(kind);
+  if (found == _registeredFactories.end() || !found->second) {
+    LogWarning("nothing makes \"{}\": no factory of its kind", id);
+    return {};
+  }
+  return found->second->Create(id, position, rotation, false);
+}
+
+}  // namespace sandbox
