@@ -1,0 +1,34 @@
+#pragma once
+
+// The general prop: a crate, a barrel, a block. It takes damage by its health's rules, may die of a hard knock, and
+// may be immortal, like the Strong block that stops every shot.
+
+#include "engine/physics/collision.h"
+#include "world/objects/abstract_object.h"
+
+namespace sandbox {
+
+using namespace engine;
+
+class CommonObj final : public world::AbstractObject, public ICollisionListener {
+ public:
+  void Describe(Fields& fields) override;
+  void EnableStep() override;
+  void DisableStep() override;
+
+  void GetDamage(world::DamageArgs& args) override;
+  world::HitScanBlocking HitScanBlocking() const override { return _hitScanBlocking; }
+  void CollisionEnter(const Collision& collision) override;
+  bool IsImmortal() const { return _immortal; }
+
+ private:
+  void OnDied();
+
+  bool _destroyOnCollide = false;
+  float _forceToDestroy = 20;
+  bool _immortal = false;
+  world::HitScanBlocking _hitScanBlocking = world::HitScanBlocking::Weak;
+  bool AcceptAiDamage = false;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,235 @@
+#include "world/drag/drag_behaviours.h"
+
+#include "engine/content/fields.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/queries.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+
+namespace world {
+
+using namespace engine;
+
+REGISTER_TYPE(DefaultDrag);
+REGISTER_TYPE(PhysicDrag);
+REGISTER_TYPE(MultiTouchDrag);
+
+namespace {
+
+// How far a plane clamp moves z in a second.
+constexpr float kClampSpeed = 4;
+// Half a weapon's width, for pushing a dropped one clear of what it landed in.
+constexpr float kPushOut = 0.6f;
+constexpr float kPushUp = 0.3f;
+
+float SlowFactor() { return std::clamp(1 - Time().Scale(), 0.1f, 1.0f); }
+
+}  // namespace
+
+Vec3 WorldPoint(const DragArgs& args, float distance) {
+  if (!args.Camera) return {};
+  const Ray ray = args.Camera->ScreenRay(args.InputPos);
+  return args.Camera->Self().Position() + ray.Direction * distance;
+}
+
+void PhysicPull::Begin(const DragArgs& args, Vec3 objectPosition) {
+  const Vec3 eye = args.Camera ? args.Camera->Self().Position() : Vec3();
+  const Vec3 touched = args.RaycastHit.Collider ? args.RaycastHit.Point : objectPosition;
+  SelectionDistance = glm::length(touched - eye);
+  OriginalScreenTargetPosition = WorldPoint(args, SelectionDistance);
+  OriginalRigidbodyPos = objectPosition;
+}
+
+void PhysicPull::Pull(const DragArgs& args, Rigidbody& body, float forceAmount, float k) const {
+  const Vec3 finger = WorldPoint(args, SelectionDistance);
+  const Vec3 offset = finger + OriginalRigidbodyPos - body.Self().Position() - OriginalScreenTargetPosition;
+  const Vec3 velocity = offset * forceAmount * SlowFactor() * k * Time().PhysicsStep();
+  body.SetVelocity({velocity.x, velocity.y, 0});
+}
+
+void ClampToPlane(SceneObject& object) {
+  const Vec3 at = object.Position();
+  if (at.z == 0) return;
+  object.SetPosition(WithZ(at, MoveTowards(at.z, 0, kClampSpeed * Time().PhysicsStep())));
+}
+
+void DefaultDrag::OnBeginDrag(const DragArgs& args) {
+  if (!args.Camera) return;
+  _depth = glm::length(Self().Position() - args.Camera->Self().Position());
+  _offset = Self().Position() - WorldPoint(args, _depth);
+}
+
+void DefaultDrag::OnDrag(const DragArgs& args) { Self().SetPosition(WorldPoint(args, _depth) + _offset); }
+
+void PhysicDrag::Describe(Fields& fields) {
+  FIELD(_rigidbody);
+  FIELD(_forceAmount);
+  FIELD(_collider);
+  fields.Check(_forceAmount > 0, "a drag needs a force");
+}
+
+void PhysicDrag::CreateStep() {
+  if (!_rigidbody) _rigidbody = Self().GetInParents<Rigidbody>();
+}
+
+void PhysicDrag::PhysicsStep() {
+  if (_rigidbody) ClampToPlane(_rigidbody->Self());
+}
+
+void PhysicDrag::OnBeginDrag(const DragArgs& args) {
+  if (_dragIsActive || _blockDrag || !_rigidbody) return;
+  AbstractDraggable::OnBeginDrag(args);
+  _dragIsActive = true;
+  _pointerId = args.PointerId;
+  OnBeginDragCmd.Execute();
+  _pull.Begin(args, _rigidbody->Self().Position());
+}
+
+void PhysicDrag::OnDrag(const DragArgs& args) {
+  if (_blockDrag || args.PointerId != _pointerId || !_dragIsActive || !_rigidbody) return;
+  _pull.Pull(args, *_rigidbody, _forceAmount, kPull);
+}
+
+void PhysicDrag::OnEndDrag(const DragArgs& args) {
+  AbstractDraggable::OnEndDrag(args);
+  if (!_blockDrag && args.PointerId == _pointerId) _dragIsActive = false;
+}
+
+void PhysicDrag::DisableColliders() {
+  if (_collider) _collider->SetEnabled(false);
+}
+
+void PhysicDrag::EnableColliders() {
+  if (_collider) _collider->SetEnabled(true);
+}
+
+void MultiTouchDrag::Describe(Fields& fields) {
+  FIELD(_rigidbody);
+  FIELD(_forceAmount);
+  FIELD(_root);
+  FIELD(_collider);
+  FIELD(_clamp);
+  fields.Check(_forceAmount > 0, "a drag needs a force");
+}
+
+void MultiTouchDrag::CreateStep() {
+  if (!_root) _root = &Self();
+  if (!_rigidbody) _rigidbody = _root->GetInParents<Rigidbody>();
+  _objectCollider = _root->GetAllInChildren<Collider>();
+}
+
+void MultiTouchDrag::Enable() {
+  for (Command<DragArgs>* command : Commands()) command->SetEnabled(true);
+  _overlapMask = LayerMask::Of({"Character", "Ragdoll", "TransparentFX", "WeaponTrigger", "Weapon"});
+}
+
+void MultiTouchDrag::Disable() {
+  for (Command<DragArgs>* command : Commands()) command->SetEnabled(false);
+}
+
+void MultiTouchDrag::PhysicsStep() {
+  if (_held) {
+    if (_collider) _collider->SetEnabled(false);
+    return;
+  }
+  if (!_clamp || !_root) return;
+  if (_collider) _collider->SetEnabled(true);
+  ClampToPlane(*_root);
+}
+
+void MultiTouchDrag::OnBeginDrag(const DragArgs& args) {
+  // The tip comes first, so that a blocked weapon still teaches.
+  TipEvent tip;
+  tip.FirstDrag = _firstDrag;
+  tip.Type = DragType::Begin;
+  tip.ItemType = DragItemType::Weapon;
+  tip.PointerId = args.PointerId;
+  PublishTip(tip);
+  if (!CanMove()) return;
+  AbstractDraggable::OnBeginDrag(args);
+  if (args.PointerId != kFirstTouchId) return;
+  _pull.Begin(args, _root->Position());
+  OnFirstTouchBeginDrag.Execute(args);
+}
+
+void MultiTouchDrag::OnDrag(const DragArgs& args) {
+  if (!CanMove()) return;
+  if (args.PointerId == kSecondTouchId) {
+    TurnTowards(args);
+  } else if (args.PointerId == kFirstTouchId) {
+    _pull.Pull(args, *_rigidbody, _forceAmount, kPull);
+  }
+}
+
+void MultiTouchDrag::TurnTowards(const DragArgs& args) {
+  if (!args.Camera) return;
+  const std::optional<Vec3> finger = args.Camera->PointOnPlane(args.InputPos);
+  if (!finger) return;
+  const Vec3 direction = Normalized(*finger - _root->Position());
+  SceneObject& body = _rigidbody->Self();
+  body.SetRotation(Slerp(body.Rotation(), LookRotation(direction), Time().Delta() * 15));
+  _rigidbody->SetAngularVelocity({});
+}
+
+void MultiTouchDrag::OnEndDrag(const DragArgs& args) {
+  AbstractDraggable::OnEndDrag(args);
+  if (!CanMove()) return;
+  if (args.PointerId == kSecondTouchId) {
+    OnSecondEndDragCommand.Execute(args);
+  } else if (args.PointerId == kFirstTouchId) {
+    OnFirstEndDragCommand.Execute(args);
+  } else {
+    return;
+  }
+  _firstDrag = false;
+}
+
+void MultiTouchDrag::OnPointerDown(const DragArgs& args) {
+  if (args.PointerId == kSecondTouchId && !_blockDrag) OnSecondTouchBeginDrag.Execute(args);
+}
+
+void MultiTouchDrag::OnPointerUp(const DragArgs& args) {
+  if (args.PointerId != kSecondTouchId || _blockDrag) return;
+  OnSecondEndDragCommand.Execute(args);
+  TipEvent tip;
+  tip.FirstDrag = _firstDrag;
+  tip.Type = DragType::End;
+  tip.ItemType = DragItemType::Weapon;
+  tip.PointerId = kSecondTouchId;
+  PublishTip(tip);
+}
+
+void MultiTouchDrag::DisableColliders() {
+  for (const Ref<Collider>& collider : _objectCollider) {
+    if (collider) collider->SetEnabled(false);
+  }
+}
+
+void MultiTouchDrag::EnableColliders() {
+  Drop();
+  for (const Ref<Collider>& collider : _objectCollider) {
+    if (collider) collider->SetEnabled(true);
+  }
+}
+
+void MultiTouchDrag::Drop() {
+  if (!_root) return;
+  const Vec3 at = _root->Position();
+  const QueryFilter filter{.Layers = _overlapMask, .HitTriggers = true, .MaxHits = 20};
+  const auto found = OverlapBox(at, _root->LocalScale(), {}, filter);
+  for (const Ref<Collider>& collider : found) {
+    if (!collider) continue;
+    if (const auto receiver = collider->Self().GetInParents<IPropReceiver>(); receiver && receiver->PickUp(*_root)) {
+      return;
+    }
+  }
+  for (const Ref<Collider>& obstacle : OverlapBox(at, _root->LocalScale() + Vec3(0, 0, 1), {}, filter)) {
+    if (!obstacle || obstacle == _collider || obstacle->Self().IsUnder(*_root)) continue;
+    const Vec3 away = Normalized(Vec3(at.x - obstacle->Self().Position().x, 0, at.z - obstacle->Self().Position().z));
+    _root->SetPosition(at + away * kPushOut * 2.0f + Vec3(0, kPushUp, 0));
+    return;
+  }
+}
+
+}  // namespace world
