@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", options.DataFolder, "Where saves and preferences are kept")->type_name("DIR");
   cli.add_option("--size", size, "The window's size in screen units, such as 1280x720")->type_name("WxH");
   cli.add_flag("--fullscreen", options.Window.Fullscreen, "Fill the screen");
+  cli.add_option("--content", options.ExtraContent, "Content laid over the shipped files")->type_name("DIR");
   try {
     cli.parse(argc, argv);
     if (!size.empty() && !app::ReadWindowSize(size, options.Window)) {
