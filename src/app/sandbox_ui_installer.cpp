@@ -1,0 +1,63 @@
+#include "app/sandbox_ui_installer.h"
+
+#include "engine/content/fields.h"
+#include "engine/render/camera.h"
+#include "frame/data/tuning_data.h"
+#include "frame/services/scene_loader.h"
+#include "frame/services/time_services.h"
+#include "frame/settings/graphic_settings.h"
+#include "frame/windows/register_ui.h"
+#include "frame/windows/window_messages.h"
+#include "sandbox/camera/camera_controller.h"
+#include "sandbox/inventory/inventory_controller.h"
+#include "sandbox/scene/game_hud_window.h"
+#include "sandbox/scene/hud_controllers.h"
+#include "sandbox/selection/select_controller.h"
+#include "sandbox/selection/selection_service.h"
+
+namespace app {
+
+using namespace sandbox;
+using frame::RegisterUiView;
+
+REGISTER_TYPE(GameUiInstaller);
+
+void GameUiInstaller::Describe(Fields& fields) {
+  REQUIRED_FIELD(_canvas);
+  REQUIRED_FIELD(_inventory);
+  REQUIRED_FIELD(_selectMenu);
+  REQUIRED_FIELD(_conversation);
+  REQUIRED_FIELD(_home);
+  REQUIRED_FIELD(_restart);
+  REQUIRED_FIELD(_shootingLine);
+  REQUIRED_FIELD(_unlockHolder);
+  REQUIRED_FIELD(_panels);
+  REQUIRED_FIELD(_blocked);
+  REQUIRED_FIELD(_selectionSettings);
+}
+
+void GameUiInstaller::Install(ScopeBuilder& builder) {
+  builder.AddAsset(_panels);
+  builder.AddAsset(_blocked);
+  builder.AddAsset(_selectionSettings);
+  const Ref<SceneObject> canvas = _canvas.Instantiate();
+  canvas->SetName("HudCanvas");
+  // Drawn in sibling order, later on top: the inventory and its buttons, then the menu, the line and the dialog.
+  RegisterUiView<UnlockHolderController, UnlockHolderView>(builder, _unlockHolder, canvas);
+  RegisterUiView<InventoryController, InventoryView>(builder, _inventory, canvas);
+  RegisterUiView<SandboxHomeController, HomeView, IInventoryButtonController>(builder, _home, canvas);
+  RegisterUiView<SandBoxRestartController, RestartView, IInventoryButtonController>(builder, _restart, canvas);
+  RegisterUiView<SelectController, SelectMenuView>(builder, _selectMenu, canvas);
+  RegisterUiView<ShootingLineController, ShootingLineView>(builder, _shootingLine, canvas);
+  RegisterUiView<ConversationController, ConversationView>(builder, _conversation, canvas);
+  builder.OnBuilt([](Scope& scope) { scope.Get<InventoryController>().SetResolver(scope); });
+  builder.Add<DoubleClickService, IDoubleClickService>();
+  builder.Add<SelectionService, ISelectionService>();
+  frame::RegisterWindow<GameHudWindow>(builder);
+  frame::RegisterWindowsController(builder, frame::UiScope::Local, canvas);
+  builder.Add<GameInitialize>();
+}
+
+void GameInitialize::Initialize() { frame::OpenWindow<GameHudWindow>(); }
+
+}  // namespace app

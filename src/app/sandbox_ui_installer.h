@@ -1,0 +1,46 @@
+#pragma once
+
+// The sandbox's UI: its canvas, every HUD view with its controller, the HUD window and the scene's window controller,
+// and the selection that opens the action menu. The HUD opens as the scope initialises.
+
+#include "engine/container/scope_builder.h"
+#include "engine/content/asset.h"
+#include "engine/content/template.h"
+
+namespace frame {
+class SelectionSettings;
+}
+
+namespace sandbox {
+class BlockedData;
+class InventoryPanels;
+}  // namespace sandbox
+
+namespace app {
+
+class GameUiInstaller final : public engine::Installer {
+ public:
+  void Describe(engine::Fields& fields) override;
+  void Install(engine::ScopeBuilder& builder) override;
+
+ private:
+  engine::Template _canvas;
+  engine::Template _inventory;
+  engine::Template _selectMenu;
+  engine::Template _conversation;
+  engine::Template _home;
+  engine::Template _restart;
+  engine::Template _shootingLine;
+  engine::Template _unlockHolder;
+  engine::Asset<sandbox::InventoryPanels> _panels;
+  engine::Asset<sandbox::BlockedData> _blocked;
+  engine::Asset<frame::SelectionSettings> _selectionSettings;
+};
+
+// Opens the HUD window once the window controller has started.
+class GameInitialize final : public engine::Service {
+ public:
+  void Initialize() override;
+};
+
+}  // namespace app

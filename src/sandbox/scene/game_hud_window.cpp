@@ -1,0 +1,28 @@
+#include "sandbox/scene/game_hud_window.h"
+
+#include "sandbox/inventory/inventory_controller.h"
+#include "sandbox/scene/hud_controllers.h"
+#include "sandbox/selection/select_controller.h"
+
+namespace sandbox {
+
+void GameHudWindow::AddControllers() {
+  // The orders follow from the full list: a controller's place less the inventory buttons and events strip before it.
+  AddAt<ConversationController>(0);
+  AddAt<InventoryController>(7);
+  AddAt<SelectController>(8);
+  AddAt<SandBoxRestartController>(9);
+  AddAt<SandboxHomeController>(7);
+  AddAt<UnlockHolderController>(9);
+  AddAt<ShootingLineController>(11);
+}
+
+void GameHudWindow::SetState(const frame::UiWindowState& state) {
+  const auto controllers = Controllers();
+  for (size_t i = 0; i < controllers.size(); ++i) {
+    controllers[i]->SetState({state.IsActive, state.InFocus, _orders[i]});
+  }
+  ProcessState();
+}
+
+}  // namespace sandbox
