@@ -38,10 +38,13 @@ void ItemPicture::SetTemplate(std::string path) {
   _drawn = false;
 }
 
-void ItemPicture::Draw(Painter& painter, const Rect& place, float /*scale*/) {
-  // Drawing is the first moment the renderer is sure to exist, so the picture is made here, once.
-  if (!_drawn && !_template.empty()) _picture = SystemOf<Renderer>().Icon(_template, _size);
+void ItemPicture::LateStep() {
+  if (_drawn || _template.empty()) return;
+  _picture = SystemOf<Renderer>().Icon(_template, _size);
   _drawn = true;
+}
+
+void ItemPicture::Draw(Painter& painter, const Rect& place, float /*scale*/) {
   const Color color = DrawnColor();
   if (!_picture || color.A <= 0) return;
   const Vec2 size = place.Size();

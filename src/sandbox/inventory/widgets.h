@@ -37,12 +37,14 @@ class ButtonWidget final : public Component {
   Ref<ui::Image> _buttonImg;
 };
 
-// An item's own template drawn as its picture, the first time the cell is drawn; the size is in pixels of the
-// picture, which the cell then scales.
+// An item's own template drawn as its picture, once, while the cell is shown; the size is in pixels of the picture,
+// which the cell then scales.
 class ItemPicture final : public Graphic {
  public:
   ItemPicture() { _takesTouches = false; }
   void Describe(Fields& fields) override;
+  // Draws the picture ahead of the frame's drawing: drawing it in the middle of the UI's pass would upset it.
+  void LateStep() override;
   void Draw(Painter& painter, const Rect& place, float scale) override;
 
   const std::string& TemplatePath() const { return _template; }
