@@ -1,27 +1,249 @@
 #include "characters/character.h"
 
+#include "characters/character_sound_controller.h"
+#include "characters/damage/character_damage_handler.h"
+#include "characters/locomotion/custom_character_controller.h"
+#include "characters/parts/character_part.h"
+#include "characters/props/character_ik.h"
+#include "characters/props/character_prop_handler.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/sound_clip.h"
+#include "engine/container/scope.h"
 #include "engine/content/fields.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ragdoll/muscle_relay.h"
 #include "engine/reactive/message_bus.h"
+#include "engine/scene/world.h"
+#include "frame/audio/audio_service.h"
+#include "frame/effects/vfx_factory.h"
 
 namespace cast {
+
+using namespace engine;
 
 REGISTER_TYPE(Character);
 
 uint32_t Character::_nextId = 1;
 
-void Character::Describe(engine::Fields& fields) { FIELD(_character); }
+void Character::Describe(Fields& fields) {
+  FIELD(CharacterType);
+  FIELD(CharacterTeam);
+  FIELD(_ragdollRig);
+  REQUIRED_FIELD(_health);
+  FIELD(DefaultTakeDamage);
+  FIELD(BigTakeDamage);
+  FIELD(BloodStreamName);
+  FIELD(ExplosionName);
+  FIELD(MetalFxName);
+  FIELD(MeatFxName);
+  FIELD(ExplosionSound);
+  FIELD(MaxSize);
+  FIELD(_character);
+  FIELD(_xMoveSpeed);
+  FIELD(ForceToHit);
+  FIELD(_legsDamageProvider);
+  FIELD(_headDamageProvider);
+  REQUIRED_FIELD(_rightHandPart);
+  REQUIRED_FIELD(_parts);
+  FIELD(_pickUpEnabled);
+  fields("DisconnectableParts", _disconnectableParts);
+  fields("CharacterIK", _characterIK);
+  fields("IKTarget", _ikTarget);
+  fields("PropHandler", _propHandler);
+  REQUIRED_FIELD(_characterDamageHandler);
+  FIELD(_soundController);
+  REQUIRED_FIELD(_charController);
+  fields.Check(!_parts.empty(), "a character needs its body parts");
+  fields.Check(_xMoveSpeed >= 0, "the plane hold's speed cannot be negative");
+}
 
-bool Character::CanSave() const { return !Self().IsDoomed() && IsActiveAndEnabled(); }
+void Character::Inject(Scope& scope) { scope.Fill(_vfxFactory, _audioService); }
+
+void Character::CreateStep() {
+  if (!_ragdollRig) _ragdollRig = Self().Get<Puppet>();
+  if (!_ragdollRig) throw std::runtime_error("a character needs a Puppet on its root or in \"_ragdollRig\"");
+  _animator = Body().GetInChildren<engine::Animator>();
+  if (!_propHandler) _propHandler = Self().GetInChildren<CharacterPropHandler>();
+  if (!_characterIK) _characterIK = Self().GetInChildren<CharacterIK>();
+}
+
+void Character::EnableStep() {
+  _health.Enable(false);
+  // The puppet rises by itself; the animation must play the get-up that fits how it lies.
+  _ragdollRig->State().Subscribe(_disposable, [this](PuppetState state) {
+    if (state == PuppetState::GetUp && _animator && !_ragdollRig->GetUpClip().empty()) {
+      _animator->SetTrigger(AnimatorId(_ragdollRig->GetUpClip()));
+    }
+  });
+}
+
+void Character::DisableStep() {
+  _health.Disable();
+  _disposable.EndActivities();
+  Bus().Publish(world::EntityRepositoryEvent{world::EntityEventType::Destroyed, this});
+}
+
+bool Character::CanSave() const {
+  return !Self().IsDoomed() && IsActiveAndEnabled() && !_health.IsDead() && !_parts.front()->Block() && !TempDead;
+}
 
 void Character::ResetId() { _nextId = 1; }
 
 void Character::Initialize() {
-  if (std::exchange(_initialized, true)) return;
-  _characterId = _nextId++;
+  if (std::exchange(_isInitialized, true)) return;
+  _characterId = GetNextId();
+  _characterDamageHandler->SetUp(*this, _disconnectableParts);
+  for (const Ref<CharacterPart>& part : _parts) part->SetUp(*this, *_ragdollRig, _vfxFactory);
 }
 
-void Character::DisableStep() {
-  engine::Bus().Publish(world::EntityRepositoryEvent{world::EntityEventType::Destroyed, this});
+void Character::PhysicsStep() {
+  const float step = Time().Delta();
+  HoldOnPlane(step);
+  SceneObject& body = Body();
+  body.SetRotation(SlerpUnclamped(body.Rotation(), TargetRotation, step * _xMoveSpeed));
+}
+
+// The play plane is z = 0: the animated body and the pelvis drift back onto it, and no further.
+void Character::HoldOnPlane(float step) {
+  const float most = step * _xMoveSpeed;
+  const auto toward = [most](float z) { return std::abs(z) <= most ? 0.0f : z - std::copysign(most, z); };
+  SceneObject& body = Body();
+  Vec3 position = body.Position();
+  if (position.z != 0) body.SetPosition({position.x, position.y, toward(position.z)});
+  if (_ragdollRig->Muscles().empty() || TempDead) return;
+  SceneObject& pelvis = _ragdollRig->Muscles()[0].Object();
+  position = pelvis.Position();
+  if (position.z != 0) pelvis.SetPosition({position.x, position.y, toward(position.z)});
+}
+
+void Character::GetDamage(CharacterPart& part, world::DamageArgs& args) {
+  _characterDamageHandler->GetDamage(args, part);
+}
+
+void Character::Death(world::PartType partType, world::DamageArgs& args) {
+  if (std::exchange(TempDead, true)) return;
+  if (_soundController) _soundController->PlayBurn();
+  if (args.HitType == world::HitType::RayCast && partType == world::PartType::Head) {
+    const Ref<CharacterPart> head = Head();
+    if (head && head->PartMaterial == cast::PartMaterial::Metal) head->Disconnect();
+  }
+  Bus().Publish(world::OnCharacterDiedMessage(&Self(), args, partType));
+  if (_propHandler) _propHandler->Drop();
+  if (_legsDamageProvider) _legsDamageProvider->DisablePhysic();
+  _ragdollRig->Kill();
+  _health.Died(args);
+  if (const Ref<CharacterPart> head = Head()) head->PlaySparkle();
+}
+
+void Character::PlayDamageAudio(PartMaterial material) {
+  if (_soundController) _soundController->PlayHit(material);
+}
+
+RagdollState Character::State() const { return _ragdollRig->State().Value(); }
+
+void Character::SetPuppetState(RagdollState state) {
+  if (!TempDead) _ragdollRig->SetState(state);
+}
+
+void Character::SetPuppetWeight(float pin, float muscle, bool smooth, float lerpDuration) {
+  if (!smooth) {
+    _ragdollRig->SetPinWeight(pin);
+    _ragdollRig->SetMuscleWeight(muscle);
+    return;
+  }
+  _puppetWeightTween.Kill();
+  _puppetWeightTween = TweenValue(*this, _ragdollRig->PinWeight(), pin, lerpDuration, [this](float weight) {
+    _ragdollRig->SetPinWeight(weight);
+    _ragdollRig->SetMuscleWeight(weight);
+  });
+}
+
+void Character::OnFreeze(bool state) {
+  IsFrozen = state;
+  if (_animator) _animator->SetEnabled(!state);
+  if (state) {
+    SetPuppetState(RagdollState::Puppet);
+  } else {
+    _ragdollRig->SetPinWeight(1);
+  }
+  for (const Ref<CharacterPart>& part : _parts) {
+    if (const Ref<MuscleRelay> relay = part->MuscleBroadcaster()) relay->SetEnabled(!state);
+  }
+}
+
+std::vector<Ref<Collider>> Character::AllColliders() const {
+  std::vector<Ref<Collider>> colliders;
+  for (const Ref<CharacterPart>& part : _parts) {
+    if (const Ref<Collider> collider = part->PartCollider()) colliders.push_back(collider);
+  }
+  return colliders;
+}
+
+void Character::EnableColliders() {
+  CollidersEnabled = true;
+  for (const Ref<Collider>& collider : AllColliders()) collider->SetEnabled(true);
+  if (_legsDamageProvider) _legsDamageProvider->EnableAll();
+}
+
+void Character::DisableColliders() {
+  CollidersEnabled = false;
+  for (const Ref<Collider>& collider : AllColliders()) collider->SetEnabled(false);
+  if (_legsDamageProvider) _legsDamageProvider->DisableAll();
+}
+
+void Character::BlockDrag() {
+  for (const Ref<CharacterPart>& part : _parts) part->BlockDrag();
+}
+
+void Character::ResetVelocity() {
+  for (const Muscle& muscle : _ragdollRig->Muscles()) muscle.Body->SetVelocity({});
+}
+
+void Character::OnEndDrag() { _onRelease.Emit(); }
+
+Ref<CharacterPart> Character::Head() {
+  if (_head) return _head;
+  for (const Ref<CharacterPart>& part : _parts) {
+    if (part->PartType() == world::PartType::Head) return _head = part;
+  }
+  return {};
+}
+
+bool Character::CanPickUp() const {
+  return !TempDead && State() == RagdollState::Puppet && !_rightHandPart->Disconnected && _pickUpEnabled;
+}
+
+SceneObject& Character::SelectionTransform() const {
+  return _ragdollRig->Muscles().empty() ? Self() : _ragdollRig->Muscles()[0].Object();
+}
+
+CharacterExtraData Character::Save() const {
+  CharacterExtraData data;
+  if (const Ref<SceneObject> root = _ragdollRig->TargetRoot()) {
+    data.Position = root->Position() * Vec3(1, 1, 0);
+    data.Rotation = root->Rotation();
+    data.Scale = root->LocalScale();
+  } else {
+    data.Scale = {};
+  }
+  data.Health = _health.CurrentHealth();
+  data.IsDancing = _charController->IsDancing();
+  data.TargetRotation = TargetRotation;
+  return data;
+}
+
+void Character::Load(const CharacterExtraData& data) {
+  _health.GetDamageSilent(_health.CurrentHealth() - data.Health);
+  CollidersEnabled = true;
+  // A damaged save may hold a negative health: that is a dead character as much as 0 is.
+  TempDead = data.Health <= 0;
+  if (TempDead && !_health.IsDead()) _health.SetIsDead(true);
+  _charController->Dance(data.IsDancing);
+  // A rotation worn down to nothing in the file would give no facing at all; keep the one the character has.
+  const float length = std::sqrt(glm::dot(data.TargetRotation, data.TargetRotation));
+  if (std::isfinite(length) && length > 1e-4f) TargetRotation = glm::normalize(data.TargetRotation);
 }
 
 }  // namespace cast

@@ -1,46 +1,178 @@
 #pragma once
 
-// The root of a ragdoll character, as far as the sandbox leans on it: listed under its factory id, saved,
-// numbered, and watched by its body while it falls. The body parts, health, movement and held props grow from here.
+// The root of a ragdoll character: its puppet, health, body parts, damage dispatcher, sounds, movement, held prop
+// and hand aiming. Every physics step it holds the body on the play plane and turns it toward TargetRotation; it
+// runs the death sequence once, and writes and reads the character's save record.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "characters/character_types.h"
+#include "engine/content/asset.h"
 #include "engine/scene/component.h"
+#include "engine/tween/tween.h"
+#include "world/damage/health.h"
 #include "world/repository/sandbox_repository.h"
 
+namespace engine {
+class Animator;
+class ParticleSystem;
+class Puppet;
+class SoundClip;
+}  // namespace engine
+
+namespace frame {
+class IAudioService;
+class IVFXFactory;
+}  // namespace frame
+
 namespace cast {
+
+class CharacterDamageHandler;
+class CharacterDamageProvider;
+class CharacterIK;
+class CharacterPart;
+class CharacterPropHandler;
+class CharacterSoundController;
+class CustomCharacterController;
+
+// What a save keeps of a character.
+struct CharacterExtraData {
+  engine::Vec3 Position{};
+  engine::Quat Rotation{};
+  engine::Vec3 Scale{1, 1, 1};
+  float Health = 0;
+  bool IsDancing = false;
+  engine::Quat TargetRotation{};
+};
 
 class Character : public engine::Component, public world::IRepositoryEntity, public world::ISaveableEntity {
  public:
   void Describe(engine::Fields& fields) override;
+  void Inject(engine::Scope& scope) override;
+  void CreateStep() override;
+  void EnableStep() override;
+  void DisableStep() override;
+  void PhysicsStep() override;
 
   const std::string& NameKey() const override { return _nameKey; }
   void SetNameKey(std::string id) { _nameKey = std::move(id); }
+  // False once dead or doomed, while disabled, and while its first part may not be dragged.
   bool CanSave() const override;
 
   // Unique in the scene, from 1; 0 until Initialize.
   uint32_t CharacterId() const { return _characterId; }
   // The next character made gets id 1; each sandbox scope starts here.
   static void ResetId();
-  // Once per character, after injection; a second call does nothing.
+  static uint32_t GetNextId() { return _nextId++; }
+  // Once per character, after injection: its id, dispatcher, parts and controllers. A second call does nothing.
   virtual void Initialize();
-  // The animated body under the root (the root itself when none is set): distances are measured from it, and the
-  // fall-out watch follows it.
+  // The animated body under the root (the root itself when none is set): it walks and turns, distances are
+  // measured from it, and the fall-out watch follows it.
   engine::SceneObject& Body() const { return _character ? *_character : Self(); }
+  engine::SceneObject& CharacterTarget() const { return Body(); }
   // Turns on paint for every paintable surface of the character.
   virtual void EnablePaint() {}
 
-  // A character leaves the repository when it is disabled.
-  void DisableStep() override;
+  // Hands the hit to the dispatcher as a hit on `part`.
+  void GetDamage(CharacterPart& part, world::DamageArgs& args);
+  // Once: drops the prop, kills the puppet and the health, and tells the bus.
+  void Death(world::PartType partType, world::DamageArgs& args);
+  void PlayDamageAudio(PartMaterial material);
+
+  // Not while temporarily dead.
+  virtual void SetPuppetState(RagdollState state);
+  // A smooth change runs the pin weight to `pin` and writes it to both weights; `muscle` counts only at once.
+  virtual void SetPuppetWeight(float pin, float muscle, bool smooth, float lerpDuration);
+  // Freezing stops the animation and the parts' collisions; thawing pins the body fully again.
+  virtual void OnFreeze(bool state);
+
+  void EnableColliders();
+  void DisableColliders();
+  void BlockDrag();
+  void ResetVelocity();
+  void OnEndDrag();
+
+  CharacterExtraData Save() const;
+  void Load(const CharacterExtraData& data);
+
+  engine::Ref<CharacterPart> Head();
+  bool CanPickUp() const;
+  // The body that really moves: the first muscle's. Selection and hints point at it.
+  engine::SceneObject& SelectionTransform() const;
+  std::vector<engine::Ref<engine::Collider>> AllColliders() const;
+
+  world::IHealth& Health() { return _health; }
+  world::Health& HealthRecord() { return _health; }
+  engine::Puppet& RagdollRig() const { return *_ragdollRig; }
+  RagdollState State() const;
+  engine::Ref<engine::Animator> Animator() const { return _animator; }
+  const std::vector<engine::Ref<CharacterPart>>& Parts() const { return _parts; }
+  CharacterDamageHandler& DamageHandler() const { return *_characterDamageHandler; }
+  CharacterSoundController* SoundController() const { return _soundController.Get(); }
+  CustomCharacterController& Locomotion() const { return *_charController; }
+  CharacterPropHandler& PropHandler() const { return *_propHandler; }
+  CharacterIK* IK() const { return _characterIK.Get(); }
+  engine::Ref<engine::SceneObject> IKTarget() const { return _ikTarget; }
+  engine::Ref<CharacterDamageProvider> LegsProvider() const { return _legsDamageProvider; }
+  engine::Ref<CharacterDamageProvider> HeadProvider() const { return _headDamageProvider; }
+  engine::Ref<frame::IVFXFactory> VFXFactory() const { return _vfxFactory; }
+  engine::Ref<frame::IAudioService> AudioService() const { return _audioService; }
+
+  cast::CharacterType CharacterType = cast::CharacterType::Default;
+  TeamTypes CharacterTeam = TeamTypes::Defaults;
+  engine::Ref<engine::ParticleSystem> DefaultTakeDamage;
+  engine::Ref<engine::ParticleSystem> BigTakeDamage;
+  std::string BloodStreamName;
+  std::string ExplosionName;
+  std::string MetalFxName = "MetalHitEffect";
+  std::string MeatFxName;
+  engine::Asset<engine::SoundClip> ExplosionSound;
+  // The most bleeding streams shown at once.
+  int MaxSize = 3;
+  // Ns of a contact above which a part takes a knock.
+  float ForceToHit = 60;
+  // The world facing that the animated body turns toward.
+  engine::Quat TargetRotation{};
+  bool CollidersEnabled = false;
+  bool IsFrozen = false;
+  bool TempDead = false;
+  // When the player lets go of a dragged part.
+  const engine::Signal<>& OnRelease() const { return _onRelease; }
 
  private:
   static uint32_t _nextId;
 
+  void HoldOnPlane(float step);
+
+  engine::Ref<engine::Puppet> _ragdollRig;
+  world::Health _health;
   engine::Ref<engine::SceneObject> _character;
+  float _xMoveSpeed = 3;
+  engine::Ref<CharacterDamageProvider> _legsDamageProvider;
+  engine::Ref<CharacterDamageProvider> _headDamageProvider;
+  engine::Ref<CharacterPart> _rightHandPart;
+  std::vector<engine::Ref<CharacterPart>> _parts;
+  bool _pickUpEnabled = true;
+  std::vector<engine::Ref<CharacterPart>> _disconnectableParts;
+  engine::Ref<CharacterIK> _characterIK;
+  engine::Ref<engine::SceneObject> _ikTarget;
+  engine::Ref<CharacterPropHandler> _propHandler;
+  engine::Ref<CharacterDamageHandler> _characterDamageHandler;
+  engine::Ref<CharacterSoundController> _soundController;
+  engine::Ref<CustomCharacterController> _charController;
+  engine::Ref<engine::Animator> _animator;
+  engine::Ref<frame::IVFXFactory> _vfxFactory;
+  engine::Ref<frame::IAudioService> _audioService;
+
   std::string _nameKey;
   uint32_t _characterId = 0;
-  bool _initialized = false;
+  bool _isInitialized = false;
+  engine::Ref<CharacterPart> _head;
+  engine::Tween _puppetWeightTween;
+  engine::Signal<> _onRelease;
+  engine::Lifetime _disposable;
 };
 
 }  // namespace cast

@@ -1,0 +1,69 @@
+#pragma once
+
+// How a character gets about: it walks its animated body forward along its facing, dances, checks the ground under
+// it and carries the stun with its timed recovery. The frail human's variant crawls once no leg is left.
+
+#include "engine/reactive/signal.h"
+#include "engine/scene/component.h"
+#include "world/damage/stun.h"
+
+namespace engine {
+class Animator;
+class Rigidbody;
+}  // namespace engine
+
+namespace cast {
+
+class Character;
+
+class CustomCharacterController : public engine::Component, public world::IStunable {
+ public:
+  void Describe(engine::Fields& fields) override;
+  void PhysicsStep() override;
+
+  bool IsStunned() const override { return _isStunned; }
+  // Ignored while stunned, when immune, or for a kind it is immune to. Walking and dancing stop, and do not start
+  // again by themselves after `power` seconds.
+  void Stun(float power, world::StunType type) override;
+  virtual void Move(bool isActive);
+  void Dance(bool isActive);
+
+  bool IsMoving() const { return _isMoving; }
+  bool IsDancing() const { return _isDancing; }
+  bool IsGrounded() const { return _isGrounded; }
+  engine::Animator* CharacterAnimator() const;
+
+  // From the animated body, one unit above its feet down to half a unit below them.
+  static constexpr float kGroundProbe = 1.5f;
+
+ protected:
+  virtual void OnStun() {}
+  // One physics step of walking: `_speed` times the step's length, in units a second, along the facing.
+  virtual void FixedMove();
+
+  engine::Ref<Character> _character;
+  bool _isMoving = false;
+
+ private:
+  engine::Ref<engine::Rigidbody> _rigidbody;
+  float _speed = 100;
+  bool _isGrounded = false;
+  bool _isDancing = false;
+  bool _hasStunImmunity = false;
+  world::StunType _stunImmunity{};
+  bool _isStunned = false;
+  float _groundY = 0;
+};
+
+// The frail human: without legs it crawls, and it tells whether it is moving.
+class WussCharacterController final : public CustomCharacterController {
+ public:
+  void DisableStep() override;
+  void Move(bool isActive) override;
+  const engine::Property<bool>& Moving() const { return _moving; }
+
+ private:
+  engine::Property<bool> _moving{false};
+};
+
+}  // namespace cast

@@ -1,0 +1,137 @@
+#include "characters/parts/character_drag.h"
+
+#include "characters/character.h"
+#include "characters/parts/character_part.h"
+#include "characters/props/character_ik.h"
+#include "characters/props/character_prop_handler.h"
+#include "characters/props/custom_prop.h"
+#include "combat/weapons/range_weapon.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/reactive/message_bus.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+
+namespace cast {
+
+using namespace engine;
+
+namespace {
+
+// The puppet goes limp or comes back over this long.
+constexpr float kWeightBlend = 0.35f;
+// Each pulled step keeps this much of every part's speed, so the body does not swing on.
+constexpr float kPullDamping = 0.96f;
+
+}  // namespace
+
+CharacterDrag::CharacterDrag(Character& character, Rigidbody& rigidbody, SceneObject& transform)
+    : _character(&character), _rigidbody(&rigidbody), _transform(&transform) {}
+
+void CharacterDrag::OnBeginDrag(const world::DragArgs& args) {
+  if (_dragIsActive || _character->IsFrozen) return;
+  _dragIsActive = true;
+  _pointerId = args.PointerId;
+  _beginDragPoint = args.InputPos;
+  const Vec3 touched = args.RaycastHit.Collider ? args.RaycastHit.Point : _transform->Position();
+  _selectionDistance = args.Camera ? Distance(args.Camera->Self().Position(), touched) : 0;
+}
+
+void CharacterDrag::OnDrag(const world::DragArgs& args) {
+  if (!_dragIsActive || args.PointerId != _pointerId || _character->IsFrozen) return;
+  if (!_wasStarted) {
+    if (Distance(args.InputPos, _beginDragPoint) > 1 || !_character->PropHandler().IsPickedUp()) Decide(args);
+    return;
+  }
+  if (_isAiming) {
+    Aim(args);
+  } else {
+    Pull(args);
+  }
+}
+
+void CharacterDrag::OnEndDrag(const world::DragArgs& args) {
+  if (!_dragIsActive || args.PointerId != _pointerId || _character->IsFrozen) return;
+  if (_isAiming) {
+    LetGoOfGun();
+    if (CharacterIK* ik = _character->IK()) ik->SmoothDisable();
+  } else if (_wasStarted) {
+    _character->SetPuppetState(RagdollState::Puppet);
+    _character->SetPuppetWeight(1, 1, true, kWeightBlend);
+  }
+  _dragIsActive = false;
+  _wasStarted = false;
+  _isAiming = false;
+}
+
+void CharacterDrag::Dispose() { LetGoOfGun(); }
+
+void CharacterDrag::Decide(const world::DragArgs& args) {
+  const Vec2 moved = args.InputPos - _beginDragPoint;
+  const Vec3 up = _character->Body().Up();
+  const Vec2 axis(up.x, up.y);
+  const bool holds = _character->PropHandler().IsPickedUp();
+  _isAiming = false;
+  if (Length(moved) > kEpsilon && Length(axis) > kEpsilon) {
+    const float cosine = (moved.x * axis.x + moved.y * axis.y) / (Length(moved) * Length(axis));
+    const float degrees = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 180 / kPi;
+    _isAiming = degrees > kPullCone && holds;
+  }
+  if (_isAiming) {
+    if (CharacterIK* ik = _character->IK()) ik->SmoothEnable();
+    const Ref<CustomProp> prop = _character->PropHandler().Prop();
+    _rangeWeapon = prop ? prop->RangeWeapon : Ref<RangeWeapon>();
+  } else {
+    _mass = 0;
+    for (const Ref<CharacterPart>& part : _character->Parts()) _mass += part->Body()->Mass();
+    _mass = std::min(_mass, kMostMass);
+    _character->SetPuppetState(RagdollState::Unpinned);
+    _character->SetPuppetWeight(0, 0, true, kWeightBlend);
+  }
+  _wasStarted = true;
+}
+
+std::optional<Vec3> CharacterDrag::FingerPoint(const world::DragArgs& args) const {
+  if (!args.Camera) return std::nullopt;
+  return args.Camera->ScreenRay(args.InputPos).At(_selectionDistance);
+}
+
+void CharacterDrag::Pull(const world::DragArgs& args) {
+  const std::optional<Vec3> target = FingerPoint(args);
+  if (!target) return;
+  const Vec3 at = _rigidbody->Self().Position();
+  for (const Ref<CharacterPart>& part : _character->Parts()) {
+    Rigidbody& body = *part->Body();
+    body.SetVelocity(body.Velocity() * kPullDamping);
+    body.SetAngularVelocity(body.AngularVelocity() * kPullDamping);
+  }
+  // In the plane of the scene, and holding up the part's own weight.
+  const Vec3 gravity = SystemOf<PhysicsWorld>().Gravity();
+  const Vec3 pull((target->x - at.x) * _mass, (target->y - at.y) * _mass, 0);
+  _rigidbody->SetVelocity(pull - gravity * _mass * Time().Delta());
+}
+
+void CharacterDrag::Aim(const world::DragArgs& args) {
+  const std::optional<Vec3> target = FingerPoint(args);
+  if (!target) return;
+  if (const Ref<SceneObject> ikTarget = _character->IKTarget()) ikTarget->SetPosition(*target);
+  if (!_rangeWeapon) return;
+  const float distance = Distance(_character->Body().Position() + Vec3(0, 1, 0), *target);
+  _rangeWeapon->SetFillLine(distance * 0.5f);
+  if (distance > kFireDistance && !_rangeWeapon->IsShooting()) {
+    _rangeWeapon->StartShooting();
+    Bus().Publish(
+        world::TipEvent(_transform, {}, false, world::DragType::End, world::DragItemType::Aiming, args.PointerId));
+  } else if (distance < kFireDistance && _rangeWeapon->IsShooting()) {
+    _rangeWeapon->StopShooting();
+  }
+}
+
+void CharacterDrag::LetGoOfGun() {
+  if (!_rangeWeapon) return;
+  _rangeWeapon->HideFillLine();
+  _rangeWeapon->StopShooting();
+  _rangeWeapon = {};
+}
+
+}  // namespace cast

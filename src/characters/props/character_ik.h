@@ -1,0 +1,51 @@
+#pragma once
+
+// Hand aiming: while the hand holds a prop, the animated arm reaches for the aim target on the play plane and the
+// hand turns so that the prop's muzzle points at the aim. Dragging and shooting attacks fade it in and out.
+
+#include "engine/math/math.h"
+#include "engine/scene/component.h"
+#include "engine/tween/tween.h"
+
+namespace engine {
+class TwoBoneIK;
+}
+
+namespace cast {
+
+class Character;
+
+class CharacterIK : public engine::Component {
+ public:
+  static constexpr float kFade = 0.3f;
+  static constexpr int kTurnPasses = 10;
+
+  void Describe(engine::Fields& fields) override;
+  void StartStep() override;
+  void DisableStep() override;
+
+  // The joint limits give way while aiming, so the arm may point anywhere.
+  void SmoothEnable();
+  void SmoothDisable();
+  // The point the muzzle is turned toward: as far beyond the aim as the aim lies from the muzzle, turning toward
+  // the muzzle's own forward for an aim closer than a unit.
+  engine::Vec3 GetTargetPos() const;
+  engine::Ref<engine::SceneObject> IKTarget() const { return _ikTarget; }
+  float Weight() const { return _weight; }
+
+ private:
+  void BeforeSolve();
+  void TurnProp();
+  engine::Vec3 AimPoint() const;
+
+  engine::Ref<Character> _character;
+  // The animated hand, which the puppet's hand and the prop in it follow.
+  engine::Ref<engine::SceneObject> _prop;
+  engine::Ref<engine::SceneObject> _ikTarget;
+  engine::Ref<engine::TwoBoneIK> _avatarIKGoal;
+  float _weight = 0;
+  engine::Tween _tweener;
+  engine::Lifetime _solving;
+};
+
+}  // namespace cast
