@@ -47,6 +47,7 @@ void Character::Describe(Fields& fields) {
   FIELD(_headDamageProvider);
   REQUIRED_FIELD(_rightHandPart);
   REQUIRED_FIELD(_parts);
+  FIELD(TargetRotation);
   FIELD(_pickUpEnabled);
   fields("DisconnectableParts", _disconnectableParts);
   fields("CharacterIK", _characterIK);
