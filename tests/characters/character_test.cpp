@@ -67,11 +67,12 @@ TEST_F(CharacterTest, ThePlaneHoldMovesAtMostItsSpeedAStep) {
   character->Body().SetPosition({0, 0, 0.05f});
   RunFrames(1);
   EXPECT_EQ(character->Body().Position().z, 0);
+  // Far off the plane it comes back 0.06 a step, and no faster.
   character->Body().SetPosition({0, 0, 1});
-  const int steps = 1;
-  Time().SetScale(1);
-  RunFrames(steps);
-  EXPECT_NEAR(character->Body().Position().z, 1 - 0.06f * 2, 1e-4f);  // a frame holds two steps
+  int steps = 0;
+  Subscription counting = OnPhase(Phase::Physics).Subscribe([&] { ++steps; });
+  RunFrames(3);
+  EXPECT_NEAR(character->Body().Position().z, 1 - 0.06f * steps, 1e-4f);
 }
 
 TEST_F(CharacterTest, AStunStopsWalkingForItsTimeOnlyAndIsNotExtended) {
