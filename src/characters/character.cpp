@@ -60,7 +60,11 @@ void Character::Describe(Fields& fields) {
   fields.Check(_xMoveSpeed >= 0, "the plane hold's speed cannot be negative");
 }
 
-void Character::Inject(Scope& scope) { scope.Fill(_vfxFactory, _audioService); }
+// Scenes without effects or sound still hold people: they play on, unseen and unheard.
+void Character::Inject(Scope& scope) {
+  _vfxFactory = scope.Find<frame::IVFXFactory>();
+  _audioService = scope.Find<frame::IAudioService>();
+}
 
 void Character::CreateStep() {
   if (!_ragdollRig) _ragdollRig = Self().Get<Puppet>();

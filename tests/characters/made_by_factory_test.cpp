@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "characters/character.h"
+#include "characters/parts/character_part.h"
+#include "engine/container/scope_root.h"
+#include "engine/ragdoll/puppet.h"
+#include "support/world_test.h"
+#include "world/repository/factory.h"
+
+namespace cast {
+namespace {
+
+using namespace engine;
+
+// The people as the sandbox makes them: by id, through its factories, over the project's scope.
+class MadePeople : public WorldTest {
+ protected:
+  MadePeople() {
+    Template("app/project").Instantiate();
+    Make(R"({"components": {"ScopeRoot": {"installers": [
+               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
+               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
+                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/factory"}]}},
+             "children": {"Target": {"components": {"CameraTarget": {}}},
+                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
+    Make(R"({"position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [200, 1, 40]}}})");
+    RunFrames(1);
+    _scope = ScopeRoot::Innermost();
+  }
+
+  world::IMainFactory& Factory() { return _scope->Get<world::IMainFactory>(); }
+
+  Ref<Scope> _scope;
+};
+
+TEST_F(MadePeople, EachIdMakesAnInitialisedPersonThatStands) {
+  uint32_t id = 0;
+  for (const char* kind : {"slim", "frail", "butch"}) {
+    const Ref<Character> person = Factory().Create<Character>(kind, {0, 0, 0}, Euler(0, 90, 0));
+    ASSERT_TRUE(person) << kind;
+    EXPECT_EQ(person->NameKey(), kind);
+    EXPECT_EQ(person->CharacterId(), ++id);
+    EXPECT_TRUE(person->Parts().front()->IsSetUp());
+    RunFrames(30);
+    EXPECT_EQ(person->State(), RagdollState::Puppet) << kind;
+    EXPECT_GT(person->Head()->Self().Position().y, 1.4f) << kind;
+    EXPECT_TRUE(person->CanSave());
+    person->Self().Destroy();
+    RunFrames(1);
+  }
+}
+
+}  // namespace
+}  // namespace cast
