@@ -101,6 +101,7 @@ void Character::Initialize() {
   _characterId = GetNextId();
   _characterDamageHandler->SetUp(*this, _disconnectableParts);
   for (const Ref<CharacterPart>& part : _parts) part->SetUp(*this, *_ragdollRig, _vfxFactory);
+  OnInit();
 }
 
 void Character::PhysicsStep() {
@@ -108,6 +109,7 @@ void Character::PhysicsStep() {
   HoldOnPlane(step);
   SceneObject& body = Body();
   body.SetRotation(SlerpUnclamped(body.Rotation(), TargetRotation, step * _xMoveSpeed));
+  OnFixedUpdate();
 }
 
 // The play plane is z = 0: the animated body and the pelvis drift back onto it, and no further.
@@ -139,6 +141,7 @@ void Character::Death(world::PartType partType, world::DamageArgs& args) {
   if (_legsDamageProvider) _legsDamageProvider->DisablePhysic();
   _ragdollRig->Kill();
   _health.Died(args);
+  OnDeath(args);
   if (const Ref<CharacterPart> head = Head()) head->PlaySparkle();
 }
 

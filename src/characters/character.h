@@ -77,6 +77,7 @@ class Character : public engine::Component, public world::IRepositoryEntity, pub
 
   // Hands the hit to the dispatcher as a hit on `part`.
   void GetDamage(CharacterPart& part, world::DamageArgs& args);
+  void OnPartGetDamage(CharacterPart& part, world::DamageArgs& args) { GetDamage(part, args); }
   // Once: drops the prop, kills the puppet and the health, and tells the bus.
   void Death(world::PartType partType, world::DamageArgs& args);
   void PlayDamageAudio(PartMaterial material);
@@ -140,6 +141,12 @@ class Character : public engine::Component, public world::IRepositoryEntity, pub
   bool TempDead = false;
   // When the player lets go of a dragged part.
   const engine::Signal<>& OnRelease() const { return _onRelease; }
+
+ protected:
+  // For kinds of person with more to do: at the end of Initialize, of the death sequence and of each physics step.
+  virtual void OnInit() {}
+  virtual void OnDeath(world::DamageArgs&) {}
+  virtual void OnFixedUpdate() {}
 
  private:
   static uint32_t _nextId;

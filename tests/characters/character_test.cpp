@@ -180,3 +180,38 @@ TEST_F(CharacterTest, ASaveRoundTripsAndANonPositiveHealthLoadsDead) {
 
 }  // namespace
 }  // namespace cast
+
+namespace cast {
+namespace {
+
+TEST_F(CharacterTest, ALaserKillBurstsAnOrdinaryBodyAndTakesAFrailOneApart) {
+  const Ref<Character> slim = Spawn("slim", {-2, 0, 0});
+  const Ref<Character> frail = Spawn("frail", {2, 0, 0});
+  RunFrames(5);
+  for (const Ref<Character>& character : {slim, frail}) {
+    world::DamageArgs beam = Bullet(*character->Head(), 20);
+    beam.HitType = world::HitType::Laser;
+    character->Head()->GetDamage(beam);
+    EXPECT_TRUE(character->TempDead);
+  }
+  EXPECT_TRUE(frail->DamageHandler().DisconnectableParts().empty());
+  EXPECT_TRUE(PartNamed(*frail, "ThighL")->Disconnected);
+  RunFor(0.2f);
+  EXPECT_FALSE(slim);
+  EXPECT_TRUE(frail);
+}
+
+TEST_F(CharacterTest, AKillingBulletToAMetalHeadKnocksItOff) {
+  const Ref<Character> metal = Spawn("slim", {-2, 0, 0});
+  const Ref<Character> meat = Spawn("slim", {2, 0, 0});
+  metal->Head()->PartMaterial = PartMaterial::Metal;
+  for (const Ref<Character>& character : {metal, meat}) {
+    world::DamageArgs shot = Bullet(*character->Head(), 1000);
+    character->Head()->GetDamage(shot);
+  }
+  EXPECT_TRUE(metal->Head()->Disconnected);
+  EXPECT_FALSE(meat->Head()->Disconnected);
+}
+
+}  // namespace
+}  // namespace cast

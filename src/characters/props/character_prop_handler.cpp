@@ -35,7 +35,7 @@ void CharacterPropHandler::Describe(Fields& fields) {
 }
 
 void CharacterPropHandler::CreateStep() {
-  _propMuscle->Dropped().Subscribe(_slotSubscription, [this](PuppetProp&) { ReleaseProp(); });
+  _propMuscle->Dropped().Subscribe(_slotSubscription, [this](PuppetProp&) { OnDropProp(); });
 }
 
 void CharacterPropHandler::DisableStep() { _hearsTrigger = false; }

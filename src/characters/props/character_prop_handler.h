@@ -37,6 +37,8 @@ class CharacterPropHandler : public engine::Component, public engine::ITriggerLi
   // The hand lets go; its trigger rests for a second of real time so the prop is not taken straight back.
   void Drop();
   void ReleaseProp();
+  // The slot let go, whoever asked it to.
+  void OnDropProp() { ReleaseProp(); }
 
   // What the slot really holds, not what was asked of it.
   bool IsPickedUp() const;
