@@ -50,19 +50,22 @@ void ProjectInstaller::Install(ScopeBuilder& builder) {
   builder.Add<SceneLoaderService, ISceneLoaderService>();
   builder.Add<LevelSelector>(_levelsData);
   builder.AddAsset(_chargeWeaponsData);
-  // The advert window's countdown, until the window itself draws it.
-  builder.Add<AdvCountdown>();
   builder.Add<AnalyticsService>();
 }
 
-void AdvInstaller::Describe(Fields& fields) { FIELD(_advTestMode); }
+void AdvInstaller::Describe(Fields& fields) {
+  FIELD(_advTestMode);
+  REQUIRED_FIELD(_card);
+}
 
 void AdvInstaller::Install(ScopeBuilder& builder) {
   if (_advTestMode) {
     builder.Add<MockAdvProvider, IAdvProvider>();
-  } else {
-    builder.Add<MediatorAdvProvider, IAdvProvider>();
+    return;
   }
+  builder.Add<MediatorAdvProvider, IAdvProvider>();
+  // Kept across scenes by its canvas, as the network's own overlay would be.
+  builder.OnBuilt([card = _card](Scope&) { card.Instantiate(); });
 }
 
 void TicketsInstaller::Install(ScopeBuilder& builder) { builder.Add<TicketService, ITicketService>(); }

@@ -6,6 +6,7 @@
 
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
+#include "engine/content/template.h"
 
 namespace frame {
 class GameSetting;
@@ -30,7 +31,7 @@ class ProjectInstaller final : public engine::Installer {
   engine::Asset<frame::MiniGameEventsData> _eventsData;
 };
 
-// The real advert network's stand-in, or with `_advTestMode` one that shows nothing.
+// The real advert network's stand-in with its card over everything, or with `_advTestMode` one that shows nothing.
 class AdvInstaller final : public engine::Installer {
  public:
   void Describe(engine::Fields& fields) override;
@@ -38,6 +39,7 @@ class AdvInstaller final : public engine::Installer {
 
  private:
   bool _advTestMode = false;
+  engine::Template _card;
 };
 
 class TicketsInstaller final : public engine::Installer {

@@ -8,12 +8,14 @@
 #include "frame/adverts/ad_mediator.h"
 #include "frame/adverts/adv_provider.h"
 #include "frame/adverts/adv_services.h"
+#include "frame/adverts/adv_window.h"
 #include "frame/data/tuning_data.h"
 #include "frame/services/progression.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/tickets.h"
 #include "frame/services/time_services.h"
 #include "frame/settings/game_setting.h"
+#include "frame/windows/register_ui.h"
 #include "support/world_test.h"
 
 namespace frame {
@@ -63,6 +65,13 @@ TEST(Settings, AListedSettingReplacesTheChosenOneAndLookupsAreStrict) {
 // Services made in a scope of their own, as the project makes them.
 class FrameServices : public WorldTest {
  protected:
+  // The countdown window in a scene of its own, under a canvas.
+  static void InstallAdvWindow(ScopeBuilder& builder) {
+    const Ref<SceneObject> canvas = SceneObject::Create("Canvas");
+    RegisterAdvWindow(builder, Template("ui/adv_window"), canvas);
+    RegisterWindowsController(builder, UiScope::Local, canvas);
+  }
+
   template <class Install>
   Scope& Build(Install install) {
     _scope = std::make_unique<Scope>();
@@ -171,7 +180,7 @@ TEST_F(FrameServices, TheLocalAdvertNetworkAnswersAsItIsTold) {
   Scope& scope = Build([](ScopeBuilder& builder) {
     builder.AddAsset(std::make_shared<const ChargeWeaponsData>());
     builder.Add<MediatorAdvProvider, IAdvProvider>();
-    builder.Add<AdvCountdown>();
+    InstallAdvWindow(builder);
   });
   auto& provider = scope.Get<IAdvProvider>();
   auto& pause = scope.Get<IPauseService>();
@@ -200,7 +209,7 @@ TEST_F(FrameServices, ALevelEndsOnceWhetherTheWatchdogOrTheAdvertComesFirst) {
   Scope& scope = Build([](ScopeBuilder& builder) {
     builder.AddAsset(std::make_shared<const ChargeWeaponsData>());
     builder.Add<MediatorAdvProvider, IAdvProvider>();
-    builder.Add<AdvCountdown>();
+    InstallAdvWindow(builder);
     builder.Add<MiniGameAdvService, IMiniGameAdvService>();
   });
   SystemOf<AdMediator>().SetAnswer(AdAnswer::Card);

@@ -279,6 +279,18 @@ Action Clock(const Line& line) {
   return [date = std::chrono::system_clock::from_time_t(time)](Player& player) { player.SetCalendar(date); };
 }
 
+Action Adverts(const Line& line) {
+  Count(line, 1, 1, "adverts instant|card|none|fail");
+  constexpr std::pair<std::string_view, frame::AdAnswer> kAnswers[] = {{"instant", frame::AdAnswer::Instant},
+                                                                       {"card", frame::AdAnswer::Card},
+                                                                       {"none", frame::AdAnswer::None},
+                                                                       {"fail", frame::AdAnswer::Fail}};
+  for (const auto& [name, answer] : kAnswers) {
+    if (line.Words[1].Text == name) return [answer](Player& player) { player.SetAdverts(answer); };
+  }
+  Malformed("it should read: adverts instant|card|none|fail");
+}
+
 Action Focus(const Line& line) {
   Count(line, 1, 1, "focus on|off");
   const std::string& state = line.Words[1].Text;
@@ -464,7 +476,7 @@ constexpr Command kCommands[] = {
     {"pref", "pref KEY VALUE", true, Pref},
     {"clipboard", "clipboard TEXT", false, [](const Line& line) { return Clipboard(line, scriptFolder); }},
     {"clock", "clock +SECONDS", true, Clock},
-    {"adverts", "adverts instant|card|none|fail", true},
+    {"adverts", "adverts instant|card|none|fail", true, Adverts},
     {"focus", "focus on|off", false, Focus},
     {"relaunch", "relaunch", false, Relaunch},
     {"monkey", "monkey S"},

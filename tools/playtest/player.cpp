@@ -48,11 +48,17 @@ void Player::Boot() {
   _earlyPrefs.reset();
   try {
     _app = std::make_unique<app::Application>(_options);
+    if (_adverts) engine::SystemOf<frame::AdMediator>().SetAnswer(*_adverts);
   } catch (const engine::ContentError& error) {
     throw Failure{"the game to boot", fmt::format("broken content: {}", error.what())};
   } catch (const std::runtime_error& error) {
     throw Failure{"the game to boot", error.what()};
   }
+}
+
+void Player::SetAdverts(frame::AdAnswer answer) {
+  _adverts = answer;
+  if (_app) engine::SystemOf<frame::AdMediator>().SetAnswer(answer);
 }
 
 void Player::Shutdown() {

@@ -13,6 +13,7 @@
 
 #include "app/application.h"
 #include "engine/platform/preferences.h"
+#include "frame/adverts/ad_mediator.h"
 #include "state.h"
 
 namespace playtest {
@@ -41,6 +42,8 @@ class Player {
   // Before boot they go to the files and options that the game starts from.
   void SetPreference(const std::string& key, const engine::PreferenceValue& value);
   void SetCalendar(std::chrono::system_clock::time_point date);
+  // How the advert network's stand-in answers, from now on and after every relaunch.
+  void SetAdverts(frame::AdAnswer answer);
   std::chrono::system_clock::time_point Calendar() const;
 
   // Fingers, by the script's numbers, in pixels from the bottom left.
@@ -63,6 +66,7 @@ class Player {
   std::unique_ptr<app::Application> _app;
   std::unique_ptr<engine::Preferences> _earlyPrefs;
   std::map<int, engine::Vec2> _fingers;
+  std::optional<frame::AdAnswer> _adverts;
   std::vector<std::string> _allowed;
   std::vector<std::string> _unexpected;
   int _errorCount = 0;

@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "engine/audio/audio_system.h"
+#include "engine/container/scope_root.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/scene_graph.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "frame/windows/windows_controller.h"
 #include "player.h"
 #include "script.h"
 
@@ -67,12 +69,22 @@ Json Camera(Player&) {
   return {{"x", rounded(at.x)}, {"y", rounded(at.y)}, {"distance", rounded(std::abs(at.z))}};
 }
 
+// The scene's open windows, bottom first; the project's own scope has none.
+Json Windows(Player&) {
+  Json names = Json::array();
+  const engine::Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  const engine::Ref<frame::IWindowsController> controller = scope ? scope->Find<frame::IWindowsController>() : nullptr;
+  if (!controller) return names;
+  for (const engine::Ref<frame::IWindow>& window : controller->Windows()) names.push_back(window->Name());
+  return names;
+}
+
 // Keys whose part of the game is still to come have no reader yet; give each one when its part is in.
 constexpr StateKey kKeys[] = {
     {"scene", [](Player&) -> Json { return engine::World::Current().SceneName(); }},
     {"time", [](Player&) -> Json { return engine::Time().Now(); }},
     {"timeScale", [](Player&) -> Json { return engine::Time().Scale(); }},
-    {"windows"},
+    {"windows", Windows},
     {"catalogue"},
     {"entities"},
     {"ui", Ui},

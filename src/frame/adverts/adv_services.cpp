@@ -1,12 +1,7 @@
 #include "frame/adverts/adv_services.h"
 
-#include <cmath>
-
-#include "engine/reactive/message_bus.h"
 #include "engine/tasks/task.h"
 #include "frame/adverts/adv_provider.h"
-#include "frame/data/tuning_data.h"
-#include "frame/windows/window_messages.h"
 
 namespace frame {
 
@@ -90,31 +85,6 @@ void MiniGameAdvService::Dispose() {
   _show.EndActivities();
   _timer.EndActivities();
   _tween.EndActivities();
-}
-
-void AdvCountdown::Start() {
-  Bus().Subscribe<MessageHideAd>(*this, [](const MessageHideAd&) { Bus().Publish(MessageBackWindow{UiScope::Local}); });
-  Bus().Subscribe<MessageOpenWindow>(*this, [this](const MessageOpenWindow& message) {
-    if (message.Name == "AdvWindow") Show();
-  });
-}
-
-void AdvCountdown::Show() {
-  _countdown.EndActivities();
-  _text = _words.GetText();
-  _counting = _countdown.Run(Count());
-}
-
-Task<> AdvCountdown::Count() {
-  float elapsed = 0;
-  while (true) {
-    const float value = LerpUnclamped(kFrom, 0.01f, std::min(elapsed / kSeconds, 1.0f));
-    _label.Set(fmt::format("{}\n{}", _text, static_cast<int>(std::ceil(value))));
-    if (elapsed >= kSeconds) break;
-    co_await NextFrame();
-    elapsed += Time().Delta(TimeBase::Real);
-  }
-  Bus().Publish(MessageShowAdReady{});
 }
 
 }  // namespace frame

@@ -14,7 +14,6 @@ namespace frame {
 using namespace engine;
 
 class IAdvProvider;
-class IChargeWeaponsData;
 
 class IAdvService : public Interface {
  public:
@@ -87,31 +86,6 @@ class MiniGameAdvService final : public Service, public IMiniGameAdvService {
   Lifetime _show;
   Lifetime _timer;
   Lifetime _tween;
-};
-
-// The advert window's countdown: 3, 2, 1 under a line of text, over 1.5 real seconds, then it reports ready; asked to
-// hide, it closes the scene's top window. The window's view shows Label.
-class AdvCountdown final : public Service {
- public:
-  static constexpr float kSeconds = 1.5f;
-  static constexpr float kFrom = 3;
-
-  explicit AdvCountdown(const IChargeWeaponsData& words) : _words(words) {}
-
-  void Start() override;
-  // Runs when the advert window opens.
-  void Show();
-  bool IsCounting() const { return _counting.IsRunning(); }
-  const Property<std::string>& Label() const { return _label; }
-
- private:
-  Task<> Count();
-
-  const IChargeWeaponsData& _words;
-  std::string _text;
-  Property<std::string> _label;
-  ActivityHandle _counting;
-  Lifetime _countdown;
 };
 
 }  // namespace frame

@@ -9,6 +9,7 @@
 #include "engine/container/scope_builder.h"
 #include "engine/content/template.h"
 #include "frame/windows/ui_controller.h"
+#include "frame/windows/window_messages.h"
 #include "frame/windows/windows_controller.h"
 
 namespace frame {
@@ -30,6 +31,19 @@ Ref<TView> RegisterUiView(engine::ScopeBuilder& builder, const engine::Template&
 template <class TWindow>
 void RegisterWindow(engine::ScopeBuilder& builder) {
   builder.Add<TWindow, IWindow>();
+}
+
+// Opens the window once the scope has started, as a scene's HUD is.
+template <class TWindow>
+class OpenWindowOnStart final : public engine::Service {
+ public:
+  void PostStart() override { OpenWindow<TWindow>(); }
+};
+
+template <class TWindow>
+void RegisterWindow(engine::ScopeBuilder& builder, bool openOnStart) {
+  RegisterWindow<TWindow>(builder);
+  if (openOnStart) builder.Add<OpenWindowOnStart<TWindow>>();
 }
 
 // Register it after the windows.

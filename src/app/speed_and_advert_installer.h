@@ -1,0 +1,43 @@
+#pragma once
+
+// The sandbox's speed panel and its advert window with the interstitial every so many real seconds, on a canvas of
+// their own over the HUD's. Until the HUD's window lists the speed panel, a window of its own shows it, under the
+// scene's window controller.
+
+#include <string>
+
+#include "engine/container/scope_builder.h"
+#include "engine/content/asset.h"
+#include "engine/content/template.h"
+#include "frame/windows/window_base.h"
+
+namespace app {
+
+// How often the sandbox shows an interstitial.
+class SandboxAdvData final : public engine::DataAsset {
+ public:
+  void Describe(engine::Fields& fields) override;
+
+  // Real seconds.
+  float Interval = 100;
+};
+
+class SpeedPanelWindow final : public frame::WindowBase, public frame::INoneHidden {
+ public:
+  std::string Name() const override { return "SpeedPanelWindow"; }
+
+ protected:
+  void AddControllers() override;
+};
+
+class SpeedAndAdvertInstaller final : public engine::Installer {
+ public:
+  void Describe(engine::Fields& fields) override;
+  void Install(engine::ScopeBuilder& builder) override;
+
+ private:
+  engine::Template _canvas, _timeScaleView, _advView;
+  engine::Asset<SandboxAdvData> _advData;
+};
+
+}  // namespace app
