@@ -117,6 +117,11 @@ Json Step(const Json& at, std::string_view part) {
     const size_t index = std::stoul(std::string(part));
     return index < at.size() ? at[index] : Json();
   }
+  // A list of named things, such as the ui's elements, is also read by name: the last of that name, the topmost.
+  if (at.is_array()) {
+    for (auto item = at.rbegin(); item != at.rend(); ++item)
+      if (item->is_object() && item->value("name", Json()) == part) return *item;
+  }
   return Json();
 }
 
