@@ -11,6 +11,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_input.h"
+#include "frame/data/catalogue_data.h"
+#include "frame/data/events_data.h"
 #include "frame/events/event_element_controller.h"
 #include "frame/settings/game_setting.h"
 #include "frame/settings/graphic_settings.h"
@@ -74,6 +76,13 @@ void CheatCommand::SetColor(bool state) {
 
 void CheatSettings::UnlockAll(bool on) {
   engine::Prefs().SetInt("KEY_COMPLETED_CHALLENGES_COUNT", on ? 5 : 0);
+  for (const engine::Asset<frame::GroupData>& group : _groupData) {
+    for (const auto& item : group->ObjectsDataSo) {
+      if (!item->ObjectData().IsUnlocked) engine::Prefs().SetInt(item->ObjectData().UnlockKey, on ? 1 : 0);
+    }
+  }
+  for (const frame::MiniGameEventInfo& event : _eventsData.EventInfos)
+    engine::Prefs().SetInt(event.EventsDisplayName + "IS_UNLOCKED", on ? 1 : 0);
   for (const auto& [name, controller] : _eventsService.EventElementControllers()) controller->ForceCheatsUnlock();
   engine::World::Current().LoadScene(engine::World::Current().SceneName());
 }
@@ -188,10 +197,11 @@ std::string CheatPanelController::Password() const {
 void CheatInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_panel);
   REQUIRED_FIELD(_button);
+  FIELD(_groupData);
 }
 
 void CheatInstaller::Install(engine::ScopeBuilder& builder) {
-  builder.Add<CheatSettings>();
+  builder.Add<CheatSettings>(_groupData);
   builder.Add<CheatPanelController>(_panel, _button);
 }
 

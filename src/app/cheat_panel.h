@@ -10,6 +10,7 @@
 
 #include "engine/container/scope.h"
 #include "engine/container/scope_builder.h"
+#include "engine/content/asset.h"
 #include "engine/content/template.h"
 #include "engine/scene/component.h"
 
@@ -23,6 +24,8 @@ class Image;
 }  // namespace engine
 
 namespace frame {
+class GroupData;
+struct IMiniGameEventsData;
 class ISettingsManager;
 class IUiSettingsService;
 class IEventsService;
@@ -80,9 +83,15 @@ struct TargetFrameRate final : engine::Object {
 // What the panel's buttons do.
 class CheatSettings final : public engine::Object {
  public:
-  CheatSettings(frame::IUiSettingsService& uiSettingsService, frame::IEventsService& eventsService)
-      : _uiSettingsService(uiSettingsService), _eventsService(eventsService) {}
+  CheatSettings(std::vector<engine::Asset<frame::GroupData>> groupData, frame::IUiSettingsService& uiSettingsService,
+                frame::IEventsService& eventsService, const frame::IMiniGameEventsData& eventsData)
+      : _groupData(std::move(groupData)),
+        _uiSettingsService(uiSettingsService),
+        _eventsService(eventsService),
+        _eventsData(eventsData) {}
 
+  // Writes the unlock of every item that is not free from the start, and of every event; switched off, the items
+  // lock again but the events stay unlocked. Then the scene starts again.
   void UnlockAll(bool on);
   void ChangeBloodColor(bool on);
   void HideButtons(bool on);
@@ -96,8 +105,10 @@ class CheatSettings final : public engine::Object {
   bool GreenBlood() const { return _greenBlood; }
 
  private:
+  std::vector<engine::Asset<frame::GroupData>> _groupData;
   frame::IUiSettingsService& _uiSettingsService;
   frame::IEventsService& _eventsService;
+  const frame::IMiniGameEventsData& _eventsData;
   bool _greenBlood = false;
 };
 
@@ -145,6 +156,8 @@ class CheatInstaller final : public engine::Installer {
 
  private:
   engine::Template _panel, _button;
+  // The inventory's groups, whose items the unlock switch unlocks.
+  std::vector<engine::Asset<frame::GroupData>> _groupData;
 };
 
 }  // namespace app
