@@ -21,8 +21,6 @@ void SandboxAdvData::Describe(engine::Fields& fields) {
   fields.Check(Interval > 0, "the interval between adverts must be positive");
 }
 
-void SpeedPanelWindow::AddControllers() { AddController<TimeScaleController>(); }
-
 void SpeedAndAdvertInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_canvas);
   REQUIRED_FIELD(_timeScaleView);
@@ -35,8 +33,6 @@ void SpeedAndAdvertInstaller::Install(engine::ScopeBuilder& builder) {
   canvas->SetName("SpeedCanvas");
   RegisterUiView<TimeScaleController, TimeScaleView>(builder, _timeScaleView, canvas);
   RegisterAdvWindow(builder, _advView, canvas);
-  RegisterWindow<SpeedPanelWindow>(builder, true);
-  RegisterWindowsController(builder, UiScope::Local, canvas);
   builder.Add<SandboxAdvService, ISandboxAdvService>();
   builder.OnBuilt(
       [interval = _advData->Interval](engine::Scope& scope) { scope.Get<SandboxAdvService>()._advTimer = interval; });

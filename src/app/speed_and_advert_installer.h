@@ -1,15 +1,11 @@
 #pragma once
 
 // The sandbox's speed panel and its advert window with the interstitial every so many real seconds, on a canvas of
-// their own over the HUD's. Until the HUD's window lists the speed panel, a window of its own shows it, under the
-// scene's window controller.
-
-#include <string>
+// their own over the HUD's. The HUD's window lists the speed panel; the scene's window controller is the HUD's.
 
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
-#include "frame/windows/window_base.h"
 
 namespace app {
 
@@ -20,14 +16,6 @@ class SandboxAdvData final : public engine::DataAsset {
 
   // Real seconds.
   float Interval = 100;
-};
-
-class SpeedPanelWindow final : public frame::WindowBase, public frame::INoneHidden {
- public:
-  std::string Name() const override { return "SpeedPanelWindow"; }
-
- protected:
-  void AddControllers() override;
 };
 
 class SpeedAndAdvertInstaller final : public engine::Installer {

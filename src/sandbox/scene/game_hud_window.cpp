@@ -1,5 +1,6 @@
 #include "sandbox/scene/game_hud_window.h"
 
+#include "frame/speed/time_scale_controller.h"
 #include "sandbox/inventory/inventory_controller.h"
 #include "sandbox/scene/hud_controllers.h"
 #include "sandbox/selection/select_controller.h"
@@ -9,6 +10,7 @@ namespace sandbox {
 void GameHudWindow::AddControllers() {
   // The orders follow from the full list: a controller's place less the inventory buttons and events strip before it.
   AddAt<ConversationController>(0);
+  AddAt<frame::TimeScaleController>(5);
   AddAt<InventoryController>(7);
   AddAt<SelectController>(8);
   AddAt<SandBoxRestartController>(9);
