@@ -1,0 +1,152 @@
+#include "combat/weapons/hit_scan_weapon.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/content/fields.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/template_pool.h"
+#include "engine/tasks/task.h"
+#include "engine/tween/object_tween.h"
+
+namespace cast {
+
+HitScanWeapon::HitScanWeapon() = default;
+HitScanWeapon::~HitScanWeapon() = default;
+
+void HitScanWeapon::Describe(Fields& fields) {
+  RangeWeapon::Describe(fields);
+  FIELD(_hitForce);
+  FIELD(_unpin);
+  FIELD(_maxCollisions);
+  FIELD(_maxDistance);
+  FIELD(_audioSource);
+  FIELD(_muzzleFlash);
+  REQUIRED_FIELD(_projectile);
+  FIELD(_projectileSpeed);
+  FIELD(_manualMuzzleFlash);
+  FIELD(_alwaysRandomize);
+  FIELD(_shootType);
+  FIELD(_additionalEffect);
+  FIELD(_impact);
+  fields("HitType", _hitType);
+  FIELD(_rayCastCount);
+  FIELD(_inaccuracy);
+  FIELD(_damageList);
+  FIELD(_projectileDelay);
+  FIELD(_castSize);
+  fields.Check(_maxCollisions >= 1, "a shot needs a hit budget of at least 1");
+  fields.Check(_maxDistance > 0 && _projectileSpeed > 0, "a shot needs a positive range and tracer speed");
+  fields.Check(_rayCastCount >= 1, "a shot has at least one pellet");
+  fields.Check(_shootType != ShootType::Burst || !_damageList.empty(),
+               "a fan of pellets needs at least one band in _damageList");
+}
+
+void HitScanWeapon::CreateStep() {
+  OpenPool();
+  _hitDealer = GetHitHandler();
+}
+
+void HitScanWeapon::EnableStep() {
+  RangeWeapon::EnableStep();
+  // The pool closes with the gun; a gun switched on again shoots from a fresh one.
+  OpenPool();
+}
+
+void HitScanWeapon::DisableStep() {
+  RangeWeapon::DisableStep();
+  ClosePool();
+}
+
+std::unique_ptr<IHitScanDamageDealer> HitScanWeapon::GetHitHandler() {
+  if (_shootType == ShootType::Burst) return std::make_unique<BurstDamageDealer>(*this, _damageList, _rayCastCount);
+  return std::make_unique<HitScanDamageDealer>(*this, Damage(), _unpin, _hitForce, _hitType);
+}
+
+void HitScanWeapon::Shoot() {
+  if (!_manualMuzzleFlash && _muzzleFlash) _muzzleFlash->Play();
+  if (_audioSource) _audioSource->Play();
+  if (_additionalEffect) _additionalEffect->Play();
+  const int rays = _shootType == ShootType::Burst ? _rayCastCount : 1;
+  for (int ray = 0; ray < rays; ++ray) CreateRayCast(ray);
+}
+
+Vec3 HitScanWeapon::RayDirection(int rayNumber) const {
+  const SceneObject& muzzle = ShootOrigin();
+  float offset = 0;
+  if (_shootType == ShootType::Burst) {
+    // One pellet has no fan to spread over, and flies straight.
+    if (_rayCastCount < 2) return muzzle.Forward();
+    const float t = Clamp01(static_cast<float>(rayNumber) / static_cast<float>(_rayCastCount - 1));
+    offset = -_inaccuracy + 2 * _inaccuracy * t;
+  } else if (_alwaysRandomize) {
+    offset = Random().Range(-_inaccuracy, _inaccuracy);
+  } else {
+    return muzzle.Forward();
+  }
+  return Normalized(muzzle.Forward() + muzzle.Up() * offset);
+}
+
+Vec3 HitScanWeapon::CreateRayCast(int rayNumber) {
+  const SceneObject& muzzle = ShootOrigin();
+  const Vec3 origin = muzzle.Position();
+  const Vec3 direction = RayDirection(rayNumber);
+  // The query keeps the nearest when it has to drop some, and orders them near to far, ties by the older collider.
+  const QueryFilter filter{.Layers = TargetMask(), .HitTriggers = false, .MaxHits = size_t(_maxCollisions) * 4};
+  std::vector<RaycastHit> hits = BoxCastAll({origin, direction}, _castSize, muzzle.Rotation(), _maxDistance, filter);
+
+  Vec3 endPoint = origin + direction * _maxDistance;
+  bool struck = false;
+  uint32_t charId = 0;
+  int counted = 0;
+  for (RaycastHit& hit : hits) {
+    if (counted >= _maxCollisions) break;
+    if (!hit.Collider || hit.Collider->Self().IsUnder(Self())) continue;
+    // The box started inside this one.
+    if (Length(hit.Point) < kEpsilon) hit.Point = origin;
+    endPoint = hit.Point;
+    struck = true;
+    bool isBlocking = false;
+    const bool free = _hitDealer->HandleHit(hit, charId, isBlocking);
+    if (isBlocking) break;
+    if (!free) ++counted;
+  }
+  if (struck && _impact) _impact.Instantiate({.Position = endPoint, .Rotation = LookRotation(-direction)});
+  CreateProjectile(endPoint);
+  return endPoint;
+}
+
+void HitScanWeapon::CreateProjectile(Vec3 endPoint) {
+  if (_projectilePool) _flights.Run(FlyTracer(endPoint));
+}
+
+Task<> HitScanWeapon::FlyTracer(Vec3 endPoint) {
+  // A fan's tracers leave a frame or so apart, so that they read as pellets.
+  if (_shootType == ShootType::Burst && _projectileDelay >= 1)
+    co_await DelayFrames(Random().Range(0, _projectileDelay));
+  const Vec3 start = ShootOrigin().Position();
+  const Ref<SceneObject> tracer =
+      _projectilePool->Take({.Position = start, .Rotation = LookRotation(endPoint - start)});
+  Tween flight = MoveTo(*tracer, endPoint, Length(endPoint - start) / _projectileSpeed).SetEase(Ease::Linear);
+  // Also when the flight is cut short: the gun switched off or gone.
+  Finally giveBack([this, tracer, flight]() mutable {
+    flight.Kill();
+    if (_projectilePool) _projectilePool->Return(tracer);
+  });
+  co_await flight;
+}
+
+void HitScanWeapon::OpenPool() {
+  if (!_projectilePool) _projectilePool = std::make_unique<TemplatePool>(_projectile);
+}
+
+void HitScanWeapon::ClosePool() {
+  _flights.EndActivities();
+  _projectilePool.reset();
+}
+
+int HitScanWeapon::TracersOut() const { return _projectilePool ? _projectilePool->OutCount() : 0; }
+int HitScanWeapon::TracersKept() const { return _projectilePool ? _projectilePool->KeptCount() : 0; }
+
+REGISTER_TYPE(HitScanWeapon);
+
+}  // namespace cast

@@ -1,0 +1,78 @@
+#pragma once
+
+// The base of every weapon item of the sandbox: guns, launchers, explosives, blades. A weapon can itself be shot,
+// burnt or blown up, is selected with a double tap, and is listed in the sandbox's repository and saved by the
+// factory id it was made under.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/asset.h"
+#include "world/damage/health.h"
+#include "world/prelude.h"
+#include "world/sandbox/sandbox_contract.h"
+
+namespace engine {
+class Collider;
+class MessageBus;
+class SoundClip;
+}  // namespace engine
+
+namespace cast {
+
+class Weapon : public Component,
+               public IDamagable,
+               public ISelectable,
+               public IRepositoryEntity,
+               public ISaveableEntity {
+ public:
+  void Describe(Fields& fields) override;
+  void Inject(Scope& scope) override;
+  void EnableStep() override;
+  void DisableStep() override;
+  void DestroyStep() override;
+
+  // Shows and plays the hit where a shot lands, then hands the record to the weapon's own health.
+  void GetDamage(DamageArgs& args) override;
+  world::HitScanBlocking HitScanBlocking() const override { return _hitScanBlocking; }
+  std::vector<SelectableAction*> SelectableActions() override { return GetActions(); }
+  SceneObject& Transform() override { return Self(); }
+  const std::string& NameKey() const override { return _nameKey; }
+  void SetNameKey(std::string key) override { _nameKey = std::move(key); }
+  // Not while the weapon is dying, switched off, held fast by a unit, or kept out of saves by design.
+  bool CanSave() const override;
+
+  Ref<AbstractDraggable> Drag() const { return _drag; }
+  world::Health& Health() { return _health; }
+  // Damage of one hit, read by the hit-scan dealers and by units that fire the weapon.
+  float Damage() const { return _damage; }
+  Ref<engine::Collider> Collider() const { return _collider; }
+  // The HUD's aim-charge line, when the sandbox handed one in.
+  Ref<ShootingLineController> ShootingLine() const { return _shootingLine; }
+
+ protected:
+  virtual std::vector<SelectableAction*> GetActions();
+  // Explosives go off here.
+  virtual void OnDied(const DamageArgs&) {}
+  // Only a plain ray-cast hit shows one: blasts and flames mixed in show nothing.
+  virtual void HitEffect(DamageArgs& args);
+  void HitSound(DamageArgs& args);
+
+ private:
+  Ref<engine::Collider> _collider;
+  world::Health _health;
+  Ref<AbstractDraggable> _drag;
+  float _damage = 10;
+  world::HitScanBlocking _hitScanBlocking = world::HitScanBlocking::Weak;
+  std::vector<std::string> _hitEffectNames;
+  std::vector<Asset<SoundClip>> _hitSounds;
+  std::vector<std::unique_ptr<SelectableAction>> _actions;
+  Ref<MessageBus> _publisher;
+  Ref<ShootingLineController> _shootingLine;
+  Subscription _disposable;
+  bool _forceBlockSave = false;
+  std::string _nameKey;
+};
+
+}  // namespace cast
