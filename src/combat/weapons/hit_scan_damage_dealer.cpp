@@ -24,10 +24,11 @@ Ref<MuscleRelay> FindRelay(const RaycastHit& hit) {
 // From the gun to what was hit, not normalised: the farther the target, the harder the push.
 Vec3 Offset(const RaycastHit& hit, const SceneObject& gun) { return hit.Collider->Self().Position() - gun.Position(); }
 
-// True for another part of the character this ray hit last; otherwise remembers this one's character.
+// True for another part of the character this ray hit last; otherwise remembers this one's character. A part
+// whose character was never set up (id 0) is nobody's, and is always hurt.
 bool IsSameCharacter(IDamagable& damagable, uint32_t& charId) {
   const auto* part = dynamic_cast<const ICharProvider*>(&damagable);
-  if (!part) return false;
+  if (!part || part->CharacterId() == 0) return false;
   if (part->CharacterId() == charId) return true;
   charId = part->CharacterId();
   return false;
