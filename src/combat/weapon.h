@@ -1,44 +1,88 @@
 #pragma once
 
-// The base of every weapon item, as far as the sandbox leans on it: damageable, listed in the repository under its
-// factory id, saved, and moved by its drag behaviour.
+// The base of every weapon item of the sandbox: guns, launchers, explosives, blades. A weapon can itself be shot,
+// burnt or blown up, is selected with a double tap, and is listed in the sandbox's repository and saved by the
+// factory id it was made under.
 
+#include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/scene/component.h"
-#include "world/damage/damage_args.h"
+#include "engine/content/asset.h"
+#include "world/damage/health.h"
+#include "world/prelude.h"
 #include "world/repository/sandbox_repository.h"
+#include "world/selection/selectable.h"
 
-namespace world {
-class AbstractDraggable;
-}
+namespace engine {
+class Collider;
+class SoundClip;
+}  // namespace engine
+
+namespace frame {
+class IAudioService;
+class IVFXFactory;
+}  // namespace frame
 
 namespace cast {
 
-class Weapon : public engine::Component,
-               public world::IDamagable,
-               public world::IRepositoryEntity,
-               public world::ISaveableEntity {
+class Weapon : public Component,
+               public IDamagable,
+               public ISelectable,
+               public IRepositoryEntity,
+               public ISaveableEntity {
  public:
-  void Describe(engine::Fields& fields) override;
-
-  const std::string& NameKey() const override { return _nameKey; }
-  void SetNameKey(std::string id) { _nameKey = std::move(id); }
-  // Alive, enabled, not blocked from dragging and not kept out of saves.
-  bool CanSave() const override;
-  bool ForceBlockSave = false;
-  // The drag behaviour set in content.
-  engine::Ref<world::AbstractDraggable> Drag() const { return _drag; }
-  virtual bool IsPaintable() const { return false; }
-  virtual void EnablePaint() {}
-
+  void Describe(Fields& fields) override;
+  void Inject(Scope& scope) override;
+  void EnableStep() override;
+  void DisableStep() override;
   // A weapon leaves the repository when it is destroyed.
   void DestroyStep() override;
 
+  // Shows and plays the hit where a shot lands, then hands the record to the weapon's own health.
+  void GetDamage(DamageArgs& args) override;
+  world::HitScanBlocking HitScanBlocking() const override { return _hitScanBlocking; }
+  std::vector<SelectableAction*> SelectableActions() override { return GetActions(); }
+  SceneObject& Transform() override { return Self(); }
+  const std::string& NameKey() const override { return _nameKey; }
+  void SetNameKey(std::string id) { _nameKey = std::move(id); }
+  // Not while the weapon is dying, switched off, held fast by a unit, or kept out of saves by design.
+  bool CanSave() const override;
+  bool ForceBlockSave = false;
+
+  // The drag behaviour set in content.
+  Ref<AbstractDraggable> Drag() const { return _drag; }
+  world::Health& Health() { return _health; }
+  // Damage of one hit, read by the hit-scan dealers and by units that fire the weapon.
+  float Damage() const { return _damage; }
+  Ref<engine::Collider> Collider() const { return _collider; }
+  // The HUD's aim-charge line, when the sandbox handed one in.
+  Ref<ShootingLineController> ShootingLine() const { return _shootingLine; }
+  virtual bool IsPaintable() const { return false; }
+  virtual void EnablePaint() {}
+
  protected:
-  engine::Ref<world::AbstractDraggable> _drag;
+  virtual std::vector<SelectableAction*> GetActions();
+  // Explosives go off here.
+  virtual void OnDied(const DamageArgs&) {}
+  // Only a plain ray-cast hit shows one: blasts and flames mixed in show nothing.
+  virtual void HitEffect(DamageArgs& args);
+  void HitSound(DamageArgs& args);
+
+  Ref<AbstractDraggable> _drag;
 
  private:
+  Ref<engine::Collider> _collider;
+  world::Health _health;
+  float _damage = 10;
+  world::HitScanBlocking _hitScanBlocking = world::HitScanBlocking::Weak;
+  std::vector<std::string> _hitEffectNames;
+  std::vector<Asset<SoundClip>> _hitSounds;
+  std::vector<std::unique_ptr<SelectableAction>> _actions;
+  Ref<frame::IVFXFactory> _vfxFactory;
+  Ref<frame::IAudioService> _audioService;
+  Ref<ShootingLineController> _shootingLine;
+  Subscription _disposable;
   std::string _nameKey;
 };
 

@@ -3,7 +3,7 @@
 // The firing clock that every gun shares: a shot every `_fireRate` seconds of game time while a second finger holds
 // the gun, while a character aiming it asks, or on its own under auto-fire. No ammunition, no reloading.
 
-#include "combat/weapons/weapon.h"
+#include "combat/weapon.h"
 #include "engine/reactive/signal.h"
 #include "engine/scene/layers.h"
 
