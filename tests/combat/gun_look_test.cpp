@@ -1,0 +1,45 @@
+#include "combat/weapons/hit_scan_weapon.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/scene_graph.h"
+#include "support/drawing_test.h"
+
+namespace cast {
+namespace {
+
+using GunLook = DrawingTest;
+
+// Not a check but a picture to look at: TUMBLEYARD_SHOTS=folder saves the four guns in the yard, firing at crates.
+TEST_F(GunLook, SavesAPictureOfTheGunsFiringWhenAsked) {
+  const char* folder = std::getenv("TUMBLEYARD_SHOTS");
+  if (!folder) GTEST_SKIP() << "set TUMBLEYARD_SHOTS to a folder to save the guns";
+  World::Current().LoadScene("Yard");
+  RunFrames(1);
+  std::vector<Ref<HitScanWeapon>> guns;
+  float height = 1;
+  for (const char* gun : {"pistol", "rifle", "shotgun", "piercer"}) {
+    guns.push_back(Template(fmt::format("weapons/{}", gun))
+                       .Instantiate({.Position = Vec3(-2.5f, height, 0)})
+                       ->Get<HitScanWeapon>());
+    guns.back()->Self().Get<Rigidbody>()->SetKinematic(true);
+    height += 0.55f;
+  }
+  for (float y : {0.45f, 1.35f, 2.25f}) Template("props/crate").Instantiate({.Position = Vec3(3, y, 0)});
+  Ref<SceneObject> camera;
+  for (SceneObject* root : World::Current().Graph().Roots()) {
+    if (!camera) camera = root->Name() == "Camera" ? Ref(root) : root->Find("Camera");
+  }
+  ASSERT_TRUE(camera);
+  for (const auto& [name, at] :
+       {std::pair{"guns_wide", Vec3(1.5f, 2.7f, -12.5f)}, std::pair{"guns_near", Vec3(-0.5f, 1.9f, -5.5f)}}) {
+    camera->SetPosition(at);
+    RunFrames(10);
+    for (const Ref<HitScanWeapon>& gun : guns) gun->Shoot();
+    RunFrames(1);
+    Drawing().DrawScene(1280, 720);
+    EXPECT_TRUE(Drawing().Screenshot(1280, 720).SavePng(std::filesystem::path(folder) / fmt::format("{}.png", name)));
+  }
+}
+
+}  // namespace
+}  // namespace cast
