@@ -7,6 +7,7 @@
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
 #include "frame/utils/collections.h"
+#include "world/drag/abstract_draggable.h"
 
 namespace cast {
 

@@ -19,6 +19,10 @@ class Collider;
 class SoundClip;
 }  // namespace engine
 
+namespace world {
+class AbstractDraggable;
+}  // namespace world
+
 namespace frame {
 class IAudioService;
 class IVFXFactory;

@@ -1,6 +1,7 @@
 #include "combat/gun_test.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "world/drag/drag_behaviours.h"
 
 namespace cast {
 namespace {
@@ -45,14 +46,14 @@ TEST_F(HitScan, TheSecondFingerPullsTheTriggerAndAReEnabledGunHearsItAgain) {
   const Ref<HitScanWeapon> gun = Gun();
   const Ref<MultiTouchDrag> drag = gun->Drag().As<MultiTouchDrag>();
   ASSERT_TRUE(drag);
-  drag->OnSecondTouchBeginDrag()->Execute({.Finger = 1});
+  drag->OnSecondTouchBeginDrag.Execute({.PointerId = 1});
   EXPECT_TRUE(gun->IsShooting());
-  drag->OnSecondEndDragCommand()->Execute({.Finger = 1});
+  drag->OnSecondEndDragCommand.Execute({.PointerId = 1});
   EXPECT_FALSE(gun->IsShooting());
 
   gun->Self().SetActive(false);
   gun->Self().SetActive(true);
-  drag->OnSecondTouchBeginDrag()->Execute({.Finger = 1});
+  drag->OnSecondTouchBeginDrag.Execute({.PointerId = 1});
   EXPECT_TRUE(gun->IsShooting());
 }
 
@@ -139,6 +140,24 @@ TEST_F(HitScan, ASweepThatStartsInsideATargetHitsItAtTheMuzzle) {
   gun->CreateRayCast(0);
   ASSERT_EQ(around->Records.size(), 1u);
   EXPECT_LT(Length(around->Records[0].HitPoint - gun->ShootOrigin().Position()), 1e-4f);
+}
+
+}  // namespace
+}  // namespace cast
+
+namespace cast {
+namespace {
+
+TEST_F(HitScan, TheYardsSteelBlockStopsAPiercingShotAndIsNotPushed) {
+  const Ref<SceneObject> block = Template("props/strong_block").Instantiate({.Position = Vec3(3, 5, 0)});
+  const Ref<ShotTarget> behind = Target(5);
+  const Ref<HitScanWeapon> gun = Gun("", "weapons/piercer");
+  RunFrames(1);
+  const Vec3 end = gun->CreateRayCast(0);
+  EXPECT_TRUE(behind->Records.empty());
+  EXPECT_NEAR(end.x, 2.4f, 0.02f);
+  RunFrames(1);
+  EXPECT_LT(Length(block->Get<Rigidbody>()->Velocity() * Vec3(1, 0, 1)), 1e-3f);
 }
 
 }  // namespace

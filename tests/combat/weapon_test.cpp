@@ -7,6 +7,7 @@
 #include "frame/effects/vfx_factory.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/time_services.h"
+#include "world/drag/abstract_draggable.h"
 
 namespace cast {
 namespace {

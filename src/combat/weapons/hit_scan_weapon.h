@@ -43,6 +43,8 @@ class HitScanWeapon : public RangeWeapon {
   IHitScanDamageDealer& DamageDealer() const { return *_hitDealer; }
   Ref<ParticleSystem> MuzzleFlash() const { return _muzzleFlash; }
   ShootType GetShootType() const { return _shootType; }
+  // The tracers; none while the gun is off, and a fresh pool each time it comes on.
+  TemplatePool* ProjectilePool() const { return _projectilePool.get(); }
   // Tracers in flight, and kept for the next shots; both 0 while the gun is off.
   int TracersOut() const;
   int TracersKept() const;

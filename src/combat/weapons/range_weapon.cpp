@@ -2,6 +2,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/scene/world.h"
+#include "world/drag/drag_behaviours.h"
 
 namespace cast {
 
@@ -22,8 +23,8 @@ void RangeWeapon::EnableStep() {
   _multiTouchDrag = Drag().As<MultiTouchDrag>();
   if (!_multiTouchDrag) return;
   _multiTouchDrag->Enable();
-  _multiTouchDrag->OnSecondTouchBeginDrag()->Subscribe(_disposable, [this] { StartShooting(); });
-  _multiTouchDrag->OnSecondEndDragCommand()->Subscribe(_disposable, [this] { StopShooting(); });
+  _multiTouchDrag->OnSecondTouchBeginDrag.Subscribe(_disposable, [this] { StartShooting(); });
+  _multiTouchDrag->OnSecondEndDragCommand.Subscribe(_disposable, [this] { StopShooting(); });
 }
 
 void RangeWeapon::DisableStep() {

@@ -7,6 +7,10 @@
 #include "engine/reactive/signal.h"
 #include "engine/scene/layers.h"
 
+namespace world {
+class MultiTouchDrag;
+}
+
 namespace cast {
 
 class RangeWeapon : public Weapon {
