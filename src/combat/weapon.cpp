@@ -20,6 +20,7 @@ void Weapon::Describe(Fields& fields) {
   FIELD(_hitEffectNames);
   FIELD(_hitSounds);
   FIELD(_actions);
+  CheckActionCount(fields, _actions);
   FIELD(ForceBlockSave);
   fields.Check(_damage >= 0, "a weapon's damage may not be negative");
 }
@@ -27,17 +28,17 @@ void Weapon::Describe(Fields& fields) {
 void Weapon::Inject(Scope& scope) {
   _vfxFactory = scope.Find<frame::IVFXFactory>();
   _audioService = scope.Find<frame::IAudioService>();
-  _shootingLine = scope.Find<ShootingLineController>();
+  _shootingLine = scope.Find<IShootingLineController>();
 }
 
 void Weapon::EnableStep() {
-  for (const auto& action : _actions) action->Enable();
+  EnableAll(_actions);
   _health.Enable(false);
   _disposable = _health.OnDied()->Subscribe([this](const DamageArgs& args) { OnDied(args); });
 }
 
 void Weapon::DisableStep() {
-  for (const auto& action : _actions) action->Dispose();
+  DisposeAll(_actions);
   _disposable.Dispose();
   _health.Disable();
 }
@@ -52,12 +53,6 @@ void Weapon::GetDamage(DamageArgs& args) {
 
 bool Weapon::CanSave() const {
   return !Self().IsDoomed() && IsActiveAndEnabled() && !(_drag && _drag->IsBlocked()) && !ForceBlockSave;
-}
-
-std::vector<SelectableAction*> Weapon::GetActions() {
-  std::vector<SelectableAction*> actions;
-  for (const auto& action : _actions) actions.push_back(action.get());
-  return actions;
 }
 
 void Weapon::HitEffect(DamageArgs& args) {

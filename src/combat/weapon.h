@@ -13,6 +13,7 @@
 #include "world/prelude.h"
 #include "world/repository/sandbox_repository.h"
 #include "world/selection/selectable.h"
+#include "world/selection/shooting_line.h"
 
 namespace engine {
 class Collider;
@@ -46,8 +47,8 @@ class Weapon : public Component,
   // Shows and plays the hit where a shot lands, then hands the record to the weapon's own health.
   void GetDamage(DamageArgs& args) override;
   world::HitScanBlocking HitScanBlocking() const override { return _hitScanBlocking; }
-  std::vector<SelectableAction*> SelectableActions() override { return GetActions(); }
-  SceneObject& Transform() override { return Self(); }
+  std::optional<ActionList> SelectableActions() override { return GetActions(); }
+  Ref<SceneObject> Transform() const override { return &Self(); }
   const std::string& NameKey() const override { return _nameKey; }
   void SetNameKey(std::string id) { _nameKey = std::move(id); }
   // Not while the weapon is dying, switched off, held fast by a unit, or kept out of saves by design.
@@ -61,12 +62,13 @@ class Weapon : public Component,
   float Damage() const { return _damage; }
   Ref<engine::Collider> Collider() const { return _collider; }
   // The HUD's aim-charge line, when the sandbox handed one in.
-  Ref<ShootingLineController> ShootingLine() const { return _shootingLine; }
+  Ref<IShootingLineController> ShootingLine() const { return _shootingLine; }
   virtual bool IsPaintable() const { return false; }
   virtual void EnablePaint() {}
 
  protected:
-  virtual std::vector<SelectableAction*> GetActions();
+  // The charge of the explosives answers with its own.
+  virtual std::optional<ActionList> GetActions() { return ListOf(_actions); }
   // Explosives go off here.
   virtual void OnDied(const DamageArgs&) {}
   // Only a plain ray-cast hit shows one: blasts and flames mixed in show nothing.
@@ -82,10 +84,10 @@ class Weapon : public Component,
   world::HitScanBlocking _hitScanBlocking = world::HitScanBlocking::Weak;
   std::vector<std::string> _hitEffectNames;
   std::vector<Asset<SoundClip>> _hitSounds;
-  std::vector<std::unique_ptr<SelectableAction>> _actions;
+  OwnedActions _actions;
   Ref<frame::IVFXFactory> _vfxFactory;
   Ref<frame::IAudioService> _audioService;
-  Ref<ShootingLineController> _shootingLine;
+  Ref<IShootingLineController> _shootingLine;
   Subscription _disposable;
   std::string _nameKey;
 };

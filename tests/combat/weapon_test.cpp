@@ -112,5 +112,27 @@ TEST_F(Weapons, AReEnabledWeaponHearsItsDeathOnceAndItsClockStillRuns) {
   EXPECT_TRUE(gun->IsShooting()) << "a gun whose shot is made elsewhere keeps its clock";
 }
 
+TEST_F(Weapons, TheShootEntryTurnsAutoFireOnAndOffAndShowsItAfterTheGunComesBackOn) {
+  const Ref<HitScanWeapon> gun = Gun();
+  const std::optional<ActionList> actions = gun->SelectableActions();
+  ASSERT_TRUE(actions && actions->size() == 1);
+  const Ref<SelectableAction> shoot = actions->front();
+  EXPECT_EQ(shoot->ToString(), "ShootAction");
+  EXPECT_EQ(gun->Transform(), &gun->Self());
+
+  shoot->Do();
+  EXPECT_TRUE(gun->AutoShoot());
+  EXPECT_TRUE(shoot->IsActive().Value());
+  gun->ToggleAutoShoot();
+  EXPECT_FALSE(shoot->IsActive().Value()) << "a hand that takes the gun turns auto-fire off, and the button follows";
+
+  shoot->Do();
+  gun->Self().SetActive(false);
+  gun->Self().SetActive(true);
+  EXPECT_TRUE(shoot->IsActive().Value()) << "auto-fire outlasts the gun's switching off";
+  shoot->Do();
+  EXPECT_FALSE(shoot->IsActive().Value());
+}
+
 }  // namespace
 }  // namespace cast
