@@ -48,7 +48,8 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
   RegisterUiView<SandboxHomeController, HomeView, IInventoryButtonController>(builder, _home, canvas);
   RegisterUiView<SandBoxRestartController, RestartView, IInventoryButtonController>(builder, _restart, canvas);
   RegisterUiView<SelectController, SelectMenuView>(builder, _selectMenu, canvas);
-  RegisterUiView<ShootingLineController, ShootingLineView>(builder, _shootingLine, canvas);
+  RegisterUiView<ShootingLineController, ShootingLineView, world::IShootingLineController>(builder, _shootingLine,
+                                                                                           canvas);
   RegisterUiView<ConversationController, ConversationView>(builder, _conversation, canvas);
   builder.OnBuilt([](Scope& scope) { scope.Get<InventoryController>().SetResolver(scope); });
   builder.Add<DoubleClickService, IDoubleClickService>();

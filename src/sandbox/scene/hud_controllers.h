@@ -8,6 +8,7 @@
 
 #include "frame/windows/ui_controller.h"
 #include "sandbox/inventory/inventory_controller.h"
+#include "world/selection/shooting_line.h"
 
 namespace engine {
 class Button;
@@ -149,11 +150,12 @@ class ShootingLineView final : public frame::UiView {
 };
 
 // The charge of a gun being aimed, 0..1; it starts hidden.
-class ShootingLineController final : public frame::UiController<ShootingLineView> {
+class ShootingLineController final : public frame::UiController<ShootingLineView>,
+                                     public world::IShootingLineController {
  public:
-  void Show(float amount);
+  void Show(float amount) override;
   void UpdateLine(float amount);
-  void Hide();
+  void Hide() override;
 
  protected:
   void OnShow() override;
