@@ -8,10 +8,10 @@ namespace cast {
 
 void RangeWeapon::Describe(Fields& fields) {
   Weapon::Describe(fields);
-  REQUIRED_FIELD(_fireRate);
+  FIELD(_fireRate);
   FIELD(_canBeEated);
   FIELD(_targetMask);
-  REQUIRED_FIELD(_shootOrigin);
+  FIELD(_shootOrigin);
   fields.Check(_fireRate > 0, "a gun's fire rate is the seconds between shots, and must be positive");
   fields.Check(!Drag() || dynamic_cast<MultiTouchDrag*>(Drag().Get()),
                "a gun's drag must be a MultiTouchDrag, so that a second finger can pull the trigger");
@@ -66,10 +66,12 @@ void RangeWeapon::ToggleAutoShoot() {
 }
 
 void RangeWeapon::SetFillLine(float amount) {
+  _fillLine = amount;
   if (ShootingLine()) ShootingLine()->Show(amount);
 }
 
 void RangeWeapon::HideFillLine() {
+  _fillLine = -1;
   if (ShootingLine()) ShootingLine()->Hide();
 }
 

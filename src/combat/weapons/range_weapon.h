@@ -37,11 +37,13 @@ class RangeWeapon : public Weapon {
   // The HUD's aim-charge line, for the drag that aims a held gun.
   void SetFillLine(float amount);
   void HideFillLine();
+  // What the line shows; below 0 while hidden.
+  float FillLine() const { return _fillLine; }
 
   float FireRate() const { return _fireRate; }
   LayerMask TargetMask() const { return _targetMask; }
-  // The muzzle: its position and forward axis are where a shot starts and where it goes.
-  SceneObject& ShootOrigin() const { return *_shootOrigin; }
+  // The muzzle: its position and forward axis are where a shot starts and where it goes. Without one, the gun's own.
+  SceneObject& ShootOrigin() const { return _shootOrigin ? *_shootOrigin : Self(); }
 
  protected:
   virtual void OnUpdate() {}
@@ -59,6 +61,7 @@ class RangeWeapon : public Weapon {
   Lifetime _disposable;
   // Seconds until the next shot may go; below 0 it is ready.
   float _timer = 0;
+  float _fillLine = -1;
   Property<bool> _autoShoot{false};
 };
 

@@ -6,7 +6,7 @@
 
 namespace world {
 
-// Something that stands for a character when it is hit: a CharacterPart, or a character's extra hit volume. Dealers
+// Something that stands for a character when it is hit: a body part, or a character's extra hit volume. Dealers
 // that reach several parts in one shot or blast remember the id, so each character is hurt once.
 class ICharProvider : public engine::Interface {
  public:
