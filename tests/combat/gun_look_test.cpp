@@ -1,3 +1,6 @@
+#include "characters/character.h"
+#include "characters/props/character_ik.h"
+#include "characters/props/character_prop_handler.h"
 #include "combat/weapons/hit_scan_weapon.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
@@ -39,6 +42,29 @@ TEST_F(GunLook, SavesAPictureOfTheGunsFiringWhenAsked) {
     Drawing().DrawScene(1280, 720);
     EXPECT_TRUE(Drawing().Screenshot(1280, 720).SavePng(std::filesystem::path(folder) / fmt::format("{}.png", name)));
   }
+}
+
+// The same, for a mannequin that holds a rifle and fires it at the crates.
+TEST_F(GunLook, SavesAPictureOfAHeldGunFiringWhenAsked) {
+  const char* folder = std::getenv("TUMBLEYARD_SHOTS");
+  if (!folder) GTEST_SKIP() << "set TUMBLEYARD_SHOTS to a folder to save the guns";
+  World::Current().LoadScene("Yard");
+  RunFrames(1);
+  const Ref<Character> person = Template("characters/slim").Instantiate({.Position = Vec3(-2, 0, 0)})->Get<Character>();
+  person->Initialize();
+  RunFrames(10);
+  const Ref<SceneObject> rifle =
+      Template("weapons/rifle").Instantiate({.Position = person->PropHandler().Self().Position()});
+  for (float y : {0.45f, 1.35f}) Template("props/crate").Instantiate({.Position = Vec3(3, y, 0)});
+  RunFrames(30);
+  EXPECT_TRUE(person->PropHandler().IsPickedUp());
+  person->IK()->IKTarget()->SetPosition(Vec3(3, 1.3f, 0));
+  person->IK()->SmoothEnable();
+  RunFrames(15);
+  rifle->Get<HitScanWeapon>()->StartShooting();
+  RunFrames(13);
+  Drawing().DrawScene(1280, 720);
+  EXPECT_TRUE(Drawing().Screenshot(1280, 720).SavePng(std::filesystem::path(folder) / "gun_held.png"));
 }
 
 }  // namespace

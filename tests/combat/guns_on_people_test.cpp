@@ -50,3 +50,27 @@ TEST_F(GunsOnPeople, ABulletHurtsThePersonItMeetsOnceAndAPiercingBoltEveryoneInA
 
 }  // namespace
 }  // namespace cast
+
+namespace cast {
+namespace {
+
+TEST_F(GunsOnPeople, AHeldPistolFiresAndNeverHurtsItsHolder) {
+  SetUpRow({0});
+  const Ref<Character> holder = row[0];
+  const Ref<SceneObject> pistol =
+      Make(R"({"extends": "weapons/pistol"})", {.Position = holder->PropHandler().Self().Position()});
+  RunFrames(30);
+  ASSERT_TRUE(holder->PropHandler().IsPickedUp());
+  const Ref<HitScanWeapon> gun = pistol->Get<HitScanWeapon>();
+  gun->StartShooting();
+  int shots = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    RunFrames(1);
+    shots += gun->TracersOut() > 0;
+  }
+  EXPECT_GT(shots, 0);
+  EXPECT_EQ(holder->Health().CurrentHealth(), 100);
+}
+
+}  // namespace
+}  // namespace cast
