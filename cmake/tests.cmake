@@ -31,3 +31,7 @@ set_tests_properties(journey.same_run_twice PROPERTIES LABELS journey ENVIRONMEN
 
 add_test(NAME journey.pictures COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/pictures $<TARGET_FILE:playtest>)
 set_tests_properties(journey.pictures PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})
+
+# What the game writes, read back by Python's base64, gzip and json.
+add_test(NAME save_format.python COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/sandbox/save_format.py read
+  $<TARGET_FILE:unit_tests>)

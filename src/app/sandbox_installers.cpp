@@ -4,11 +4,14 @@
 #include "engine/render/camera.h"
 #include "frame/data/tuning_data.h"
 #include "frame/services/progression.h"
+#include "frame/services/scene_loader.h"
 #include "frame/settings/game_setting.h"
 #include "sandbox/camera/camera_controller.h"
 #include "sandbox/drag/draggable_ray_cast_controller.h"
 #include "sandbox/objects/factories.h"
 #include "sandbox/objects/sandbox_repository.h"
+#include "sandbox/save/sandbox_save_service.h"
+#include "sandbox/save/save_data_provider.h"
 
 namespace app {
 
@@ -31,7 +34,11 @@ void GameInstaller::Install(ScopeBuilder& builder) {
   builder.AddInstance(_cameraTarget);
   builder.Add<SandboxRepository, world::ISandboxRepository>();
   builder.Add<frame::FalloutObserveService, frame::IFalloutObserveService>();
-  builder.Add<CameraController, ICameraController>();
+  // The contents are loaded before the camera, in this order.
+  builder.Add<SandboxRepositorySaver, ISaveable>();
+  builder.Add<CameraController, ICameraController, ISaveable>();
+  builder.Add<SaveDataProvider, ISaveDataProvider>();
+  builder.Add<SandboxSaveService, ISandboxSaveService>();
   builder.Add<DragHandler>();
   builder.Add<DraggableRayCastController>();
   builder.Add<ResourcesHolder, world::IResourcesHolder>();

@@ -81,6 +81,16 @@ const Finger* Input::FindFinger(int id) const {
 
 float Input::DragThreshold() const { return std::max(4.0f, kDragThreshold * _screenSize.y / 1080); }
 
+std::string Input::Clipboard() const { return _window ? _window->Clipboard() : _clipboard; }
+
+void Input::SetClipboard(const std::string& text) {
+  if (_window) {
+    _window->SetClipboard(text);
+  } else {
+    _clipboard = text;
+  }
+}
+
 void Input::StartTextInput(Vec2 fieldCorner, Vec2 fieldSize) {
   if (_window) _window->StartTextInput(fieldCorner, fieldSize);
 }

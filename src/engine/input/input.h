@@ -96,6 +96,9 @@ class Input final : public Object, public WindowEvents {
   void AttachWindow(Window* window) { _window = window; }
   void StartTextInput(Vec2 fieldCorner, Vec2 fieldSize);
   void StopTextInput();
+  // Plain text on the system's clipboard, through the attached window; without one, a text kept here.
+  std::string Clipboard() const;
+  void SetClipboard(const std::string& text);
 
  private:
   struct Raw;
@@ -122,6 +125,7 @@ class Input final : public Object, public WindowEvents {
   std::vector<Finger> _fingers;
   Picker _picker;
   Window* _window = nullptr;
+  std::string _clipboard;
   ScenePointer _scene;
   Signal<PointerEvent> _anyPress;
   Signal<std::string> _typed;

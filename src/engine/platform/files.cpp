@@ -17,6 +17,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kFolderName = "tumbleyard";
+std::optional<WriteStep> failingStep;
+
+// True, with errno set as an input-output error would, when a test asked this step to fail.
+bool Fails(WriteStep step) {
+  if (failingStep != step) return false;
+  errno = EIO;
+  return true;
+}
 
 std::string Failed(std::string_view step, const fs::path& path) {
   return fmt::format("could not {} {}: {}", step, path.string(), std::strerror(errno));
@@ -40,16 +48,23 @@ class FileDescriptor {
 };
 
 std::string WriteAndSync(const fs::path& temporary, std::string_view contents) {
+  if (Fails(WriteStep::Create)) return Failed("create", temporary);
   FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (file.Get() < 0) return Failed("create", temporary);
   while (!contents.empty()) {
+    // A failed write leaves half the contents behind in the temporary, as a full disk does.
+    if (failingStep == WriteStep::Write) {
+      [[maybe_unused]] const ssize_t half = ::write(file.Get(), contents.data(), contents.size() / 2);
+      Fails(WriteStep::Write);
+      return Failed("write", temporary);
+    }
     const ssize_t written = ::write(file.Get(), contents.data(), contents.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return Failed("write", temporary);
     contents.remove_prefix(static_cast<size_t>(written));
   }
-  if (::fsync(file.Get()) != 0) return Failed("sync", temporary);
-  if (!file.Close()) return Failed("close", temporary);
+  if (Fails(WriteStep::Sync) || ::fsync(file.Get()) != 0) return Failed("sync", temporary);
+  if (!file.Close() || Fails(WriteStep::Close)) return Failed("close", temporary);
   return {};
 }
 
@@ -78,6 +93,8 @@ fs::path DataFolder(const fs::path& override) {
   return folder;
 }
 
+void FailWritesAt(std::optional<WriteStep> step) { failingStep = step; }
+
 FileWriteResult WriteFileSafely(const fs::path& file, std::string_view contents) {
   const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
   fs::path temporary = file;
@@ -86,15 +103,15 @@ FileWriteResult WriteFileSafely(const fs::path& file, std::string_view contents)
     ::unlink(temporary.c_str());
     return {error};
   }
-  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+  if (Fails(WriteStep::Rename) || ::rename(temporary.c_str(), file.c_str()) != 0) {
     FileWriteResult result{Failed("rename onto", file)};
     ::unlink(temporary.c_str());
     return result;
   }
   // The rename is only durable once the folder that holds it is.
   FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.Get() < 0) return {Failed("open the folder", folder)};
-  if (::fsync(directory.Get()) != 0) return {Failed("sync the folder", folder)};
+  if (Fails(WriteStep::OpenFolder) || directory.Get() < 0) return {Failed("open the folder", folder)};
+  if (Fails(WriteStep::SyncFolder) || ::fsync(directory.Get()) != 0) return {Failed("sync the folder", folder)};
   return {};
 }
 

@@ -20,6 +20,13 @@ struct FileWriteResult {
 // throws std::runtime_error, with a message for the player, when it cannot be.
 std::filesystem::path DataFolder(const std::filesystem::path& override = {});
 
+// The steps of WriteFileSafely, in order.
+enum class WriteStep { Create, Write, Sync, Close, Rename, OpenFolder, SyncFolder };
+
+// For tests of what survives a failed write: from now on every write fails at that step, as a full disk or a pulled
+// card would make it; none lets them succeed again.
+void FailWritesAt(std::optional<WriteStep> step);
+
 // Writes to a temporary name beside `file`, syncs it, renames it over `file` and syncs the folder, checking each
 // step. On failure `file` is as it was and the temporary is gone.
 FileWriteResult WriteFileSafely(const std::filesystem::path& file, std::string_view contents);

@@ -1,6 +1,7 @@
 #include "sandbox/camera/camera_controller.h"
 
 #include "engine/content/fields.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
@@ -48,6 +49,28 @@ void CameraController::Tick() {
   if (wheel == 0) return;
   // The wheel pushes away, so a step forward comes closer.
   SetZoom(_zoom - wheel * _cameraSettings.CameraZoomSensitivity);
+}
+
+sandbox::SaveData CameraController::SaveData() {
+  CameraSettingsSaveData data{.Zoom = _zoom};
+  if (_cameraTarget) data.TargetTransform = TransformData::From(_cameraTarget->Self());
+  return {std::string(kKey), ToJson(data)};
+}
+
+ActivityHandle CameraController::LoadData(const sandbox::SaveData& data, Lifetime&) {
+  const std::optional<CameraSettingsSaveData> record = ParseCameraSettings(data.Data);
+  if (!record) return {};
+  if (std::isfinite(record->Zoom) && record->Zoom > 0 && record->Zoom <= kMaxSavedCoordinate) {
+    SetZoom(record->Zoom);
+  } else {
+    LogWarning("a saved camera distance of {} is ignored", record->Zoom);
+  }
+  if (!_cameraTarget || !record->TargetTransform.HasSanePosition()) return {};
+  SceneObject& target = _cameraTarget->Self();
+  target.SetPositionAndRotation(record->TargetTransform.Position.AsVec(), record->TargetTransform.Rotation.AsQuat());
+  // At once, rather than gliding there from where the scene began.
+  if (_camera) _camera->Self().SetPosition(target.Position() + _camera->Offset());
+  return {};
 }
 
 Ref<SceneObject> CameraController::DraggedObject() const {

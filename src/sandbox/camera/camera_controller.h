@@ -9,6 +9,7 @@
 #include "engine/reactive/signal.h"
 #include "engine/scene/component.h"
 #include "frame/data/tuning_data.h"
+#include "sandbox/save/saveable.h"
 #include "world/drag/draggable.h"
 
 namespace engine {
@@ -29,9 +30,9 @@ class ICameraController : public world::IDraggable {
 // Marks the object the camera follows when it follows nothing else.
 class CameraTarget final : public Component {};
 
-class CameraController final : public Service, public ICameraController {
+class CameraController final : public Service, public ICameraController, public ISaveable {
  public:
-  static constexpr std::string_view kKey = "CameraController";
+  static constexpr std::string_view kKey = kCameraKey;
 
   CameraController(CameraTarget& cameraTarget, const frame::ICameraSettings& cameraSettings, engine::Camera& camera);
 
@@ -43,6 +44,11 @@ class CameraController final : public Service, public ICameraController {
   float ZoomPercent() const override;
   float Zoom() const { return _zoom; }
   void SetZoom(float zoom);
+
+  // The distance and the free target; a loaded distance or place that is not a real one is ignored.
+  std::string_view Key() const override { return kKey; }
+  sandbox::SaveData SaveData() override;
+  ActivityHandle LoadData(const sandbox::SaveData& data, Lifetime& token) override;
 
   Ref<SceneObject> DraggedObject() const override;
   void OnBeginDrag(const world::DragArgs&) override {}

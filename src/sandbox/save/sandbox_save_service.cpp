@@ -1,0 +1,178 @@
+#include "sandbox/save/sandbox_save_service.h"
+
+#include "characters/character.h"
+#include "combat/weapon.h"
+#include "engine/core/log.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/scene/world.h"
+#include "engine/tasks/task.h"
+#include "frame/services/scene_loader.h"
+#include "frame/utils/pictures.h"
+#include "sandbox/save/save_data_provider.h"
+#include "world/objects/abstract_object.h"
+#include "world/repository/factory.h"
+#include "world/repository/sandbox_repository.h"
+
+namespace sandbox {
+namespace {
+
+// Seam: the character's own part of its record. The character's health, dancing and facing join here once
+// cast::Character has Save() and Load(); until then its body's transform is what is kept.
+CharacterExtraData SaveCharacter(const cast::Character& character) {
+  CharacterExtraData data;
+  data.BodyTransformData = TransformData::From(character.Body());
+  data.BodyTransformData.Position.Z = 0;
+  data.TargetRotation = data.BodyTransformData.Rotation;
+  return data;
+}
+
+void LoadCharacter(cast::Character&, const CharacterExtraData&) {}
+
+// A place that went bad in the file is skipped, with the rest of the scene still loading.
+bool Placeable(const TransformData& transform, const std::string& id) {
+  if (transform.HasSanePosition()) return true;
+  LogWarning("a saved \"{}\" stands at no real place and is skipped", id);
+  return false;
+}
+
+template <class T>
+bool Writable(const Ref<T>& entity) {
+  return entity && entity->CanSave();
+}
+
+}  // namespace
+
+SandboxSaveService::SandboxSaveService(frame::ISceneLoaderService& sceneLoaderService, ISaveDataProvider& dataProvider,
+                                       engine::Camera& camera)
+    : _sceneLoaderService(sceneLoaderService), _dataProvider(dataProvider), _camera(&camera) {}
+
+void SandboxSaveService::Inject(Scope& scope) { _saveables = scope.All<ISaveable>(); }
+
+void SandboxSaveService::Start() {
+  _onSceneChange.Cancel();
+  _onSceneChange = _sceneLoaderService.OnSceneChange().Subscribe(*this, [this] { SaveData(); });
+}
+
+void SandboxSaveService::PostStart() {
+  const DataComposite& autosave = _dataProvider.AutoSave();
+  if (!autosave) return;
+  if (Prefs().GetInt(kSkipAutoSaveKey) == 1) {
+    Prefs().SetInt(kSkipAutoSaveKey, 0);
+    return;
+  }
+  _load = _cancellationTokenSource.Run(LoadData(autosave.Data));
+}
+
+void SandboxSaveService::Dispose() {
+  _onSceneChange.Cancel();
+  _cancellationTokenSource.EndActivities();
+}
+
+bool SandboxSaveService::IsLoading() const {
+  return _load.IsRunning() || std::ranges::any_of(_saveableLoads, &ActivityHandle::IsRunning);
+}
+
+Task<> SandboxSaveService::LoadData(std::shared_ptr<GameSave> save) {
+  for (const Ref<ISaveable>& saveable : _saveables) {
+    if (!saveable) continue;
+    const sandbox::SaveData* record = save->Find(saveable->Key());
+    if (!record) {
+      LogWarning("the save holds no \"{}\"; the rest of it is not loaded", saveable->Key());
+      co_return;
+    }
+    _saveableLoads.push_back(saveable->LoadData(*record, _cancellationTokenSource));
+    co_await Delay(kLoadPause);
+  }
+}
+
+std::shared_ptr<Image> SandboxSaveService::TakePreview() const {
+  return std::make_shared<Image>(frame::TakeScreenShoot(kPreviewSize, kPreviewSize));
+}
+
+void SandboxSaveService::SaveData() {
+  // The autosave on disk is the whole scene that was loaded; a scene half rebuilt from it would be less.
+  if (IsLoading()) {
+    LogInfo("the sandbox is left while it loads; the autosave stays as it was");
+    return;
+  }
+  // A failed write is logged by the provider, and the player leaves all the same.
+  _dataProvider.SaveAutoSave(CreateSave(std::string(kAutoSaveName)), TakePreview());
+}
+
+std::shared_ptr<GameSave> SandboxSaveService::CreateSave(const std::string& name) {
+  auto save = std::make_shared<GameSave>();
+  for (const Ref<ISaveable>& saveable : _saveables) {
+    if (saveable) save->SavableData.push_back(saveable->SaveData());
+  }
+  save->Name = name;
+  save->TimeStamp = ShortDate();
+  return save;
+}
+
+bool SandboxSaveService::LoadSave(const DataComposite& save) {
+  if (!save) return false;
+  auto autosave = std::make_shared<GameSave>(*save.Data);
+  autosave->Name = kAutoSaveName;
+  if (!_dataProvider.SaveAutoSave(autosave, save.Texture ? save.Texture : std::make_shared<Image>(1, 1))) {
+    return false;
+  }
+  Prefs().SetInt(kSkipAutoSaveKey, 0);
+  World::Current().LoadScene(World::Current().SceneName());
+  return true;
+}
+
+RepositoryData SandboxRepositorySaver::Build() const {
+  RepositoryData data;
+  for (const Ref<cast::Character>& character : _repository.Characters().Items()) {
+    if (Writable(character)) data.CharacterSaveDatas.push_back({character->NameKey(), SaveCharacter(*character)});
+  }
+  for (const Ref<world::AbstractObject>& object : _repository.AbstractObjects().Items()) {
+    if (Writable(object)) data.ObjectSaveDatas.push_back({object->NameKey(), TransformData::From(object->Self())});
+  }
+  for (const Ref<cast::Weapon>& weapon : _repository.Weapons().Items()) {
+    if (Writable(weapon)) data.WeaponSaveDatas.push_back({weapon->NameKey(), TransformData::From(weapon->Self())});
+  }
+  return data;
+}
+
+sandbox::SaveData SandboxRepositorySaver::SaveData() { return {std::string(kRepositoryKey), ToJson(Build())}; }
+
+ActivityHandle SandboxRepositorySaver::LoadData(const sandbox::SaveData& data, Lifetime& token) {
+  if (data.Data.empty()) return {};
+  std::optional<RepositoryData> record = ParseRepositoryData(data.Data);
+  if (!record) return {};
+  return token.Run(Load(std::move(*record)));
+}
+
+Task<> SandboxRepositorySaver::Load(RepositoryData data) {
+  co_await NextFrame();
+  for (const ObjectSaveData& object : data.ObjectSaveDatas) {
+    if (!Placeable(object.Transform, object.FactoryId)) continue;
+    _factory.Create<world::AbstractObject>(object.FactoryId, object.Transform.Position.AsVec(),
+                                           object.Transform.Rotation.AsQuat());
+  }
+  co_await NextFrame();
+  // Each character made is kept with its own record, so an id that makes nothing shifts no one's state.
+  std::vector<std::pair<Ref<cast::Character>, const CharacterExtraData*>> made;
+  for (const CharacterSaveData& character : data.CharacterSaveDatas) {
+    const TransformData& body = character.ExtraData.BodyTransformData;
+    if (!Placeable(body, character.FactoryId)) continue;
+    if (Ref<cast::Character> created =
+            _factory.Create<cast::Character>(character.FactoryId, body.Position.AsVec(), body.Rotation.AsQuat())) {
+      made.emplace_back(created, &character.ExtraData);
+    }
+  }
+  co_await NextFrame();
+  for (const WeaponSaveData& weapon : data.WeaponSaveDatas) {
+    if (!Placeable(weapon.Transform, weapon.FactoryId)) continue;
+    _factory.Create<cast::Weapon>(weapon.FactoryId, weapon.Transform.Position.AsVec(),
+                                  weapon.Transform.Rotation.AsQuat());
+  }
+  for (const auto& [character, extra] : made) {
+    if (character) LoadCharacter(*character, *extra);
+  }
+}
+
+}  // namespace sandbox
