@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/container/scope_root.h"
+#include "engine/platform/files.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/image.h"
+#include "engine/scene/world.h"
+#include "frame/services/scene_loader.h"
+#include "sandbox/camera/camera_controller.h"
+#include "sandbox/save/sandbox_save_service.h"
+#include "sandbox/save/save_data_provider.h"
+#include "support/world_test.h"
+#include "temp_folder.h"
+#include "world/objects/abstract_object.h"
+#include "world/repository/factory.h"
+
+namespace sandbox {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<GameSave> Named(std::string name) {
+  auto save = std::make_shared<GameSave>();
+  save->SavableData.push_back({std::string(kRepositoryKey), R"({"ObjectSaveDatas":[]})"});
+  save->Name = std::move(name);
+  return save;
+}
+
+std::shared_ptr<Image> Picture() { return std::make_shared<Image>(2, 2); }
+
+class SaveFiles : public WorldTest {
+ protected:
+  // A provider that has read the folder, as at a scene's start.
+  std::unique_ptr<SaveDataProvider> Launch() {
+    auto provider = std::make_unique<SaveDataProvider>(folder.Path());
+    provider->Start();
+    return provider;
+  }
+  std::vector<std::string> Names(const SaveDataProvider& provider) {
+    std::vector<std::string> names;
+    for (const DataComposite& save : provider.ChacheSaves()) names.push_back(save.Data->Name);
+    return names;
+  }
+  // What every file in the folder holds, by name; unreadable ones as "?".
+  std::map<std::string, std::string> OnDisk() {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) {
+      const std::optional<DataComposite> save = SaveDataProvider::LoadSaveFile(entry.path());
+      files[entry.path().filename().string()] = save ? save->Data->Name : "?";
+    }
+    return files;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(SaveFiles, ThreeSavesOneDeletedAndANewOneAreThreeDistinctFilesAfterARelaunch) {
+  auto provider = Launch();
+  EXPECT_EQ(OnDisk(), (std::map<std::string, std::string>{{"autosave.save", "?"}}));
+  int changes = 0;
+  const Subscription counting = provider->OnStatusChange().Subscribe([&] { ++changes; });
+  for (const char* name : {"one", "two", "three"}) EXPECT_TRUE(provider->CreateSave(Named(name), Picture()));
+  EXPECT_TRUE(provider->DeleteSave(provider->ChacheSaves()[0]));
+  // Two saves are left, so the count gives 3: that file is taken, and the new slot goes on to 4.
+  EXPECT_TRUE(provider->CreateSave(Named("four"), Picture()));
+  EXPECT_EQ(changes, 5);
+  EXPECT_EQ(OnDisk(),
+            (std::map<std::string, std::string>{
+                {"autosave.save", "?"}, {"save2.save", "two"}, {"save3.save", "three"}, {"save4.save", "four"}}));
+  EXPECT_EQ(Names(*Launch()), (std::vector<std::string>{"two", "three", "four"}));
+  EXPECT_FALSE(provider->CreateSave(nullptr, Picture()));
+  EXPECT_FALSE(provider->CreateSave(Named("no picture"), nullptr));
+}
+
+TEST_F(SaveFiles, ListingSkipsTemporariesDamageAndTheAutosaveAndABadPreviewHidesNothing) {
+  auto first = Launch();
+  ASSERT_TRUE(first->CreateSave(Named("good"), Picture()));
+  ASSERT_TRUE(first->SaveAutoSave(Named("自动保存"), Picture()));
+  auto badPreview = Named("bad preview");
+  badPreview->PreviewImage = std::string(200, 'Q');
+  ASSERT_TRUE(WriteFileSafely(folder.Path() / "save7.save", CompressContent(*badPreview)));
+  ASSERT_TRUE(WriteFileSafely(folder.Path() / "save3.save", "damaged beyond reading"));
+  ASSERT_TRUE(WriteFileSafely(folder.Path() / "save1.save.123.tmp", CompressContent(*Named("temporary"))));
+  ASSERT_TRUE(WriteFileSafely(folder.Path() / "notes.txt", CompressContent(*Named("stray"))));
+  auto provider = Launch();
+  EXPECT_EQ(Names(*provider), (std::vector<std::string>{"good", "bad preview"}));
+  EXPECT_EQ(provider->ChacheSaves()[1].Texture->Width, 1);
+  EXPECT_EQ(provider->ChacheSaves()[0].Texture->Width, 2);
+  EXPECT_EQ(provider->AutoSave().Data->Name, "自动保存");
+  // The damaged file's number is not free: a new slot goes past it and leaves it for the player to recover.
+  ASSERT_TRUE(provider->CreateSave(Named("new"), Picture()));
+  EXPECT_EQ(provider->ChacheSaves().back().PathToFile.filename(), "save4.save");
+  EXPECT_EQ(*ReadWholeFile(folder.Path() / "save3.save"), "damaged beyond reading");
+}
+
+TEST_F(SaveFiles, AWriteThatFailsAtAnyStepLeavesEveryEarlierSaveAndReportsNothingDone) {
+  for (const WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Close,
+                               WriteStep::Rename, WriteStep::OpenFolder, WriteStep::SyncFolder}) {
+    fs::remove_all(folder.Path());
+    auto provider = Launch();
+    ASSERT_TRUE(provider->CreateSave(Named("kept"), Picture()));
+    ASSERT_TRUE(provider->SaveAutoSave(Named("autosave"), Picture()));
+    const std::map<std::string, std::string> before = OnDisk();
+    const DataComposite autosave = provider->AutoSave();
+    int changes = 0;
+    const Subscription counting = provider->OnStatusChange().Subscribe([&] { ++changes; });
+
+    FailWritesAt(step);
+    EXPECT_FALSE(provider->CreateSave(Named("new"), Picture()));
+    EXPECT_FALSE(provider->SaveAutoSave(Named("newer autosave"), Picture()));
+    FailWritesAt(std::nullopt);
+    EXPECT_EQ(TakeErrors().size(), 2u);
+
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(Names(*provider), (std::vector<std::string>{"kept"}));
+    EXPECT_EQ(provider->AutoSave(), autosave);
+    // Up to the rename the folder is as it was. Past it the new files stand but may not last, so the slots are
+    // untouched and the autosave holds one whole save or the other; no temporary is left either way.
+    std::map<std::string, std::string> after = OnDisk();
+    if (step < WriteStep::OpenFolder) {
+      EXPECT_EQ(after, before) << static_cast<int>(step);
+    } else {
+      EXPECT_EQ(after["save1.save"], "kept");
+      EXPECT_EQ(after["autosave.save"], "newer autosave");
+      EXPECT_EQ(after.size(), 3u);
+    }
+  }
+}
+
+TEST_F(SaveFiles, ADeleteThatFailsKeepsTheSlotListed) {
+  auto provider = Launch();
+  ASSERT_TRUE(provider->CreateSave(Named("stuck"), Picture()));
+  // A folder with something in it where the file was cannot be removed as a file.
+  const fs::path path = provider->ChacheSaves()[0].PathToFile;
+  fs::remove(path);
+  fs::create_directories(path / "inside");
+  EXPECT_FALSE(provider->DeleteSave(provider->ChacheSaves()[0]));
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  EXPECT_EQ(Names(*provider), (std::vector<std::string>{"stuck"}));
+}
+
+}  // namespace
+}  // namespace sandbox
+
+namespace sandbox {
+namespace {
+
+// A sandbox scope on the shipped tables whose saves go to a fresh folder; made again as a relaunch would.
+class SandboxSaves : public WorldTest {
+ protected:
+  SandboxSaves() {
+    Template("app/project").Instantiate();
+    Prefs().Open(folder.Path(), Time().Calendar());
+    Open();
+  }
+  void Open() {
+    if (root) root->Destroy();
+    RunFrames(1);
+    root = Make(R"({"components": {"ScopeRoot": {"installers": [
+               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
+               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
+                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/factory"}]}},
+             "children": {"Target": {"components": {"CameraTarget": {}}},
+                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
+    RunFrames(1);
+    scope = ScopeRoot::Innermost();
+  }
+  world::IMainFactory& Factory() { return scope->Get<world::IMainFactory>(); }
+  world::ISandboxRepository& Repository() { return scope->Get<world::ISandboxRepository>(); }
+  ISaveDataProvider& Provider() { return scope->Get<ISaveDataProvider>(); }
+  SandboxSaveService& Service() { return dynamic_cast<SandboxSaveService&>(scope->Get<ISandboxSaveService>()); }
+  CameraController& Camera() { return dynamic_cast<CameraController&>(scope->Get<ICameraController>()); }
+  // Where the repository's objects stand, in its order.
+  std::vector<Vec3> Places() {
+    std::vector<Vec3> places;
+    for (const Ref<world::AbstractObject>& object : Repository().AbstractObjects()) {
+      places.push_back(object->Self().Position());
+    }
+    return places;
+  }
+
+  TempFolder folder;
+  Ref<SceneObject> root;
+  Ref<Scope> scope;
+};
+
+TEST_F(SandboxSaves, TheAutosaveBringsBackTheCratesAndTheZoomAfterARelaunch) {
+  Factory().Create<world::AbstractObject>("crate", {-4, 3, 0});
+  Factory().Create<world::AbstractObject>("crate", {5, 6, 0}, Euler(0, 0, 30));
+  Camera().SetZoom(21);
+  const std::vector<Vec3> saved = Places();
+  const std::shared_ptr<GameSave> save = Service().CreateSave(std::string(kAutoSaveName));
+  // Contents first, then the camera, as the scope lists its saveables.
+  ASSERT_EQ(save->SavableData.size(), 2u);
+  EXPECT_EQ(save->SavableData[0].Key, kRepositoryKey);
+  EXPECT_EQ(save->SavableData[1].Key, kCameraKey);
+  ASSERT_TRUE(Provider().SaveAutoSave(save, std::make_shared<Image>(1, 1)));
+
+  Open();
+  EXPECT_TRUE(Service().IsLoading());
+  RunFrames(1);
+  // The crates come back where they were, turned as their template is.
+  const std::vector<Vec3> loaded = Places();
+  ASSERT_EQ(loaded.size(), 2u);
+  for (size_t i = 0; i < loaded.size(); ++i) EXPECT_LT(Distance(loaded[i], saved[i]), 0.05f) << i;
+  EXPECT_NEAR(Angle(Repository().AbstractObjects().Items()[1]->Self().Rotation(), Quat()), 0, 1e-3f);
+  RunFor(0.6f);
+  EXPECT_FALSE(Service().IsLoading());
+  EXPECT_FLOAT_EQ(Camera().Zoom(), 21);
+}
+
+TEST_F(SandboxSaves, ALoadSkipsUnknownIdsAndBadPlacesAndTheSkipPreferenceOnce) {
+  GameSave save;
+  const auto crate = [](std::string id, std::string x) {
+    return R"({"FactoryId":")" + id + R"(","TransformData":{"Position":{"X":)" + x + R"(,"Y":1,"Z":0}}})";
+  };
+  save.SavableData = {{std::string(kRepositoryKey), R"({"ObjectSaveDatas":[)" + crate("no such prop", "0") + "," +
+                                                        crate("crate", "1e30") + "," + crate("crate", "2") + "]}"},
+                      {std::string(kCameraKey), R"({"Zoom":1e30,"targetTransform":{}})"}};
+  ASSERT_TRUE(Provider().SaveAutoSave(std::make_shared<GameSave>(save), std::make_shared<Image>(1, 1)));
+  const float zoom = Camera().Zoom();
+
+  Prefs().SetInt(SandboxSaveService::kSkipAutoSaveKey, 1);
+  Open();
+  RunFor(0.6f);
+  EXPECT_TRUE(Places().empty());
+  EXPECT_EQ(Prefs().GetInt(SandboxSaveService::kSkipAutoSaveKey), 0);
+
+  Open();
+  RunFrames(1);
+  ASSERT_EQ(Places().size(), 1u);
+  EXPECT_LT(Distance(Places()[0], {2, 1, 0}), 0.05f);
+  RunFor(0.6f);
+  EXPECT_FLOAT_EQ(Camera().Zoom(), zoom);
+}
+
+}  // namespace
+}  // namespace sandbox
