@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "engine/container/scope_root.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
@@ -19,6 +20,7 @@
 #include "engine/render/scenery.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "frame/services/scene_loader.h"
 #include "player.h"
 #include "state.h"
 
@@ -214,7 +216,14 @@ Action Scene(const Line& line) {
   return [name = line.Words[1].Text](Player& player) {
     engine::World& world = player.App().World();
     if (!world.HasScene(name)) throw Failure{fmt::format("a scene named \"{}\"", name), "none"};
-    world.LoadScene(name);
+    // Through the game's scene loader, so the scene being left hears of it as it would from a button.
+    const engine::Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+    if (const engine::Ref<frame::ISceneLoaderService> loader =
+            scope ? scope->Find<frame::ISceneLoaderService>() : engine::Ref<frame::ISceneLoaderService>()) {
+      loader->LoadScene(name);
+    } else {
+      world.LoadScene(name);
+    }
     // The world names a scene without its folder.
     const std::string loaded = name.starts_with("Scenes/") ? name.substr(7) : name;
     const bool started =
