@@ -65,10 +65,17 @@ void PhysicsInside::Rebuild(Rigidbody& body) {
   body.ApplySettings();
 }
 
+bool Rigidbody::State::StillWritten(const SceneObject& object) const {
+  const Vec3 position = object.Position();
+  const float slack = 1e-5f * std::max(1.0f, Length(position));
+  return Distance(position, Written.Position) <= slack &&
+         std::abs(std::abs(glm::dot(object.Rotation(), Written.Rotation)) - 1) < 1e-6f;
+}
+
 void PhysicsInside::PlaceBody(Rigidbody& body) {
   Rigidbody::State& state = *body._state;
   const SceneObject& self = body.Self();
-  if (!state.NeedsPose && state.Written.Position == self.Position() && state.Written.Rotation == self.Rotation()) {
+  if (!state.NeedsPose && state.StillWritten(self)) {
     return;
   }
   // A teleport: the body keeps its velocity.

@@ -61,6 +61,10 @@ struct Rigidbody::State {
   btVector3 Inertia{0, 0, 0};
   Vec3 Force, Torque;
   Vec3 VelocityBefore, AngularBefore, CenterBefore;
+
+  // Whether the object still stands where its pose was last written. Writing a parent's pose shifts a child's world
+  // pose by rounding, which must not count as a teleport: that would wake a sleeping child or leave it interpolated.
+  bool StillWritten(const SceneObject& object) const;
 };
 
 struct Joint::State {

@@ -179,8 +179,7 @@ void PhysicsWorld::Interpolate() {
   const float t = Time().StepFraction();
   for (Rigidbody* body : _inside->WriteOrder) {
     Rigidbody::State& state = *body->_state;
-    if (!body->_interpolate || state.Written.Position != body->Self().Position() ||
-        state.Written.Rotation != body->Self().Rotation()) {
+    if (!body->_interpolate || !state.StillWritten(body->Self())) {
       continue;
     }
     body->Self().SetPositionAndRotation(LerpUnclamped(state.Previous.Position, state.True.Position, t),
@@ -197,7 +196,7 @@ void PhysicsWorld::RestoreTruePoses() {
     Rigidbody::State& state = *body->_state;
     if (!state.ShowsInterpolated) continue;
     // A pose the game wrote since is a teleport, and stays.
-    if (state.Written.Position != body->Self().Position() || state.Written.Rotation != body->Self().Rotation()) {
+    if (!state.StillWritten(body->Self())) {
       state.ShowsInterpolated = false;
       continue;
     }

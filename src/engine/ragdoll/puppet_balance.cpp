@@ -12,6 +12,9 @@ constexpr float kRestingSpeed = 0.5f;
 // A corpse whose pelvis and chest stay this close (at scale 1) for the time settles.
 constexpr float kStillDistance = 0.2f;
 constexpr float kStillSeconds = 1;
+// A settled corpse sleeps at the first step when no body of it is faster than these (m/s at scale 1, rad/s).
+constexpr float kSleepSpeed = 0.25f;
+constexpr float kSleepSpin = 1;
 constexpr float kLongestSolverStep = 0.01f;
 
 // From the object rather than the body, so that a pose just written counts.
@@ -173,20 +176,24 @@ void Puppet::SettleCorpse(float step) {
   const Vec3 pelvis = _muscles[0].Body->Self().Position();
   const Vec3 chest = inside.Chest >= 0 ? _muscles[inside.Chest].Body->Self().Position() : Vec3();
   const float reach = kStillDistance * _size;
-  if (Distance(pelvis, inside.StillPelvis) > reach || Distance(chest, inside.StillChest) > reach) {
+  const bool moved = Distance(pelvis, inside.StillPelvis) > reach || Distance(chest, inside.StillChest) > reach;
+  inside.StillFor += step;
+  if (moved || inside.StillFor >= kStillSeconds) {
+    // Judged a second at a time, so a corpse that only creeps down a pile still counts as lying still.
     inside.StillPelvis = pelvis;
     inside.StillChest = chest;
     inside.StillFor = 0;
-    if (std::exchange(inside.Settled, false)) {
-      for (const Muscle& muscle : _muscles) muscle.Body->SetSleepThresholds(kSleepLinear, kSleepAngular);
-    }
-    return;
+    inside.Settled = !moved;
   }
-  inside.StillFor += step;
-  if (inside.StillFor >= kStillSeconds && !inside.Settled) {
-    inside.Settled = true;
-    for (const Muscle& muscle : _muscles) muscle.Body->SetSleepThresholds(kSettledSleep, kSettledSleep);
+  // Bullet lets a whole pile sleep only once every body in it has been slow for a while, and a light hand rocking
+  // on a neighbour keeps resetting that. A settled corpse is put to sleep each step instead: while anything it
+  // touches is awake Bullet keeps simulating it, so a shove still moves it, and a pile of them sleeps at once.
+  if (!inside.Settled) return;
+  for (const Muscle& muscle : _muscles) {
+    const Rigidbody& body = *muscle.Body;
+    if (Length(body.Velocity()) > kSleepSpeed * _size || Length(body.AngularVelocity()) > kSleepSpin) return;
   }
+  for (const Muscle& muscle : _muscles) muscle.Body->Sleep();
 }
 
 }  // namespace engine

@@ -7,11 +7,6 @@
 
 namespace engine {
 
-// Speeds below which a body may sleep, and the height they go to once a corpse has settled.
-inline constexpr float kSleepLinear = 0.25f;
-inline constexpr float kSleepAngular = 1;
-inline constexpr float kSettledSleep = 100;
-
 struct Puppet::Drive {
   // The body's pose in its bone's frame, as built.
   Pose Offset;

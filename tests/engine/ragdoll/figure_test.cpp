@@ -123,8 +123,7 @@ TEST_P(Figure, KilledItSleepsWithinFiveSecondsAndLiesStill) {
   EXPECT_FALSE(puppet->IsAlive());
   EXPECT_EQ(puppet->State().Value(), PuppetState::Unpinned);
   RunGame(5);
-  // Known short: with the steps of speeds well below 1 a still corpse lies still but Bullet never puts it to sleep.
-  if (Time().PhysicsStep() >= Clock::kDefaultPhysicsStep) EXPECT_TRUE(AllAsleep(*puppet));
+  EXPECT_TRUE(AllAsleep(*puppet));
   std::vector<Vec3> poses;
   for (const Muscle& muscle : puppet->Muscles()) poses.push_back(muscle.Object().Position());
   RunGame(3);
