@@ -121,6 +121,13 @@ void AnimationClip::Describe(Fields& fields) {
   }
 }
 
+const BoneTrack* AnimationClip::Track(std::string_view path) const {
+  for (const BoneTrack& track : _tracks) {
+    if (track.Path == path) return &track;
+  }
+  return nullptr;
+}
+
 float AnimationClip::LocalTime(double time) const {
   if (_loop) return static_cast<float>(time - std::floor(time / _length) * _length);
   return static_cast<float>(std::clamp<double>(time, 0, _length));

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/asset.h"
@@ -63,6 +64,8 @@ class AnimationClip : public DataAsset {
   float Length() const { return _length; }
   bool Loops() const { return _loop; }
   std::span<const BoneTrack> Tracks() const { return _tracks; }
+  // Null when the clip does not move that path.
+  const BoneTrack* Track(std::string_view path) const;
   // In time order.
   std::span<const AnimationEvent> Events() const { return _events; }
   // The moment within the clip `time` seconds after it began: wrapped when it loops, else held at the ends.

@@ -153,6 +153,14 @@ void Animator::Play(AnimatorId state, float fade, int layer, float normalizedTim
   Flush();
 }
 
+const AnimationClip* Animator::StateClip(AnimatorId state, int layer) const {
+  const auto layers = _controller->Layers();
+  if (layer < 0 || layer >= static_cast<int>(layers.size())) return nullptr;
+  const int index = layers[layer].FindState(state);
+  if (index < 0 || !layers[layer].States[index].Clip) return nullptr;
+  return Played(layers[layer].States[index].Clip).get();
+}
+
 float Animator::ClipLength(std::string_view clipName) const {
   if (const auto found = _overrides.find(clipName); found != _overrides.end()) return found->second->Length();
   for (const AnimatorLayer& layer : _controller->Layers()) {

@@ -76,6 +76,8 @@ class Animator : public Component {
 
   // The length in seconds of the clip of that name that a state plays, overrides counted; 0 when none does.
   float ClipLength(std::string_view clipName) const;
+  // The clip a state of that name plays on the layer, overrides counted; null for a blend or an unknown state.
+  const AnimationClip* StateClip(AnimatorId state, int layer = 0) const;
   // For this animator only, states that play the clip named `clipName` play `clip` instead; null undoes it.
   void OverrideClip(std::string_view clipName, Asset<AnimationClip> clip);
   // For this animator only, the clip of that name (as played, after overrides) also has this event.

@@ -129,6 +129,7 @@ class Puppet final : public Component {
   void DriveBodies(float subStep);
   void CheckBalance(float step);
   void BeginGetUp();
+  void PlaceTargetToRise();
   void SettleCorpse(float step);
   void ApplyLimits();
   void Loosen(int muscle, float amount);

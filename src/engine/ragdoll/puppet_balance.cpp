@@ -1,5 +1,6 @@
 // Losing balance and finding it again: knock-outs, getting up, dying, and letting a corpse sleep.
 
+#include "engine/animation/animator.h"
 #include "engine/physics/queries.h"
 #include "engine/ragdoll/puppet_inside.h"
 
@@ -153,9 +154,7 @@ void Puppet::BeginGetUp() {
   const Muscle& chest = _muscles[inside.Chest >= 0 ? inside.Chest : 0];
   _lying = Dot(chest.Object().Forward(), kUp) >= 0 ? LyingOn::Back : LyingOn::Front;
   if (GetUpClip().empty()) return;
-  // The animated figure stands up where the body lies.
-  const Vec3 pelvis = CenterOf(_muscles[0]);
-  _targetRoot->SetPosition({pelvis.x, GroundBelow(pelvis), pelvis.z});
+  PlaceTargetToRise();
   for (const Muscle& muscle : _muscles) {
     Drive& drive = inside.Drives[muscle.Index];
     drive.Fallen = muscle.Object().WorldPose();
@@ -169,6 +168,30 @@ void Puppet::BeginGetUp() {
   _state.Set(PuppetState::GetUp);
   inside.ReadOnce = false;
   ReadTarget();
+}
+
+void Puppet::PlaceTargetToRise() {
+  // Turned the way the body lies: on the back the feet point ahead, on the front the head does.
+  const Vec3 pelvis = _muscles[0].Object().Position();
+  const Muscle& chest = _muscles[_inside->Chest >= 0 ? _inside->Chest : 0];
+  Vec3 along = chest.Object().Position() - pelvis;
+  along.y = 0;
+  Quat facing = _targetRoot->Rotation();
+  if (Length(along) > 0.05f * _size) facing = LookRotation(_lying == LyingOn::Back ? -along : along);
+  // The get-up clip starts lying beside the spot it rises on: the root goes where the clip's first pelvis key puts
+  // the pelvis right where the body lies, so the figure does not slide as it rises.
+  Vec3 start;
+  const Ref<Animator> animator = _targetRoot->Get<Animator>();
+  const AnimationClip* clip = animator ? animator->StateClip(GetUpClip()) : nullptr;
+  std::string path(_muscles[0].Target->Name());
+  for (Ref<SceneObject> up = _muscles[0].Target->Parent(); up && up != _targetRoot; up = up->Parent()) {
+    path = fmt::format("{}/{}", up->Name(), path);
+  }
+  if (const BoneTrack* track = clip ? clip->Track(path) : nullptr; track && !track->Position.IsEmpty()) {
+    const Vec4 key = track->Position.Values.front();
+    start = facing * Vec3(key.x * _size, 0, key.z * _size);
+  }
+  _targetRoot->SetPositionAndRotation({pelvis.x - start.x, GroundBelow(pelvis), pelvis.z - start.z}, facing);
 }
 
 void Puppet::SettleCorpse(float step) {

@@ -1,4 +1,5 @@
 #include "engine/physics/collision.h"
+#include "engine/ragdoll/prop_slot.h"
 #include "ragdoll_test.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ class Figure : public RagdollTest, public ::testing::WithParamInterface<Case> {
     SetSpeed(GetParam().Speed);
     _size = GetParam().Size;
   }
+  // How far a walker's pelvis may trail its bone: a tenth of the figure's size, and the distance walked in one physics
+  // step, since the bodies stand at the last step and the bone at the frame's own time.
+  float WalkSlack(float speed) const { return 0.1f * _size + speed * Time().PhysicsStep(); }
+
   float _size = 1;
 };
 
@@ -29,39 +34,31 @@ INSTANTIATE_TEST_SUITE_P(SpeedsAndSizes, Figure,
 TEST_P(Figure, StandsAMinuteWithoutDrifting) {
   const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
   RunGame(0.5f);
-  const Vec3 start = PelvisOf(*puppet);
-  const Vec3 head = puppet->Muscles()[2].Object().Position();
+  // Sixty seconds are a whole number of idle breaths, so the pose is the same one.
+  const std::array<const char*, 3> bones{"Pelvis", "FootL", "FootR"};
+  std::vector<Vec3> start;
+  for (const char* bone : bones) start.push_back(BodyOf(*puppet, bone));
   RunGame(60);
-  EXPECT_LT(Distance(PelvisOf(*puppet), start), 0.01f);
-  EXPECT_LT(Distance(puppet->Muscles()[2].Object().Position(), head), 0.01f);
+  for (size_t i = 0; i < bones.size(); ++i)
+    EXPECT_LT(Distance(BodyOf(*puppet, bones[i]), start[i]), 0.01f * _size) << bones[i];
   EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
 }
 
-TEST_P(Figure, FollowsAWalkingTargetWithoutHardContacts) {
+TEST_P(Figure, WalksWithTheClipWithoutHardContacts) {
   const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
+  RunGame(0.5f);
   float hardest = 0;
   puppet->MuscleCollided().Subscribe(*puppet,
                                      [&](const MuscleCollision& hit) { hardest = std::max(hardest, hit.Impulse); });
-  const Ref<SceneObject> root = puppet->TargetRoot();
-  const std::array<Ref<SceneObject>, 4> legs{root->Find("ThighL"), root->Find("ThighR"), root->Find("ShinL"),
-                                             root->Find("ShinR")};
-  // A plain walk cycle: thighs swing in turn, knees bend on the way forward.
-  const float speed = 2 * _size;
   float worst = 0;
-  Subscription walk = OnPhase(Phase::Animation).Subscribe([&] {
-    const float t = static_cast<float>(Time().Now());
-    root->SetPosition({speed * t, 0, 0});
-    const float phase = t * 2 * kPi * 1.6f;
-    legs[0]->SetLocalRotation(Euler(-25 * std::sin(phase), 0, 0));
-    legs[1]->SetLocalRotation(Euler(25 * std::sin(phase), 0, 0));
-    legs[2]->SetLocalRotation(Euler(30 * std::max(0.0f, std::cos(phase)), 0, 0));
-    legs[3]->SetLocalRotation(Euler(30 * std::max(0.0f, -std::cos(phase)), 0, 0));
-    if (t > 1) worst = std::max(worst, Distance(PelvisOf(*puppet), puppet->Muscles()[0].Target->Position()));
+  Subscription watch = OnPhase(Phase::Late).Subscribe([&] {
+    worst = std::max(worst, Distance(PelvisOf(*puppet), puppet->Muscles()[0].Target->Position()));
   });
+  Subscription walk = Walk(*puppet, 2 * _size);
   RunGame(5);
   EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
   EXPECT_GT(PelvisOf(*puppet).x, 9 * _size);
-  EXPECT_LT(worst, 0.1f * _size);
+  EXPECT_LT(worst, WalkSlack(2 * _size));
   // A contact's impulse is summed over its first step, which the game speed lengthens.
   EXPECT_LT(hardest, 60 * _size * _size * _size * std::max(1.0f, Time().PhysicsStep() / Clock::kDefaultPhysicsStep));
 }
@@ -79,6 +76,7 @@ TEST_P(Figure, FallsAtAHardHitAndStandsAgainWithinFiveSeconds) {
   EXPECT_EQ(states, (std::vector{PuppetState::Puppet, PuppetState::Unpinned, PuppetState::GetUp, PuppetState::Puppet}));
   EXPECT_LT(Distance(PelvisOf(*puppet), puppet->Muscles()[0].Target->Position()), 0.1f * _size);
   EXPECT_NEAR(puppet->Muscles()[2].Object().Position().y, 1.5f * _size, 0.1f * _size);
+  EXPECT_TRUE(AnimatorOf(*puppet).IsInState("Idle"));
 }
 
 TEST_P(Figure, DraggedByAHandOrBlownAwayKeepsItsJointsShut) {
@@ -135,24 +133,60 @@ TEST_P(Figure, KilledItSleepsWithinFiveSecondsAndLiesStill) {
   EXPECT_EQ(puppet->State().Value(), PuppetState::Unpinned);
 }
 
-TEST_P(Figure, LosesAnArmAndKeepsItsBalance) {
+TEST_P(Figure, LosesAnArmAndKeepsWalking) {
   const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
   RunGame(0.5f);
   const int arm = puppet->FirstMuscleIn(MuscleGroup::Arm);
   const Muscle& hand = puppet->Muscles()[arm + 2];
   puppet->Sever(arm);
   EXPECT_TRUE(hand.Severed);
+  RunGame(1);
+  Subscription walk = Walk(*puppet, 2 * _size);
+  float worst = 0;
+  Subscription watch = OnPhase(Phase::Late).Subscribe([&] {
+    worst = std::max(worst, Distance(PelvisOf(*puppet), puppet->Muscles()[0].Target->Position()));
+  });
   RunGame(3);
   EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
-  EXPECT_LT(Distance(PelvisOf(*puppet), puppet->Muscles()[0].Target->Position()), 0.05f * _size);
-  // The arm lies on the floor, away from its shoulder.
+  EXPECT_LT(worst, WalkSlack(2 * _size));
+  EXPECT_GT(PelvisOf(*puppet).x, 5 * _size);
+  // The arm stays behind on the floor.
   EXPECT_LT(puppet->Muscles()[arm].Object().Position().y, 0.5f * _size);
+  EXPECT_LT(puppet->Muscles()[arm].Object().Position().x, 2 * _size);
 
+  walk.Dispose();
+  AnimatorOf(*puppet).SetBool("Walk", false);
   puppet->Reconnect(arm);
   RunGame(1);
   EXPECT_FALSE(hand.Severed);
   EXPECT_LT(WidestGap(*puppet), 0.02f * _size);
   EXPECT_LT(Distance(hand.Object().Position(), hand.Target->Position()), 0.05f * _size);
+}
+
+TEST_P(Figure, HoldsAHeavyPropSteady) {
+  const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
+  const Ref<SceneObject> bat = Make(fmt::format(R"({{"scale": {}, "components": {{"Rigidbody": {{"mass": {}}},
+    "PuppetProp": {{}}, "BoxCollider": {{"size": [0.06, 0.06, 0.7], "center": [0, 0, 0.3]}}}}}})",
+                                                _size, 3 * _size * _size * _size),
+                                    {.Position = Vec3(3 * _size, 0.2f * _size, 0)});
+  RunGame(0.5f);
+  const Ref<PropSlot> slot = puppet->PropSlots()[0];
+  slot->SetRequestedProp(bat->Get<PuppetProp>());
+  RunGame(0.5f);
+  ASSERT_EQ(slot->ActiveProp(), bat->Get<PuppetProp>());
+  const SceneObject& hand = slot->Self();
+  const Vec3 held = hand.ToLocal(bat->Position());
+  float slip = 0;
+  float handOff = 0;
+  const Muscle& holder = puppet->Muscles()[puppet->MuscleIndexOf(*hand.GetInParents<Rigidbody>())];
+  Subscription watch = OnPhase(Phase::Late).Subscribe([&] {
+    slip = std::max(slip, Distance(hand.ToLocal(bat->Position()), held));
+    handOff = std::max(handOff, Distance(holder.Object().Position(), holder.Target->Position()));
+  });
+  RunGame(3);
+  EXPECT_LT(slip, 0.01f);
+  EXPECT_LT(handOff, 0.05f * _size);
+  EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
 }
 
 }  // namespace

@@ -64,9 +64,22 @@ TEST_F(PuppetBehaviour, GetsUpByTheClipForHowItLiesOrStaysDownWithout) {
     puppet->Hit(chest, 1, {front ? 400.0f : -400.0f, 0, 0}, puppet->Muscles()[chest].Object().Position());
     RunGame(1);
     ASSERT_EQ(puppet->State().Value(), PuppetState::Unpinned);
+    // The clip's first pose lies where the body lies, so nothing slides as it rises.
+    std::optional<float> apart;
+    Subscription watch = OnPhase(Phase::Late).Subscribe([&] {
+      if (puppet->State().Value() != PuppetState::GetUp || apart) return;
+      Vec3 gap = puppet->Muscles()[0].Target->Position() - puppet->Muscles()[0].Object().Position();
+      gap.y = 0;
+      apart = Length(gap);
+    });
     RunGame(2);
     EXPECT_EQ(puppet->Lying(), front ? LyingOn::Front : LyingOn::Back);
     EXPECT_EQ(puppet->GetUpClip(), front ? "GetUpFromFront" : "GetUpFromBack");
+    ASSERT_TRUE(apart.has_value());
+    EXPECT_LT(*apart, 0.08f) << (front ? "front" : "back");
+    RunGame(2);
+    EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
+    EXPECT_GT(puppet->Muscles()[2].Object().Position().y, 1.4f);
   }
   const Ref<Puppet> crawler = Mannequin({-5, 0, 0});
   crawler->GetUpFromBack().clear();
@@ -137,35 +150,43 @@ TEST_F(PuppetBehaviour, HoldsAPropSteadyAndLetsItGo) {
   EXPECT_FALSE(IsIgnoringCollision(*bat->Get<Collider>(), *slot->Self().GetInParents<Collider>()));
 }
 
-TEST_F(PuppetBehaviour, APileOfThirtyCorpsesFallsAsleep) {
-  SystemOf<PhysicsWorld>().SetSubSteps(2);
-  std::vector<Ref<Puppet>> pile;
-  for (int i = 0; i < 30; ++i) {
-    // Six layers of five lying figures, each layer across the one below.
-    const float layer = static_cast<float>(i / 5);
-    const float across = 0.6f * static_cast<float>(i % 5) - 1.2f;
-    const bool turned = (i / 5) % 2 == 1;
-    const Ref<SceneObject> body =
-        Make(R"({"extends": "ragdoll/humanoid"})",
-             {.Position = Vec3(turned ? 0.9f : across, 0.3f + 0.45f * layer, turned ? across : -0.9f),
-              .Rotation = Euler(-90, turned ? 90.0f : 0.0f, 0)});
-    pile.push_back(body->Get<Puppet>());
-    pile.back()->Kill();
-  }
-  const auto start = std::chrono::steady_clock::now();
-  float asleepAt = -1;
-  for (int second = 1; second <= 15 && asleepAt < 0; ++second) {
-    RunGame(1);
-    if (std::all_of(pile.begin(), pile.end(), [](const Ref<Puppet>& body) { return AllAsleep(*body); })) {
-      asleepAt = static_cast<float>(second);
+TEST_F(PuppetBehaviour, APileOfThirtyCorpsesFallsAsleepAtEverySpeed) {
+  for (const float speed : {1.0f, 0.1f, 2.0f}) {
+    SetSpeed(speed);
+    // Each pile well away from the last.
+    const float x = 30 * speed;
+    std::vector<Ref<Puppet>> pile;
+    for (int i = 0; i < 30; ++i) {
+      // Six layers of five lying figures, each layer across the one below.
+      const float layer = static_cast<float>(i / 5);
+      const float across = 0.6f * static_cast<float>(i % 5) - 1.2f;
+      const bool turned = (i / 5) % 2 == 1;
+      const Ref<SceneObject> body =
+          Make(R"({"extends": "ragdoll/humanoid"})",
+               {.Position = Vec3(x + (turned ? 0.9f : across), 0.3f + 0.45f * layer, turned ? across : -0.9f),
+                .Rotation = Euler(-90, turned ? 90.0f : 0.0f, 0)});
+      pile.push_back(body->Get<Puppet>());
+      pile.back()->Kill();
     }
-    for (const Ref<Puppet>& body : pile) ASSERT_TRUE(AllFinite(*body));
+    const auto asleep = [&] {
+      return std::all_of(pile.begin(), pile.end(), [](const Ref<Puppet>& body) { return AllAsleep(*body); });
+    };
+    const auto start = std::chrono::steady_clock::now();
+    float asleepAt = -1;
+    for (int second = 1; second <= 15 && asleepAt < 0; ++second) {
+      RunGame(1);
+      if (asleep()) asleepAt = static_cast<float>(second);
+      for (const Ref<Puppet>& body : pile) ASSERT_TRUE(AllFinite(*body));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fmt::print("30 corpses at speed {}: asleep after {} s of play, {:.1f} ms a frame\n", speed, asleepAt,
+               1000 * seconds / (asleepAt < 0 ? 15 : asleepAt) * speed / 30);
+    EXPECT_GT(asleepAt, 0) << speed;
+    // At rest, not frozen in the fall: it stays asleep.
+    RunGame(1);
+    EXPECT_TRUE(asleep()) << speed;
+    for (const Ref<Puppet>& body : pile) EXPECT_LT(WidestGap(*body), 0.15f);
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  fmt::print("30 corpses: asleep after {} s of play, {:.1f} ms a frame\n", asleepAt,
-             1000 * seconds / (asleepAt < 0 ? 15 : asleepAt) / 30);
-  EXPECT_GT(asleepAt, 0);
-  for (const Ref<Puppet>& body : pile) EXPECT_LT(WidestGap(*body), 0.15f);
 }
 
 TEST_F(PuppetBehaviour, BrokenMuscleListsAreRefused) {

@@ -13,6 +13,14 @@ float RagdollTest::WidestGap(const Puppet& puppet) {
   return widest;
 }
 
+Subscription RagdollTest::Walk(const Puppet& puppet, float speed) {
+  const Ref<SceneObject> root = puppet.TargetRoot();
+  AnimatorOf(puppet).SetBool("Walk", true);
+  return OnPhase(Phase::Frame).Subscribe([root, speed] {
+    root->SetPosition(root->Position() + root->Forward() * (speed * Time().Delta()));
+  });
+}
+
 bool RagdollTest::AllFinite(const Puppet& puppet) {
   for (const Muscle& muscle : puppet.Muscles()) {
     if (!IsFinite(muscle.Object().Position()) || !IsFinite(muscle.Body->Velocity())) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/animator.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -20,13 +21,30 @@ class RagdollTest : public WorldTest {
   // Game seconds, at whatever speed is set.
   void RunGame(float seconds) { RunFrames(static_cast<int>(std::lround(seconds / (kFrame * Time().Scale())))); }
 
+  // The living mannequin, driven by the rig's clips. As the game does, its animation plays the get-up clip that the
+  // puppet asks for.
   Ref<Puppet> Mannequin(Vec3 position = {}, float scale = 1, float yaw = 90) {
     const Ref<SceneObject> root = Make(fmt::format(R"({{"extends": "ragdoll/humanoid", "scale": {}}})", scale),
                                        {.Position = position, .Rotation = Euler(0, yaw, 0)});
-    return root->Get<Puppet>();
+    const Ref<Puppet> puppet = root->Get<Puppet>();
+    puppet->State().Subscribe(*puppet, [puppet](PuppetState state) {
+      if (state == PuppetState::GetUp && !puppet->GetUpClip().empty())
+        AnimatorOf(*puppet).SetTrigger(puppet->GetUpClip());
+    });
+    return puppet;
   }
 
+  static Animator& AnimatorOf(const Puppet& puppet) { return *puppet.TargetRoot()->Get<Animator>(); }
+  // Walks the animated root along its facing at `speed`, from the next frame on, with the walk clip playing.
+  Subscription Walk(const Puppet& puppet, float speed);
+
   static Vec3 PelvisOf(const Puppet& puppet) { return puppet.Muscles()[0].Body->WorldCenterOfMass(); }
+  static Vec3 BodyOf(const Puppet& puppet, const char* bone) {
+    for (const Muscle& muscle : puppet.Muscles()) {
+      if (muscle.Object().Name() == bone) return muscle.Object().Position();
+    }
+    return {};
+  }
   // The widest gap between a joint's two anchors.
   static float WidestGap(const Puppet& puppet);
   static bool AllFinite(const Puppet& puppet);
