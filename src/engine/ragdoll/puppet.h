@@ -58,8 +58,8 @@ class Puppet final : public Component {
   // Drops every weight for good: the body goes limp, settles and sleeps.
   void Kill();
 
-  // The clip that the animation should play while getting up, for the way the body lay; empty when there is none,
-  // and then the body stays down.
+  // The state that the target's Animator plays while getting up, for the way the body lay (the puppet plays it);
+  // empty when there is none, and then the body stays down.
   const std::string& GetUpClip() const;
   LyingOn Lying() const { return _lying; }
   // The clips to get up by, first used; the game may empty them.

@@ -155,6 +155,8 @@ void Puppet::BeginGetUp() {
   _lying = Dot(chest.Object().Forward(), kUp) >= 0 ? LyingOn::Back : LyingOn::Front;
   if (GetUpClip().empty()) return;
   PlaceTargetToRise();
+  // The rig plays the clip of that name from its first pose, at once.
+  if (const Ref<Animator> animator = _targetRoot->Get<Animator>()) animator->Play(GetUpClip());
   for (const Muscle& muscle : _muscles) {
     Drive& drive = inside.Drives[muscle.Index];
     drive.Fallen = muscle.Object().WorldPose();

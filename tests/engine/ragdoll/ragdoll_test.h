@@ -21,17 +21,11 @@ class RagdollTest : public WorldTest {
   // Game seconds, at whatever speed is set.
   void RunGame(float seconds) { RunFrames(static_cast<int>(std::lround(seconds / (kFrame * Time().Scale())))); }
 
-  // The living mannequin, driven by the rig's clips. As the game does, its animation plays the get-up clip that the
-  // puppet asks for.
+  // The living mannequin, driven by the rig's clips.
   Ref<Puppet> Mannequin(Vec3 position = {}, float scale = 1, float yaw = 90) {
     const Ref<SceneObject> root = Make(fmt::format(R"({{"extends": "ragdoll/humanoid", "scale": {}}})", scale),
                                        {.Position = position, .Rotation = Euler(0, yaw, 0)});
-    const Ref<Puppet> puppet = root->Get<Puppet>();
-    puppet->State().Subscribe(*puppet, [puppet](PuppetState state) {
-      if (state == PuppetState::GetUp && !puppet->GetUpClip().empty())
-        AnimatorOf(*puppet).SetTrigger(puppet->GetUpClip());
-    });
-    return puppet;
+    return root->Get<Puppet>();
   }
 
   static Animator& AnimatorOf(const Puppet& puppet) { return *puppet.TargetRoot()->Get<Animator>(); }
