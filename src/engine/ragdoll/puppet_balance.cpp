@@ -155,8 +155,6 @@ void Puppet::BeginGetUp() {
   _lying = Dot(chest.Object().Forward(), kUp) >= 0 ? LyingOn::Back : LyingOn::Front;
   if (GetUpClip().empty()) return;
   PlaceTargetToRise();
-  // The rig plays the clip of that name from its first pose, at once.
-  if (const Ref<Animator> animator = _targetRoot->Get<Animator>()) animator->Play(GetUpClip());
   for (const Muscle& muscle : _muscles) {
     Drive& drive = inside.Drives[muscle.Index];
     drive.Fallen = muscle.Object().WorldPose();
@@ -168,6 +166,17 @@ void Puppet::BeginGetUp() {
   inside.Rising = 0;
   inside.HeldUnpinned = false;
   _state.Set(PuppetState::GetUp);
+  // The rig plays the state of that name from its first pose, at once. A trigger of the same name that a listener
+  // fired on hearing the new state would play it a second time once this ends, so it is taken back.
+  if (const Ref<Animator> animator = _targetRoot->Get<Animator>()) {
+    animator->Play(GetUpClip());
+    const auto parameters = animator->Controller().Parameters();
+    if (std::any_of(parameters.begin(), parameters.end(), [&](const AnimatorParameter& parameter) {
+          return parameter.Type == ParameterType::Trigger && parameter.Name == GetUpClip();
+        })) {
+      animator->ResetTrigger(GetUpClip());
+    }
+  }
   inside.ReadOnce = false;
   ReadTarget();
 }

@@ -69,7 +69,11 @@ TEST_P(Figure, FallsAtAHardHitAndStandsAgainWithinFiveSeconds) {
   const int chest = puppet->FirstMuscleIn(MuscleGroup::Spine);
   const float mass = _size * _size * _size;
   std::vector<PuppetState> states;
-  puppet->State().Subscribe(*puppet, [&](PuppetState state) { states.push_back(state); });
+  puppet->State().Subscribe(*puppet, [&](PuppetState state) {
+    states.push_back(state);
+    // A game that also fires the get-up trigger must not make it rise twice.
+    if (state == PuppetState::GetUp) AnimatorOf(*puppet).SetTrigger(puppet->GetUpClip());
+  });
   // As hard for a giant: its mass and its reach both grow.
   puppet->Hit(chest, 1, Vec3(300 * mass * _size, 0, 0), puppet->Muscles()[chest].Object().Position());
   RunGame(5);
