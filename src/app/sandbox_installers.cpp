@@ -2,6 +2,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/render/camera.h"
+#include "frame/data/catalogue_data.h"
 #include "frame/data/tuning_data.h"
 #include "frame/services/progression.h"
 #include "frame/services/scene_loader.h"

@@ -12,11 +12,11 @@ class Camera;
 namespace frame {
 class CameraSettings;
 class DragData;
+class FactoryData;
 }  // namespace frame
 
 namespace sandbox {
 class CameraTarget;
-class FactoryTables;
 }  // namespace sandbox
 
 namespace app {
@@ -41,7 +41,7 @@ class GameScriptableInstaller final : public engine::Installer {
  private:
   engine::Asset<frame::DragData> _dragData;
   engine::Asset<frame::CameraSettings> _cameraSettings;
-  engine::Asset<sandbox::FactoryTables> _factoryData;
+  engine::Asset<frame::FactoryData> _factoryData;
 };
 
 }  // namespace app

@@ -14,6 +14,7 @@ TEST_F(Catalogue, BrokenTablesAreRefusedNamingTheFile) {
   const std::pair<const char*, const char*> broken[] = {
       {"repeated_id", R"({"type": "FactoryData", "_objects": [{"Id": "Crate", "Object": "props/crate"},
                                                               {"Id": "Crate", "Object": "props/crate"}]})"},
+      {"spaced_id", R"({"type": "FactoryData", "_objects": [{"Id": "big crate", "Object": "props/sandbox_crate"}]})"},
       {"missing_template", R"({"type": "FactoryData", "_weapons": [{"Id": "Gun", "Object": "props/nothing"}]})"},
       {"locked_without_key", R"({"type": "ObjectDataSo", "_objectData": {"Name": "A", "FactoryId": "A",
                                                                          "IsUnlocked": false}})"},
@@ -36,7 +37,7 @@ TEST_F(Catalogue, TheShippedCatalogueLoadsAndAnItemIsAvailableOnlyAtOne) {
   const auto panel = LoadAsset<PanelData>("data/catalogue/props_panel");
   ASSERT_EQ(panel->GroupData.size(), 1u);
   const ObjectData& crate = panel->GroupData[0]->ObjectsDataSo.at(0)->ObjectData();
-  EXPECT_EQ(crate.FactoryId, "Crate");
+  EXPECT_EQ(crate.FactoryId, "crate");
   EXPECT_EQ(crate.MaxCount, 50);
   EXPECT_EQ(LoadAsset<FactoryData>("data/catalogue/factory")->Objects().at(0).Id, crate.FactoryId);
 

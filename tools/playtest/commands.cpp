@@ -20,6 +20,7 @@
 #include "engine/render/scenery.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "entities.h"
 #include "frame/services/scene_loader.h"
 #include "player.h"
 #include "state.h"
@@ -67,14 +68,14 @@ int Finger(const Line& line, size_t index) {
 // Where a POINT lies on the screen, found when the line runs.
 using PointOf = std::function<Vec2(Player&)>;
 
-// The screen point of a point on the play plane, through the main camera as the window shows it.
-Vec2 WorldPoint(Player& player, Vec2 onPlane) {
+// The screen point of a point in the world, through the main camera as the window shows it.
+Vec2 WorldPoint(Player& player, engine::Vec3 at) {
   engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
-  if (!camera) throw Failure{fmt::format("a camera to find world:{},{} with", onPlane.x, onPlane.y), "none"};
+  if (!camera) throw Failure{fmt::format("a camera to find world:{},{} with", at.x, at.y), "none"};
   engine::Window& window = player.App().Window();
   camera->SetViewportSize({static_cast<float>(window.Width()), static_cast<float>(window.Height())});
-  const std::optional<Vec2> screen = camera->WorldToScreen({onPlane, 0});
-  if (!screen) throw Failure{fmt::format("world:{},{} before the camera", onPlane.x, onPlane.y), "it is behind it"};
+  const std::optional<Vec2> screen = camera->WorldToScreen(at);
+  if (!screen) throw Failure{fmt::format("world:{},{},{} before the camera", at.x, at.y, at.z), "it is behind it"};
   return *screen;
 }
 
@@ -105,7 +106,7 @@ PointOf Point(const Line& line, size_t index) {
   if (text.starts_with("world:")) {
     const std::optional<Vec2> at = pair(std::string_view(text).substr(6));
     if (!at) Malformed(fmt::format("\"{}\" is not a point such as world:0,1", text));
-    return [at = *at](Player& player) { return WorldPoint(player, at); };
+    return [at = *at](Player& player) { return WorldPoint(player, {at, 0}); };
   }
   if (text.starts_with("ui:")) {
     std::string name = text.substr(3);
@@ -120,7 +121,14 @@ PointOf Point(const Line& line, size_t index) {
     if (name.empty()) Malformed(fmt::format("\"{}\" names no element", text));
     return [name, rank](Player&) { return UiPoint(name, rank); };
   }
-  if (text.starts_with("@")) Malformed("@ points are not available yet: the game has no entities");
+  if (text.starts_with("@")) {
+    const size_t slash = text.find('/');
+    std::string label = text.substr(1, slash == std::string::npos ? slash : slash - 1);
+    std::string part = slash == std::string::npos ? "" : text.substr(slash + 1);
+    if (label.empty() || (slash != std::string::npos && part.empty()))
+      Malformed(fmt::format("\"{}\" is not a point such as @bob or @bob/Head", text));
+    return [label, part](Player& player) { return WorldPoint(player, LabelledPoint(player, label, part)); };
+  }
   Malformed(fmt::format("\"{}\" is not a point: screen:X,Y, world:X,Y, ui:NAME or @LABEL", text));
 }
 
@@ -207,6 +215,59 @@ Action Wheel(const Line& line) {
   if (!steps) Malformed(fmt::format("\"{}\" is not a number of wheel steps", line.Words[1].Text));
   return [steps = static_cast<float>(*steps)](Player& player) {
     player.App().Events().Wheel(steps);
+    player.RunFrames(1);
+  };
+}
+
+// A label as `as LABEL` gives it: one word that a point and a path can carry.
+std::string LabelWord(const Word& word) {
+  const std::string& text = word.Text;
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  });
+  if (word.Quoted || !plain) Malformed(fmt::format("\"{}\" is not a label of letters, digits, _ and -", text));
+  return text;
+}
+
+Action Spawn(const Line& line) {
+  constexpr std::string_view kUsage = "spawn ID X Y [as LABEL] [left|right]";
+  Count(line, 3, 6, kUsage);
+  const std::optional<double> x = Number(line.Words[2].Text), y = Number(line.Words[3].Text);
+  if (!x || !y) Malformed(fmt::format("it should read: {}", kUsage));
+  std::optional<std::string> label;
+  bool facingRight = true;
+  for (size_t index = 4; index < line.Words.size(); ++index) {
+    const std::string& word = line.Words[index].Text;
+    if (word == "as" && index + 1 < line.Words.size() && !label) {
+      label = LabelWord(line.Words[++index]);
+    } else if ((word == "left" || word == "right") && index + 1 == line.Words.size()) {
+      facingRight = word == "right";
+    } else {
+      Malformed(fmt::format("it should read: {}", kUsage));
+    }
+  }
+  const Vec2 at(static_cast<float>(*x), static_cast<float>(*y));
+  return [id = line.Words[1].Text, at, facingRight, label](Player& player) {
+    Spawn(player, id, at, facingRight, label);
+    player.RunFrames(1);
+  };
+}
+
+Action Remove(const Line& line) {
+  Count(line, 1, 1, "remove LABEL");
+  return [label = LabelWord(line.Words[1])](Player& player) {
+    Remove(player, label);
+    player.RunFrames(1);
+  };
+}
+
+Action Ai(const Line& line) {
+  Count(line, 2, 2, "ai LABEL|all on|off");
+  const std::string& state = line.Words[2].Text;
+  if (state != "on" && state != "off") Malformed("it should read: ai LABEL|all on|off");
+  const std::string label = line.Words[1].Text == "all" ? "" : LabelWord(line.Words[1]);
+  return [label, on = state == "on"](Player& player) {
+    SwitchAi(player, label, on);
     player.RunFrames(1);
   };
 }
@@ -477,9 +538,9 @@ constexpr Command kCommands[] = {
     {"wheel", "wheel N", false, Wheel},
     {"place", "place ID POINT [as LABEL]"},
     {"act", "act LABEL ACTION"},
-    {"spawn", "spawn ID X Y [as LABEL] [left|right]"},
-    {"ai", "ai LABEL|all on|off"},
-    {"remove", "remove LABEL"},
+    {"spawn", "spawn ID X Y [as LABEL] [left|right]", false, Spawn},
+    {"ai", "ai LABEL|all on|off", false, Ai},
+    {"remove", "remove LABEL", false, Remove},
     {"scene", "scene NAME", false, Scene},
     {"veteran", "veteran", true},
     {"pref", "pref KEY VALUE", true, Pref},

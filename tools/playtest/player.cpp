@@ -66,6 +66,7 @@ void Player::Shutdown() {
   // A relaunch goes on from the date the game had reached.
   _options.Calendar = Calendar();
   _fingers.clear();
+  Labels.clear();
   _app.reset();
 }
 

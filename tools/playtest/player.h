@@ -15,6 +15,7 @@
 #include "engine/platform/preferences.h"
 #include "frame/adverts/ad_mediator.h"
 #include "state.h"
+#include "world/messages/bus_messages.h"
 
 namespace playtest {
 
@@ -55,6 +56,9 @@ class Player {
   int ErrorCount() const { return _errorCount; }
   // The first logged error that no `allow` covered, once.
   std::optional<std::string> TakeUnexpectedError();
+
+  // The entities a script has named, by name; a relaunch forgets them with the game.
+  std::map<std::string, engine::Ref<world::IRepositoryEntity>, std::less<>> Labels;
 
   const Json& Timing() const { return _timing; }
   void SetTiming(Json timing) { _timing = std::move(timing); }

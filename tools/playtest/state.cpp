@@ -18,6 +18,7 @@
 #include "engine/scene/scene_graph.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "entities.h"
 #include "frame/windows/windows_controller.h"
 #include "player.h"
 #include "script.h"
@@ -86,7 +87,7 @@ constexpr StateKey kKeys[] = {
     {"timeScale", [](Player&) -> Json { return engine::Time().Scale(); }},
     {"windows", Windows},
     {"catalogue"},
-    {"entities"},
+    {"entities", Entities},
     {"ui", Ui},
     {"camera", Camera},
     {"prefs", Prefs},
@@ -133,7 +134,10 @@ std::span<const StateKey> StateKeys() { return kKeys; }
 
 void CheckPath(std::string_view path) {
   const std::string_view head = Head(path);
-  if (head.starts_with('@')) throw ScriptError("entity labels are not available yet");
+  if (head.starts_with('@')) {
+    if (head.size() == 1) throw ScriptError("@ needs a label, such as @bob.health");
+    return;
+  }
   const StateKey* key = Find(head);
   if (!key) throw ScriptError(fmt::format("the state has no key \"{}\"", head));
   if (!key->Read) throw ScriptError(fmt::format("the state key \"{}\" is not available yet", head));
@@ -148,7 +152,8 @@ Json ReadState(Player& player, std::string_view path) {
     return state;
   }
   CheckPath(path);
-  Json at = Find(Head(path))->Read(player);
+  const std::string_view head = Head(path);
+  Json at = head.starts_with('@') ? Labelled(player, std::string(head.substr(1))) : Find(head)->Read(player);
   for (size_t start = path.find('.'); start != std::string_view::npos && !at.is_null();) {
     const size_t end = path.find('.', start + 1);
     at = Step(at, path.substr(start + 1, end == std::string_view::npos ? end : end - start - 1));

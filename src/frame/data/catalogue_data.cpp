@@ -22,6 +22,8 @@ void CheckUnique(Fields& fields, const std::vector<FactoryInfo>& table, std::str
   std::set<std::string_view> seen;
   for (const FactoryInfo& info : table) {
     fields.Check(seen.insert(info.Id).second, fmt::format("the id \"{}\" repeats in {}", info.Id, name));
+    // Scripts and saves take an id for one word.
+    fields.Check(info.Id.find(' ') == std::string::npos, fmt::format("the id \"{}\" holds a space", info.Id));
   }
 }
 }  // namespace

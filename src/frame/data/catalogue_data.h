@@ -82,7 +82,7 @@ class IFactoryData : public Interface {
   virtual const std::vector<FactoryInfo>& Weapons() const = 0;
 };
 
-// Ids are unique within each table.
+// Ids are unique within each table and hold no spaces.
 class FactoryData final : public DataAsset, public IFactoryData {
  public:
   void Describe(Fields& fields) override;

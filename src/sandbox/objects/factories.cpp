@@ -1,11 +1,12 @@
 #include "sandbox/objects/factories.h"
 
-#include <set>
+#include <algorithm>
 
 #include "characters/character.h"
 #include "combat/weapon.h"
 #include "engine/content/fields.h"
 #include "engine/scene/world.h"
+#include "frame/data/catalogue_data.h"
 #include "frame/services/analytics.h"
 #include "frame/services/progression.h"
 #include "frame/settings/game_setting.h"
@@ -14,18 +15,6 @@
 
 namespace sandbox {
 namespace {
-
-bool UniqueIds(const std::vector<FactoryInfo>& table) {
-  std::set<std::string_view> ids;
-  for (const FactoryInfo& info : table) {
-    if (!ids.insert(info.Id).second) return false;
-  }
-  return true;
-}
-
-bool NoSpaces(const std::vector<FactoryInfo>& table) {
-  return std::ranges::none_of(table, [](const FactoryInfo& info) { return info.Id.find(' ') != std::string::npos; });
-}
 
 // Paint is off unless the main setting says otherwise; a project without the setting paints nothing.
 bool PaintEnabled(const frame::ISettingsManager& settings) {
@@ -39,25 +28,10 @@ bool PaintEnabled(const frame::ISettingsManager& settings) {
 
 }  // namespace
 
-REGISTER_TYPE(FactoryTables);
-
-void FactoryInfo::Describe(Fields& fields) {
-  REQUIRED_FIELD(Id);
-  REQUIRED_FIELD(Prefab);
-}
-
-void FactoryTables::Describe(Fields& fields) {
-  FIELD(Characters);
-  FIELD(Objects);
-  FIELD(Weapons);
-  fields.Check(UniqueIds(Characters) && UniqueIds(Objects) && UniqueIds(Weapons), "an id is listed twice in a table");
-  fields.Check(NoSpaces(Characters) && NoSpaces(Objects) && NoSpaces(Weapons), "a factory id holds no spaces");
-}
-
 void ResourcesHolder::Initialize() {
-  for (const FactoryInfo& info : _factoryData.Characters) _characters.emplace(info.Id, info.Prefab);
-  for (const FactoryInfo& info : _factoryData.Weapons) _weapons.emplace(info.Id, info.Prefab);
-  for (const FactoryInfo& info : _factoryData.Objects) _abstractObjects.emplace(info.Id, info.Prefab);
+  for (const frame::FactoryInfo& info : _factoryData.Characters()) _characters.emplace(info.Id, info.Object);
+  for (const frame::FactoryInfo& info : _factoryData.Weapons()) _weapons.emplace(info.Id, info.Object);
+  for (const frame::FactoryInfo& info : _factoryData.Objects()) _abstractObjects.emplace(info.Id, info.Object);
 }
 
 const Template* KindFactory::Find(const std::string& id) const {

@@ -11,6 +11,7 @@
 #include "world/repository/sandbox_repository.h"
 
 namespace frame {
+class IFactoryData;
 class IFalloutObserveService;
 class ISettingsManager;
 }  // namespace frame
@@ -19,27 +20,9 @@ namespace sandbox {
 
 using namespace engine;
 
-// One row of a factory table.
-struct FactoryInfo {
-  void Describe(Fields& fields);
-
-  std::string Id;
-  Template Prefab;
-};
-
-// The tables from factory id to template. Ids hold no spaces and are unique within a table.
-class FactoryTables final : public DataAsset {
- public:
-  void Describe(Fields& fields) override;
-
-  std::vector<FactoryInfo> Characters;
-  std::vector<FactoryInfo> Objects;
-  std::vector<FactoryInfo> Weapons;
-};
-
 class ResourcesHolder final : public Service, public world::IResourcesHolder {
  public:
-  explicit ResourcesHolder(const FactoryTables& factoryData) : _factoryData(factoryData) {}
+  explicit ResourcesHolder(const frame::IFactoryData& factoryData) : _factoryData(factoryData) {}
 
   void Initialize() override;
   const Table& Weapons() const override { return _weapons; }
@@ -47,7 +30,7 @@ class ResourcesHolder final : public Service, public world::IResourcesHolder {
   const Table& AbstractObjects() const override { return _abstractObjects; }
 
  private:
-  const FactoryTables& _factoryData;
+  const frame::IFactoryData& _factoryData;
   Table _weapons;
   Table _characters;
   Table _abstractObjects;

@@ -1,0 +1,183 @@
+#include "entities.h"
+
+#include <fmt/core.h>
+
+#include <cmath>
+
+#include "characters/character.h"
+#include "combat/weapon.h"
+#include "engine/container/scope_root.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_object.h"
+#include "player.h"
+#include "script.h"
+#include "world/objects/abstract_object.h"
+#include "world/objects/ai_switch.h"
+#include "world/repository/factory.h"
+
+namespace playtest {
+namespace {
+
+using engine::Ref;
+using engine::SceneObject;
+using world::IRepositoryEntity;
+
+// Plain zero rather than -0, which reads oddly in a script.
+double Rounded(float value) { return std::round(static_cast<double>(value) * 1e4) / 1e4 + 0.0; }
+
+// The sandbox scene's scope; scripts that spawn in another scene fail here.
+engine::Scope& SandboxScope() {
+  const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  if (!scope || !scope->Find<world::IMainFactory>()) throw Failure{"a scene with the sandbox's factory", "none"};
+  return *scope;
+}
+
+SceneObject& RootOf(IRepositoryEntity& entity) { return dynamic_cast<engine::Component&>(entity).Self(); }
+
+// A character's animated body, or the object that carries the thing's rigid body, or the thing itself.
+SceneObject& MainBody(IRepositoryEntity& entity) {
+  if (auto* character = dynamic_cast<cast::Character*>(&entity)) return character->Body();
+  SceneObject& root = RootOf(entity);
+  const Ref<engine::Rigidbody> body = root.GetInChildren<engine::Rigidbody>();
+  return body ? body->Self() : root;
+}
+
+std::string_view KindOf(IRepositoryEntity& entity) {
+  if (dynamic_cast<cast::Character*>(&entity)) return "character";
+  if (dynamic_cast<cast::Weapon*>(&entity)) return "weapon";
+  return "object";
+}
+
+// Health as far as each kind has one yet: props and units through the object base. Characters and weapons bring
+// theirs with their own slices; until then these stay null.
+void AddHealth(IRepositoryEntity& entity, Json& facts) {
+  facts["health"] = facts["maxHealth"] = facts["dead"] = nullptr;
+  if (auto* object = dynamic_cast<world::AbstractObject*>(&entity)) {
+    const world::IHealth& health = object->Health();
+    facts["health"] = health.CurrentHealth();
+    facts["maxHealth"] = health.MaxHealth();
+    facts["dead"] = health.IsDead();
+  }
+}
+
+// The character's own state, filled as the character grows it: the ragdoll's state name, its team, the height of
+// its head, how many limbs it has lost and the id of what it holds.
+void AddCharacterFacts(cast::Character&, Json& facts) {
+  for (const char* key : {"ragdoll", "team", "headY", "severed", "holding"}) facts[key] = nullptr;
+}
+
+Json Facts(IRepositoryEntity& entity, const std::string* label) {
+  SceneObject& body = MainBody(entity);
+  const engine::Vec3 at = body.Position();
+  const Ref<engine::Rigidbody> rigidbody = body.Get<engine::Rigidbody>();
+  Json facts = {{"exists", true},
+                {"label", label ? Json(*label) : Json()},
+                {"id", entity.NameKey()},
+                {"kind", KindOf(entity)},
+                {"class", dynamic_cast<engine::Object&>(entity).ClassName()},
+                {"x", Rounded(at.x)},
+                {"y", Rounded(at.y)},
+                {"z", Rounded(at.z)},
+                {"speed", rigidbody ? Rounded(glm::length(rigidbody->Velocity())) : 0.0}};
+  AddHealth(entity, facts);
+  // The class names of the entity's menu actions, once objects carry them.
+  facts["actions"] = nullptr;
+  if (auto* character = dynamic_cast<cast::Character*>(&entity)) AddCharacterFacts(*character, facts);
+  return facts;
+}
+
+const std::string* LabelOf(Player& player, const Ref<IRepositoryEntity>& entity) {
+  for (const auto& [name, labelled] : player.Labels) {
+    if (labelled == entity) return &name;
+  }
+  return nullptr;
+}
+
+template <class T>
+void AddAll(Player& player, const engine::Collection<Ref<T>>& entities, Json& into) {
+  for (const Ref<T>& entity : entities) {
+    if (entity) into.push_back(Facts(*entity, LabelOf(player, entity)));
+  }
+}
+
+Ref<IRepositoryEntity> Find(Player& player, const std::string& label) {
+  const auto found = player.Labels.find(label);
+  if (found == player.Labels.end()) throw Failure{fmt::format("an entity labelled {}", label), "no such label"};
+  return found->second;
+}
+
+// A label that still names a live object.
+IRepositoryEntity& Alive(Player& player, const std::string& label) {
+  const Ref<IRepositoryEntity> entity = Find(player, label);
+  if (!entity) throw Failure{fmt::format("the entity labelled {}", label), "it has been destroyed"};
+  return *entity;
+}
+
+}  // namespace
+
+Json Entities(Player& player) {
+  const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  const Ref<world::ISandboxRepository> repository = scope ? scope->Find<world::ISandboxRepository>() : nullptr;
+  if (!repository) return Json();
+  Json entities = Json::array();
+  AddAll(player, repository->Characters(), entities);
+  AddAll(player, repository->AbstractObjects(), entities);
+  AddAll(player, repository->Weapons(), entities);
+  return entities;
+}
+
+Json Labelled(Player& player, const std::string& label) {
+  const Ref<IRepositoryEntity> entity = Find(player, label);
+  if (!entity) return {{"exists", false}};
+  return Facts(*entity, &label);
+}
+
+engine::Vec3 LabelledPoint(Player& player, const std::string& label, const std::string& part) {
+  IRepositoryEntity& entity = Alive(player, label);
+  if (part.empty()) return MainBody(entity).Position();
+  const Ref<SceneObject> named = RootOf(entity).Find(part);
+  if (!named) throw Failure{fmt::format("a {} inside {}", part, label), "none of that name"};
+  return named->Position();
+}
+
+void Spawn(Player& player, const std::string& id, engine::Vec2 at, bool facingRight,
+           const std::optional<std::string>& label) {
+  engine::Scope& scope = SandboxScope();
+  const world::IResourcesHolder& tables = scope.Get<world::IResourcesHolder>();
+  std::optional<world::EntityKind> kind;
+  for (const world::EntityKind candidate :
+       {world::EntityKind::Character, world::EntityKind::Object, world::EntityKind::Weapon}) {
+    if (tables.Of(candidate).contains(id)) kind = candidate;
+  }
+  if (!kind) throw Failure{fmt::format("a factory id \"{}\"", id), "no table has it"};
+  // A character's root stands at its feet; a yaw of 90 faces +x.
+  const engine::Quat facing = engine::Euler(0, facingRight ? 90.0f : -90.0f, 0);
+  const Ref<engine::Object> made = scope.Get<world::IMainFactory>().Create(*kind, id, {at, 0}, facing);
+  const Ref<IRepositoryEntity> entity = made.As<IRepositoryEntity>();
+  if (!entity) throw Failure{fmt::format("a {} made", id), "the factory made none"};
+  if (label) player.Labels[*label] = entity;
+}
+
+void Remove(Player& player, const std::string& label) { RootOf(Alive(player, label)).Destroy(); }
+
+void SwitchAi(Player& player, const std::string& label, bool on) {
+  if (!label.empty()) {
+    const Ref<world::IAiSwitch> ai = RootOf(Alive(player, label)).Get<world::IAiSwitch>();
+    if (!ai) throw Failure{fmt::format("an AI switch on {}", label), "it has none"};
+    ai->SetAiEnabled(on);
+    return;
+  }
+  engine::Scope& scope = SandboxScope();
+  const world::ISandboxRepository& repository = scope.Get<world::ISandboxRepository>();
+  const auto each = [on](const auto& entities) {
+    for (const auto& entity : entities) {
+      if (!entity) continue;
+      if (const Ref<world::IAiSwitch> ai = entity->Self().template Get<world::IAiSwitch>()) ai->SetAiEnabled(on);
+    }
+  };
+  each(repository.Characters());
+  each(repository.AbstractObjects());
+  each(repository.Weapons());
+}
+
+}  // namespace playtest
