@@ -44,7 +44,7 @@ void PhysicPull::Begin(const DragArgs& args, Vec3 objectPosition) {
 void PhysicPull::Pull(const DragArgs& args, Rigidbody& body, float forceAmount, float k) const {
   const Vec3 finger = WorldPoint(args, SelectionDistance);
   const Vec3 offset = finger + OriginalRigidbodyPos - body.Self().Position() - OriginalScreenTargetPosition;
-  const Vec3 velocity = offset * forceAmount * SlowFactor() * k * Time().PhysicsStep();
+  const Vec3 velocity = offset * forceAmount * SlowFactor() * k;
   body.SetVelocity({velocity.x, velocity.y, 0});
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+
+// The project's scope and a sandbox scope over it, with the shipped data, and fingers on its screen.
+
+#include "engine/container/scope_root.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "support/world_test.h"
+
+namespace sandbox {
+
+using namespace engine;
+
+class SandboxScopeTest : public WorldTest {
+ protected:
+  static constexpr Vec2 kScreen{1280, 720};
+
+  SandboxScopeTest() {
+    Template("app/project").Instantiate();
+    Make(R"({"components": {"ScopeRoot": {"installers": [
+               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
+               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
+                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory"}]}},
+             "children": {"Target": {"position": [0, 2, 0], "components": {"CameraTarget": {}}},
+                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
+    SystemOf<Input>().Resized(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
+    RunFrames(1);
+    scope = ScopeRoot::Innermost();
+  }
+
+  engine::Camera& SceneCamera() { return scope->Get<engine::Camera>(); }
+  // Where a world point shows on the screen.
+  Vec2 OnScreen(Vec3 at) {
+    SceneCamera().SetViewportSize(kScreen);
+    return SceneCamera().WorldToScreen(at).value();
+  }
+
+  // Touch `id` through the same path as a touch screen, a frame per step.
+  void Touch(int64_t id, TouchPhase phase, Vec2 at) {
+    SystemOf<Input>().Touch(id, phase, at);
+    RunFrames(1);
+  }
+  void Swipe(int64_t id, Vec2 from, Vec2 to, int frames = 6) {
+    Touch(id, TouchPhase::Began, from);
+    for (int i = 1; i <= frames; ++i) Touch(id, TouchPhase::Moved, from + (to - from) * (float(i) / frames));
+    Touch(id, TouchPhase::Ended, to);
+  }
+
+  Ref<Scope> scope;
+};
+
+}  // namespace sandbox
