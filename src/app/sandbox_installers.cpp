@@ -2,17 +2,23 @@
 
 #include "engine/content/fields.h"
 #include "engine/render/camera.h"
+#include "frame/audio/audio_service.h"
 #include "frame/data/catalogue_data.h"
 #include "frame/data/tuning_data.h"
+#include "frame/effects/vfx_factory.h"
 #include "frame/services/progression.h"
 #include "frame/services/scene_loader.h"
+#include "frame/services/time_services.h"
 #include "frame/settings/game_setting.h"
+#include "frame/windows/window_messages.h"
 #include "sandbox/camera/camera_controller.h"
 #include "sandbox/drag/draggable_ray_cast_controller.h"
 #include "sandbox/objects/factories.h"
 #include "sandbox/objects/sandbox_repository.h"
 #include "sandbox/save/sandbox_save_service.h"
 #include "sandbox/save/save_data_provider.h"
+#include "sandbox/scene/game_hud_window.h"
+#include "world/services/slow_motion_service.h"
 
 namespace app {
 
@@ -20,6 +26,7 @@ using namespace sandbox;
 
 REGISTER_TYPE(GameInstaller);
 REGISTER_TYPE(GameScriptableInstaller);
+REGISTER_TYPE(SandBoxInitializeInstaller);
 
 void GameInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_camera);
@@ -30,10 +37,14 @@ void GameInstaller::Install(ScopeBuilder& builder) {
   builder.Add<CharacterFactory, world::ICharacterFactory, world::IFactory>();
   builder.Add<WeaponFactory, world::IWeaponFactory, world::IFactory>();
   builder.Add<CommonObjFactory, world::ICommonObjFactory, world::IFactory>();
+  builder.Add<frame::AudioFactory, frame::IAudioFactory>();
+  builder.Add<frame::VFXFactory, frame::IVFXFactory>();
   builder.Add<MainFactory, world::IMainFactory>();
   builder.AddInstance(_camera);
   builder.AddInstance(_cameraTarget);
   builder.Add<SandboxRepository, world::ISandboxRepository>();
+  builder.Add<world::SlowMotionService>();
+  builder.Add<frame::AudioService, frame::IAudioService>();
   builder.Add<frame::FalloutObserveService, frame::IFalloutObserveService>();
   // The contents are loaded before the camera, in this order.
   builder.Add<SandboxRepositorySaver, ISaveable>();
@@ -49,12 +60,22 @@ void GameScriptableInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_dragData);
   REQUIRED_FIELD(_cameraSettings);
   REQUIRED_FIELD(_factoryData);
+  REQUIRED_FIELD(_vfxData);
+  REQUIRED_FIELD(_slowMoData);
 }
 
 void GameScriptableInstaller::Install(ScopeBuilder& builder) {
   builder.AddAsset(_dragData);
   builder.AddAsset(_cameraSettings);
   builder.AddAsset(_factoryData);
+  builder.AddAsset(_vfxData);
+  builder.AddAsset(_slowMoData);
 }
+
+void SandBoxInitializeInstaller::Install(ScopeBuilder& builder) {
+  builder.Add<GameInitialize>();
+}
+
+void GameInitialize::Initialize() { frame::OpenWindow<GameHudWindow>(); }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 // What the sandbox's scope is made of: its services and scene objects, and the data they read.
 
+#include "engine/container/scope.h"
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
 
@@ -13,6 +14,8 @@ namespace frame {
 class CameraSettings;
 class DragData;
 class FactoryData;
+class SlowMoData;
+class VFXData;
 }  // namespace frame
 
 namespace sandbox {
@@ -42,6 +45,21 @@ class GameScriptableInstaller final : public engine::Installer {
   engine::Asset<frame::DragData> _dragData;
   engine::Asset<frame::CameraSettings> _cameraSettings;
   engine::Asset<frame::FactoryData> _factoryData;
+  engine::Asset<frame::VFXData> _vfxData;
+  engine::Asset<frame::SlowMoData> _slowMoData;
+};
+
+// The scene's start-up and what runs beside it: the save services, hints, rewards and the hand tutorial as they come. List it after the UI's installer, so that the window controller hears the HUD's opening.
+class SandBoxInitializeInstaller final : public engine::Installer {
+ public:
+  void Install(engine::ScopeBuilder& builder) override;
+};
+
+// Opens the HUD as the scope initialises, before any service starts. The daily reward and then the hand tutorial
+// follow it at start, once the scene has them.
+class GameInitialize final : public engine::Service {
+ public:
+  void Initialize() override;
 };
 
 }  // namespace app

@@ -7,7 +7,6 @@
 #include "frame/services/time_services.h"
 #include "frame/settings/graphic_settings.h"
 #include "frame/windows/register_ui.h"
-#include "frame/windows/window_messages.h"
 #include "sandbox/camera/camera_controller.h"
 #include "sandbox/inventory/inventory_controller.h"
 #include "sandbox/scene/game_hud_window.h"
@@ -56,9 +55,6 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
   builder.Add<SelectionService, ISelectionService>();
   frame::RegisterWindow<GameHudWindow>(builder);
   frame::RegisterWindowsController(builder, frame::UiScope::Local, canvas);
-  builder.Add<GameInitialize>();
 }
-
-void GameInitialize::Initialize() { frame::OpenWindow<GameHudWindow>(); }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 
 // The sandbox's UI: its canvas, every HUD view with its controller, the HUD window and the scene's window controller,
-// and the selection that opens the action menu. The HUD opens as the scope initialises.
+// and the selection that opens the action menu.
 
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
@@ -35,12 +35,6 @@ class GameUiInstaller final : public engine::Installer {
   engine::Asset<sandbox::InventoryPanels> _panels;
   engine::Asset<sandbox::BlockedData> _blocked;
   engine::Asset<frame::SelectionSettings> _selectionSettings;
-};
-
-// Opens the HUD window once the window controller has started.
-class GameInitialize final : public engine::Service {
- public:
-  void Initialize() override;
 };
 
 }  // namespace app

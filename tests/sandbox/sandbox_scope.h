@@ -21,7 +21,8 @@ class SandboxScopeTest : public WorldTest {
     Make(R"({"components": {"ScopeRoot": {"installers": [
                {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
                {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
-                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory"}]}},
+                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
+                "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
              "children": {"Target": {"position": [0, 2, 0], "components": {"CameraTarget": {}}},
                           "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
     SystemOf<Input>().Resized(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
