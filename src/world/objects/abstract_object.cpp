@@ -1,7 +1,10 @@
 #include "world/objects/abstract_object.h"
 
+#include "engine/container/scope.h"
 #include "engine/content/fields.h"
 #include "engine/reactive/message_bus.h"
+#include "frame/audio/audio_service.h"
+#include "frame/effects/vfx_factory.h"
 #include "world/drag/abstract_draggable.h"
 
 namespace world {
@@ -11,7 +14,9 @@ void AbstractObject::Describe(engine::Fields& fields) {
   FIELD(_draggable);
 }
 
-void AbstractObject::Inject(engine::Scope&) {
+void AbstractObject::Inject(engine::Scope& scope) {
+  _vfxFactory = scope.Find<frame::IVFXFactory>();
+  _audioService = scope.Find<frame::IAudioService>();
   _injected = true;
   OnInject();
 }

@@ -46,7 +46,7 @@ class AbstractObject : public engine::Component, public IDamagable, public IRepo
   virtual void OnInject() {}
 
   world::Health _health;
-  // Empty until the effect and sound pools are in the scope.
+  // From the scope that injected the object; empty in a scope without pools.
   engine::Ref<frame::IAudioService> _audioService;
   engine::Ref<frame::IVFXFactory> _vfxFactory;
   engine::Ref<AbstractDraggable> _draggable;
