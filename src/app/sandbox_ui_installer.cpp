@@ -8,6 +8,7 @@
 #include "frame/settings/graphic_settings.h"
 #include "frame/windows/register_ui.h"
 #include "sandbox/camera/camera_controller.h"
+#include "sandbox/camera/camera_follow.h"
 #include "sandbox/inventory/inventory_controller.h"
 #include "sandbox/scene/game_hud_window.h"
 #include "sandbox/scene/hud_controllers.h"
@@ -30,6 +31,7 @@ void GameUiInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_restart);
   REQUIRED_FIELD(_shootingLine);
   REQUIRED_FIELD(_unlockHolder);
+  REQUIRED_FIELD(_cameraFollow);
   REQUIRED_FIELD(_panels);
   REQUIRED_FIELD(_blocked);
   REQUIRED_FIELD(_selectionSettings);
@@ -49,6 +51,7 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
   RegisterUiView<SelectController, SelectMenuView>(builder, _selectMenu, canvas);
   RegisterUiView<ShootingLineController, ShootingLineView, world::IShootingLineController>(builder, _shootingLine,
                                                                                            canvas);
+  RegisterUiView<CameraFollowController, CameraFollowView>(builder, _cameraFollow, canvas);
   RegisterUiView<ConversationController, ConversationView>(builder, _conversation, canvas);
   builder.OnBuilt([](Scope& scope) { scope.Get<InventoryController>().SetResolver(scope); });
   builder.Add<DoubleClickService, IDoubleClickService>();

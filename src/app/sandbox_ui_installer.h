@@ -32,6 +32,7 @@ class GameUiInstaller final : public engine::Installer {
   engine::Template _restart;
   engine::Template _shootingLine;
   engine::Template _unlockHolder;
+  engine::Template _cameraFollow;
   engine::Asset<sandbox::InventoryPanels> _panels;
   engine::Asset<sandbox::BlockedData> _blocked;
   engine::Asset<frame::SelectionSettings> _selectionSettings;

@@ -1,6 +1,7 @@
 #include "sandbox/scene/game_hud_window.h"
 
 #include "frame/speed/time_scale_controller.h"
+#include "sandbox/camera/camera_follow.h"
 #include "sandbox/inventory/inventory_controller.h"
 #include "sandbox/scene/hud_controllers.h"
 #include "sandbox/selection/select_controller.h"
@@ -17,6 +18,7 @@ void GameHudWindow::AddControllers() {
   AddAt<SandboxHomeController>(7);
   AddAt<UnlockHolderController>(9);
   AddAt<ShootingLineController>(11);
+  AddAt<CameraFollowController>(12);
 }
 
 void GameHudWindow::SetState(const frame::UiWindowState& state) {
