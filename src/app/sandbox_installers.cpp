@@ -72,9 +72,7 @@ void GameScriptableInstaller::Install(ScopeBuilder& builder) {
   builder.AddAsset(_slowMoData);
 }
 
-void SandBoxInitializeInstaller::Install(ScopeBuilder& builder) {
-  builder.Add<GameInitialize>();
-}
+void SandBoxInitializeInstaller::Install(ScopeBuilder& builder) { builder.Add<GameInitialize>(); }
 
 void GameInitialize::Initialize() { frame::OpenWindow<GameHudWindow>(); }
 

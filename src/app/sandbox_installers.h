@@ -49,7 +49,8 @@ class GameScriptableInstaller final : public engine::Installer {
   engine::Asset<frame::SlowMoData> _slowMoData;
 };
 
-// The scene's start-up and what runs beside it: the save services, hints, rewards and the hand tutorial as they come. List it after the UI's installer, so that the window controller hears the HUD's opening.
+// The scene's start-up and what runs beside it: the save services, hints, rewards and the hand tutorial as they come.
+// List it after the UI's installer, so that the window controller hears the HUD's opening.
 class SandBoxInitializeInstaller final : public engine::Installer {
  public:
   void Install(engine::ScopeBuilder& builder) override;

@@ -2,9 +2,13 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/character.h"
+#include "characters/parts/character_part.h"
+#include "characters/props/character_prop_handler.h"
+#include "characters/props/custom_prop.h"
 #include "combat/weapon.h"
 #include "engine/container/scope_root.h"
 #include "engine/physics/rigidbody.h"
@@ -48,22 +52,32 @@ std::string_view KindOf(IRepositoryEntity& entity) {
   return "object";
 }
 
-// Health as far as each kind has one yet: props and units through the object base. Characters and weapons bring
-// theirs with their own slices; until then these stay null.
-void AddHealth(IRepositoryEntity& entity, Json& facts) {
-  facts["health"] = facts["maxHealth"] = facts["dead"] = nullptr;
-  if (auto* object = dynamic_cast<world::AbstractObject*>(&entity)) {
-    const world::IHealth& health = object->Health();
-    facts["health"] = health.CurrentHealth();
-    facts["maxHealth"] = health.MaxHealth();
-    facts["dead"] = health.IsDead();
-  }
+void AddHealth(const world::IHealth& health, Json& facts) {
+  facts["health"] = health.CurrentHealth();
+  facts["maxHealth"] = health.MaxHealth();
+  facts["dead"] = health.IsDead();
 }
 
-// The character's own state, filled as the character grows it: the ragdoll's state name, its team, the height of
-// its head, how many limbs it has lost and the id of what it holds.
-void AddCharacterFacts(cast::Character&, Json& facts) {
-  for (const char* key : {"ragdoll", "team", "headY", "severed", "holding"}) facts[key] = nullptr;
+// Health as far as each kind has one: props and units through the object base, characters their own. Weapons have
+// none of their own, so theirs stay null.
+void AddHealth(IRepositoryEntity& entity, Json& facts) {
+  facts["health"] = facts["maxHealth"] = facts["dead"] = nullptr;
+  if (auto* object = dynamic_cast<world::AbstractObject*>(&entity)) AddHealth(object->Health(), facts);
+  if (auto* character = dynamic_cast<cast::Character*>(&entity)) AddHealth(character->Health(), facts);
+}
+
+// The ragdoll's state name, the team, the height of the head, how many limbs are lost and the id of what it holds.
+void AddCharacterFacts(cast::Character& character, Json& facts) {
+  facts["ragdoll"] = engine::EnumName(character.State());
+  facts["team"] = engine::EnumName(character.CharacterTeam);
+  const Ref<cast::CharacterPart> head = character.Head();
+  facts["headY"] = head ? Json(Rounded(head->Self().Position().y)) : Json();
+  const auto& parts = character.Parts();
+  facts["severed"] =
+      std::count_if(parts.begin(), parts.end(), [](const auto& part) { return part && part->Disconnected; });
+  const Ref<cast::CustomProp> prop = character.PropHandler().IsPickedUp() ? character.PropHandler().Prop() : nullptr;
+  const Ref<cast::Weapon> weapon = prop ? prop->Self().GetInParents<cast::Weapon>() : nullptr;
+  facts["holding"] = weapon ? Json(weapon->NameKey()) : Json();
 }
 
 Json Facts(IRepositoryEntity& entity, const std::string* label) {
