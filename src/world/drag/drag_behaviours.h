@@ -1,9 +1,9 @@
 #pragma once
 
 // The drag behaviours a template can carry. DefaultDrag moves the object under the finger without physics;
-// PhysicDrag pulls its body towards one finger on the plane z = 0; MultiTouchDrag is the weapons': the first finger
-// pulls, the second turns the weapon towards itself and fires it, and a weapon dropped from the inventory onto a
-// character goes into its hand.
+// PhysicDrag pulls its body towards one finger on the plane z = 0 (RotateMultiDrag, beside, also turns it with a
+// second finger); MultiTouchDrag is the weapons': the first finger pulls, the second turns the weapon towards itself
+// and fires it, and a weapon dropped from the inventory onto a character goes into its hand.
 
 #include <array>
 
