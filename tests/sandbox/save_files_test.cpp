@@ -161,7 +161,8 @@ class SandboxSaves : public WorldTest {
     root = Make(R"({"components": {"ScopeRoot": {"installers": [
                {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
                {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
-                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/factory"}]}},
+                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
+                "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
              "children": {"Target": {"components": {"CameraTarget": {}}},
                           "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
     RunFrames(1);
