@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/content/template.h"
@@ -46,6 +47,53 @@ FacingList GatherFacing(const Scenery& scenery, const Camera& camera) {
   list.Sort();
   return list;
 }
+
+// Puts back what an icon's drawing changes, so that an icon drawn in the middle of a pass leaves the pass as it was:
+// the framebuffer, the viewport, the clear colour, the switches and the blending.
+class KeptDrawingState {
+ public:
+  KeptDrawingState() {
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &_drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &_readFramebuffer);
+    glGetIntegerv(GL_VIEWPORT, _viewport);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, _clearColor);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &_depthMask);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &_blend[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &_blend[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &_blend[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &_blend[3]);
+    glGetIntegerv(GL_FRONT_FACE, &_frontFace);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &_activeTexture);
+    for (size_t i = 0; i < kSwitches.size(); ++i) _switches[i] = glIsEnabled(kSwitches[i]);
+  }
+  KeptDrawingState(const KeptDrawingState&) = delete;
+  KeptDrawingState& operator=(const KeptDrawingState&) = delete;
+  ~KeptDrawingState() {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(_drawFramebuffer));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(_readFramebuffer));
+    glViewport(_viewport[0], _viewport[1], _viewport[2], _viewport[3]);
+    glClearColor(_clearColor[0], _clearColor[1], _clearColor[2], _clearColor[3]);
+    glDepthMask(_depthMask);
+    glBlendFuncSeparate(static_cast<GLenum>(_blend[0]), static_cast<GLenum>(_blend[1]), static_cast<GLenum>(_blend[2]),
+                        static_cast<GLenum>(_blend[3]));
+    glFrontFace(static_cast<GLenum>(_frontFace));
+    glActiveTexture(static_cast<GLenum>(_activeTexture));
+    for (size_t i = 0; i < kSwitches.size(); ++i) (_switches[i] ? glEnable : glDisable)(kSwitches[i]);
+  }
+
+ private:
+  static constexpr std::array<GLenum, 5> kSwitches = {GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE, GL_POLYGON_OFFSET_FILL,
+                                                      GL_SCISSOR_TEST};
+  GLint _drawFramebuffer = 0;
+  GLint _readFramebuffer = 0;
+  GLint _viewport[4] = {};
+  GLfloat _clearColor[4] = {};
+  GLboolean _depthMask = GL_TRUE;
+  GLint _blend[4] = {};
+  GLint _frontFace = GL_CCW;
+  GLint _activeTexture = GL_TEXTURE0;
+  std::array<GLboolean, kSwitches.size()> _switches = {};
+};
 
 }  // namespace
 
@@ -123,19 +171,32 @@ std::shared_ptr<Texture> Renderer::Icon(const std::string& templatePath, int siz
     LogError("{} has no shapes to make an icon of", templatePath);
     return nullptr;
   }
-  // A sphere around every shape, which the camera frames whole.
+  // The corners of every shape's box, which the camera frames whole from the front and a little above.
+  std::vector<Vec3> corners;
   Vec3 low(1e9f), high(-1e9f);
   for (const ShapeInstance& shape : shapes) {
-    const Vec3 centre(shape.Transform[3]);
-    const float radius = Length(shape.Size * 0.5f);
-    low = glm::min(low, centre - radius * 0.6f);
-    high = glm::max(high, centre + radius * 0.6f);
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 side((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f, (corner & 4) ? 0.5f : -0.5f);
+      const Vec3 at(shape.Transform * glm::vec4(side * shape.Size, 1));
+      corners.push_back(at);
+      low = glm::min(low, at);
+      high = glm::max(high, at);
+    }
   }
   const Vec3 centre = (low + high) * 0.5f;
   const float radius = std::max(Length(high - low) * 0.5f, 0.05f);
   constexpr float kFieldOfView = 30;
-  const float distance = radius / std::sin(Radians(kFieldOfView) / 2);
-  const Vec3 eye = centre + Euler(12, -25, 0) * Vec3(0, 0, -distance);
+  // The share of the picture's half that the farthest corner may reach.
+  constexpr float kFill = 0.9f;
+  const Quat turn = Euler(12, -25, 0);
+  const float slope = std::tan(Radians(kFieldOfView) / 2) * kFill;
+  float distance = radius;
+  for (const Vec3& corner : corners) {
+    const Vec3 offset = corner - centre;
+    const float across = std::max(std::abs(Dot(offset, turn * kRight)), std::abs(Dot(offset, turn * kUp)));
+    distance = std::max(distance, across / slope - Dot(offset, turn * kForward));
+  }
+  const Vec3 eye = centre + turn * Vec3(0, 0, -distance);
   View view;
   view.ViewMatrix = glm::lookAtLH(eye, centre, kUp);
   // Flipped, so that the texture's first row is the picture's top, as every texture's is.
@@ -151,6 +212,7 @@ std::shared_ptr<Texture> Renderer::Icon(const std::string& templatePath, int siz
   light.HazeStart = 1e6f;
   light.HazeEnd = 2e6f;
   light.ShadowDistance = view.Far;
+  const KeptDrawingState kept;
   RenderTarget target(size, size, 4);
   target.Begin();
   glFrontFace(GL_CW);

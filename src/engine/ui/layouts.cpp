@@ -106,16 +106,21 @@ void RadialLayout::Describe(Fields& fields) {
   FIELD(_radius);
   FIELD(_startAngle);
   FIELD(_spread);
+  FIELD(_step);
 }
 
 void RadialLayout::Arrange(RectBox& box) {
   const std::vector<RectBox*> children = Laid(box);
   const size_t count = children.size();
-  // A full circle shares the turn out evenly; an arc puts the first and last child at its ends.
-  const float step = count < 2 ? 0 : std::abs(_spread) >= 360 ? _spread / count : _spread / (count - 1);
+  // A full circle shares the turn out evenly and an arc puts the first and last child at its ends; with a step of its
+  // own, a few children gather in the middle of the arc instead.
+  float step = _step;
+  if (step == 0 && count >= 2) step = std::abs(_spread) >= 360 ? _spread / count : _spread / (count - 1);
+  const float first =
+      _step != 0 && count > 0 ? _startAngle + (_spread - _step * static_cast<float>(count - 1)) / 2 : _startAngle;
   const Vec2 middle = box.UnitSize() / 2.0f;
   for (size_t i = 0; i < count; ++i) {
-    const float angle = Radians(_startAngle + step * static_cast<float>(i));
+    const float angle = Radians(first + step * static_cast<float>(i));
     const Vec2 centre = middle + Vec2(std::sin(angle), -std::cos(angle)) * _radius;
     PutAt(*children[i], centre, children[i]->Size());
   }

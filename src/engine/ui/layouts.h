@@ -64,6 +64,8 @@ class RadialLayout final : public Component, public ILayoutGroup {
   float _radius = 150;
   float _startAngle = -60;
   float _spread = 120;
+  // Degrees between neighbours, the row centred in the arc; 0 puts the first and last child at the arc's ends.
+  float _step = 0;
 };
 
 }  // namespace engine

@@ -38,13 +38,11 @@ void ItemPicture::SetTemplate(std::string path) {
   _drawn = false;
 }
 
-void ItemPicture::LateStep() {
-  if (_drawn || _template.empty()) return;
-  _picture = SystemOf<Renderer>().Icon(_template, _size);
-  _drawn = true;
-}
-
 void ItemPicture::Draw(Painter& painter, const Rect& place, float /*scale*/) {
+  if (!_drawn && !_template.empty()) {
+    _picture = SystemOf<Renderer>().Icon(_template, _size);
+    _drawn = true;
+  }
   const Color color = DrawnColor();
   if (!_picture || color.A <= 0) return;
   const Vec2 size = place.Size();

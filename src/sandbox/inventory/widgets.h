@@ -43,8 +43,7 @@ class ItemPicture final : public Graphic {
  public:
   ItemPicture() { _takesTouches = false; }
   void Describe(Fields& fields) override;
-  // Draws the picture ahead of the frame's drawing: drawing it in the middle of the UI's pass would upset it.
-  void LateStep() override;
+  // The picture is drawn the first time the cell is.
   void Draw(Painter& painter, const Rect& place, float scale) override;
 
   const std::string& TemplatePath() const { return _template; }

@@ -1,6 +1,8 @@
 #include "world/selection/selectable.h"
 
 #include "engine/content/fields.h"
+#include "engine/scene/world.h"
+#include "engine/ui/fonts.h"
 
 namespace world {
 
@@ -14,6 +16,10 @@ void SelectableData::Describe(engine::Fields& fields) {
   FIELD(ActiveColor);
   FIELD(ChangeNormalColor);
   FIELD(NormalColor);
+  engine::Fonts& fonts = engine::SystemOf<engine::Fonts>();
+  fields.Check(fonts.IconGlyph(Ico).has_value(), "the icon font has no glyph named by Ico");
+  fields.Check(OnActiveIco.empty() || fonts.IconGlyph(OnActiveIco).has_value(),
+               "the icon font has no glyph named by OnActiveIco");
 }
 
 engine::Color SelectableData::GetDefault() { return {0, 0, 0, 150.0f / 255}; }

@@ -104,6 +104,23 @@ TEST_F(SceneDrawing, IconsArePicturesOfTheTemplateOnAClearBackground) {
   EXPECT_GT(middle.R, middle.B + 0.15f) << "wood is warm";
 }
 
+TEST_F(SceneDrawing, AnIconDrawnInTheMiddleOfTheCanvasLeavesTheCanvasWhole) {
+  // Painted before the icon, between two of them, and after: all three must land on the whole window, in the
+  // window's framebuffer, blended as the canvas blends.
+  const Color blue{0, 0, 1, 1};
+  const Color halfRed{1, 0, 0, 0.5f};
+  Painter& painter = Drawing().BeginCanvas(kWidth, kHeight);
+  painter.DrawRect({{0, 0}, {kWidth, kHeight}}, {.Tint = blue});
+  ASSERT_TRUE(Drawing().Icon("props/crate", 64));
+  ASSERT_TRUE(Drawing().Icon("props/strong_block", 32));
+  painter.DrawRect({{kWidth - 40, kHeight - 40}, {kWidth, kHeight}}, {.Tint = halfRed});
+  Drawing().EndCanvas();
+  const Image image = Drawing().Screenshot(kWidth, kHeight);
+  EXPECT_TRUE(Near(Pixel(image, kWidth / 2, kHeight / 2), blue)) << "the middle, past the icon's size";
+  EXPECT_TRUE(Near(Pixel(image, 2, kHeight - 2), blue));
+  EXPECT_TRUE(Near(Pixel(image, kWidth - 4, 4), {0.5f, 0, 0.5f, 1})) << "the far corner, blended over the blue";
+}
+
 TEST_F(SceneDrawing, CameraMapsBetweenTheWorldAndTheScreen) {
   DrawFrame();
   const Camera& camera = *SystemOf<Scenery>().MainCamera();

@@ -74,7 +74,12 @@ TEST_F(UiLayout, RowsGridsAndCirclesPlaceTheirChildren) {
                             "RadialLayout": {"_radius": 200, "_startAngle": -90, "_spread": 180}},
              "children": {"Left": {"components": {"RectBox": {"_size": [20, 20]}}},
                           "Top": {"components": {"RectBox": {"_size": [20, 20]}}},
-                          "Right": {"components": {"RectBox": {"_size": [20, 20]}}}}}
+                          "Right": {"components": {"RectBox": {"_size": [20, 20]}}}}},
+    "Fan": {"components": {"RectBox": {"_size": [0, 0]},
+                           "RadialLayout": {"_radius": 100, "_startAngle": -180, "_spread": 360, "_step": 90}},
+            "children": {"A": {"components": {"RectBox": {"_size": [20, 20]}}},
+                         "Off": {"active": false, "components": {"RectBox": {"_size": [20, 20]}}},
+                         "B": {"components": {"RectBox": {"_size": [20, 20]}}}}}
   })");
   // The row skips inactive children and fits its width to the rest: 5 + 40 + 10 + 60 + 5.
   ExpectRect(Of(root, "Row"), {0, 0}, {120, 100}, "row");
@@ -92,6 +97,9 @@ TEST_F(UiLayout, RowsGridsAndCirclesPlaceTheirChildren) {
   EXPECT_NEAR(Distance(Of(root, "Ring/Left").Centre(), centre + Vec2(-200, 0)), 0, 0.5f);
   EXPECT_NEAR(Distance(Of(root, "Ring/Top").Centre(), centre + Vec2(0, 200)), 0, 0.5f);
   EXPECT_NEAR(Distance(Of(root, "Ring/Right").Centre(), centre + Vec2(200, 0)), 0, 0.5f);
+  // A fixed step gathers the shown children about the arc's middle, the top: a quarter turn apart.
+  EXPECT_NEAR(Distance(Of(root, "Fan/A").Centre(), centre + Vec2(-70.71f, 70.71f)), 0, 0.5f);
+  EXPECT_NEAR(Distance(Of(root, "Fan/B").Centre(), centre + Vec2(70.71f, 70.71f)), 0, 0.5f);
 }
 
 TEST_F(UiLayout, TextMeasuresAndWrapsLatinAndChinese) {
