@@ -1,5 +1,6 @@
 #include "characters/character.h"
 
+#include "characters/actions/character_actions.h"
 #include "characters/character_sound_controller.h"
 #include "characters/damage/character_damage_handler.h"
 #include "characters/locomotion/custom_character_controller.h"
@@ -56,6 +57,8 @@ void Character::Describe(Fields& fields) {
   REQUIRED_FIELD(_characterDamageHandler);
   FIELD(_soundController);
   REQUIRED_FIELD(_charController);
+  FIELD(_actions);
+  world::CheckActionCount(fields, _actions);
   fields.Check(!_parts.empty(), "a character needs its body parts");
   fields.Check(_xMoveSpeed >= 0, "the plane hold's speed cannot be negative");
 }
@@ -76,6 +79,7 @@ void Character::CreateStep() {
 
 void Character::EnableStep() {
   _health.Enable(false);
+  world::EnableAll(_actions);
   // The puppet rises by itself; the animation must play the get-up that fits how it lies.
   _ragdollRig->State().Subscribe(_disposable, [this](PuppetState state) {
     if (state == PuppetState::GetUp && _animator && !_ragdollRig->GetUpClip().empty()) {
@@ -86,6 +90,7 @@ void Character::EnableStep() {
 
 void Character::DisableStep() {
   _health.Disable();
+  world::DisposeAll(_actions);
   _disposable.EndActivities();
   Bus().Publish(world::EntityRepositoryEvent{world::EntityEventType::Destroyed, this});
 }
@@ -225,6 +230,19 @@ bool Character::CanPickUp() const {
 
 SceneObject& Character::SelectionTransform() const {
   return _ragdollRig->Muscles().empty() ? Self() : _ragdollRig->Muscles()[0].Object();
+}
+
+std::optional<world::ActionList> Character::SelectableActions() {
+  const bool dead = _health.IsDead();
+  const bool holds = _propHandler && _propHandler->Prop();
+  for (const auto& action : _actions) {
+    if (dynamic_cast<DropGunAction*>(action.get())) {
+      action->IsEnabled = !dead && holds;
+    } else if (dead && dynamic_cast<world::ICharacterAction*>(action.get())) {
+      action->IsEnabled = false;
+    }
+  }
+  return world::ListOf(_actions);
 }
 
 CharacterExtraData Character::Save() const {

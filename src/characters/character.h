@@ -5,6 +5,7 @@
 // runs the death sequence once, and writes and reads the character's save record.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/tween/tween.h"
 #include "world/damage/health.h"
 #include "world/repository/sandbox_repository.h"
+#include "world/selection/selectable.h"
 
 namespace engine {
 class Animator;
@@ -47,7 +49,10 @@ struct CharacterExtraData {
   engine::Quat TargetRotation{};
 };
 
-class Character : public engine::Component, public world::IRepositoryEntity, public world::ISaveableEntity {
+class Character : public engine::Component,
+                  public world::IRepositoryEntity,
+                  public world::ISaveableEntity,
+                  public world::ISelectable {
  public:
   void Describe(engine::Fields& fields) override;
   void Inject(engine::Scope& scope) override;
@@ -102,6 +107,10 @@ class Character : public engine::Component, public world::IRepositoryEntity, pub
   bool CanPickUp() const;
   // The body that really moves: the first muscle's. Selection and hints point at it.
   engine::SceneObject& SelectionTransform() const;
+  // The menu's entries: while dead, no character action and no dropping; alive, dropping while the hand holds a
+  // prop. The body parts offer the same list.
+  std::optional<world::ActionList> SelectableActions() override;
+  engine::Ref<engine::SceneObject> Transform() const override { return &SelectionTransform(); }
   std::vector<engine::Ref<engine::Collider>> AllColliders() const;
 
   world::IHealth& Health() { return _health; }
@@ -176,6 +185,7 @@ class Character : public engine::Component, public world::IRepositoryEntity, pub
   std::string _nameKey;
   uint32_t _characterId = 0;
   bool _isInitialized = false;
+  world::OwnedActions _actions;
   engine::Ref<CharacterPart> _head;
   engine::Tween _puppetWeightTween;
   engine::Signal<> _onRelease;

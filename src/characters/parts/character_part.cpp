@@ -162,4 +162,14 @@ void CharacterPart::HitObject(const Collision& collision) {
   GetDamage(args);
 }
 
+std::optional<world::ActionList> CharacterPart::SelectableActions() {
+  if (!_character) return std::nullopt;
+  return _character->SelectableActions();
+}
+
+engine::Ref<engine::SceneObject> CharacterPart::Transform() const {
+  if (!_character) return {};
+  return _character->Transform();
+}
+
 }  // namespace cast

@@ -15,6 +15,7 @@
 #include "world/damage/damage_args.h"
 #include "world/damage/stun.h"
 #include "world/drag/draggable.h"
+#include "world/selection/selectable.h"
 
 namespace engine {
 class Collider;
@@ -43,7 +44,8 @@ class CharacterPart : public engine::Component,
                       public world::IHoldDraggable,
                       public world::IClickDraggable,
                       public world::ICollideDraggable,
-                      public world::IPropReceiver {
+                      public world::IPropReceiver,
+                      public world::ISelectable {
  public:
   CharacterPart();
   ~CharacterPart() override;
@@ -89,6 +91,9 @@ class CharacterPart : public engine::Component,
   void DisableColliders() override;
   void EnableColliders() override;
   bool PickUp(engine::SceneObject& prop) override;
+  // The owner's menu, opened at the owner's first body.
+  std::optional<world::ActionList> SelectableActions() override;
+  engine::Ref<engine::SceneObject> Transform() const override;
 
   // Cuts this part and the limb below it loose, onto the play plane. Nothing for a part that may not detach.
   void Disconnect();

@@ -1,5 +1,6 @@
 #include "sandbox/selection/selectable_actions.h"
 
+#include "characters/character.h"
 #include "engine/container/scope.h"
 #include "engine/content/fields.h"
 #include "engine/core/log.h"
@@ -14,6 +15,7 @@ REGISTER_TYPE(FlipAction);
 REGISTER_TYPE(CharacterRotateAction);
 REGISTER_TYPE(FollowAction);
 REGISTER_TYPE(FreezeAction);
+REGISTER_TYPE(CharacterFreezeAction);
 REGISTER_TYPE(DeleteAction);
 
 Ref<FollowAction> FollowAction::Current;
@@ -105,6 +107,16 @@ void FreezeAction::Do() {
     body->SetKinematic(frozen);
     if (const Ref<IFreezeAcceptor> acceptor = body->Self().Get<IFreezeAcceptor>()) acceptor->Freeze(frozen);
   }
+}
+
+void CharacterFreezeAction::Describe(Fields& fields) {
+  FreezeAction::Describe(fields);
+  REQUIRED_FIELD(character);
+}
+
+void CharacterFreezeAction::Do() {
+  FreezeAction::Do();
+  character->OnFreeze(IsActive().Value());
 }
 
 void DeleteAction::Describe(Fields& fields) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // The menu entries that any sandbox object can offer: turning, flipping, following with the camera, freezing and
-// deleting. The cast's own entries (walking, dancing, a character's freeze, dropping or firing a gun) derive from
-// world::SelectableAction beside the classes they drive.
+// deleting, and a person's freeze, which is a freeze first. The cast's other entries (walking, dancing, dropping or
+// firing a gun) derive from world::SelectableAction beside the classes they drive.
 
 #include <vector>
 
@@ -14,6 +14,10 @@ class Rigidbody;
 
 namespace world {
 class AbstractDraggable;
+}
+
+namespace cast {
+class Character;
 }
 
 namespace sandbox {
@@ -87,6 +91,15 @@ class FreezeAction : public world::SelectableAction {
   void Do() override;
 
   std::vector<Ref<Rigidbody>> Rigidbodies;
+};
+
+// A person's freeze: the bodies stop, and the animation stops with them until it is pressed again.
+class CharacterFreezeAction final : public FreezeAction, public world::ICharacterAction {
+ public:
+  void Describe(Fields& fields) override;
+  void Do() override;
+
+  Ref<cast::Character> character;
 };
 
 class DeleteAction final : public world::SelectableAction {
