@@ -293,6 +293,11 @@ Action Scene(const Line& line) {
   };
 }
 
+Action Veteran(const Line& line) {
+  Count(line, 0, 0, "veteran");
+  return [](Player& player) { player.MakeVeteran(); };
+}
+
 Action Pref(const Line& line) {
   Count(line, 2, 2, "pref KEY VALUE");
   const Word& word = line.Words[2];
@@ -542,7 +547,7 @@ constexpr Command kCommands[] = {
     {"ai", "ai LABEL|all on|off", false, Ai},
     {"remove", "remove LABEL", false, Remove},
     {"scene", "scene NAME", false, Scene},
-    {"veteran", "veteran", true},
+    {"veteran", "veteran", true, Veteran},
     {"pref", "pref KEY VALUE", true, Pref},
     {"clipboard", "clipboard TEXT", false, [](const Line& line) { return Clipboard(line, scriptFolder); }},
     {"clock", "clock +SECONDS", true, Clock},

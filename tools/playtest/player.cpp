@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalogue.h"
 #include "engine/content/node.h"
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
@@ -14,6 +15,8 @@ namespace {
 
 // Touch ids are the system's and say nothing of order; these keep that honest.
 constexpr int64_t kFirstTouchId = 7001;
+// How long a scene may take to load again.
+constexpr double kLongestLoad = 10;
 
 int FramesIn(double seconds) { return static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds)); }
 
@@ -49,11 +52,25 @@ void Player::Boot() {
   try {
     _app = std::make_unique<app::Application>(_options);
     if (_adverts) engine::SystemOf<frame::AdMediator>().SetAnswer(*_adverts);
+    if (_veteran) StartAsVeteran();
   } catch (const engine::ContentError& error) {
     throw Failure{"the game to boot", fmt::format("broken content: {}", error.what())};
   } catch (const std::runtime_error& error) {
     throw Failure{"the game to boot", error.what()};
   }
+}
+
+void Player::MakeVeteran() {
+  _veteran = true;
+  if (_app) StartAsVeteran();
+}
+
+// The first scene is up by the end of the application's start, so it is started again on what a veteran has.
+void Player::StartAsVeteran() {
+  playtest::MakeVeteran();
+  engine::World& world = _app->World();
+  world.LoadScene(world.SceneName());
+  for (int frame = 0; frame < FramesIn(kLongestLoad) && world.IsLoadPending(); ++frame) RunFrames(1);
 }
 
 void Player::SetAdverts(frame::AdAnswer answer) {

@@ -44,6 +44,8 @@ class Player {
   void SetPreference(const std::string& key, const engine::PreferenceValue& value);
   void SetCalendar(std::chrono::system_clock::time_point date);
   // How the advert network's stand-in answers, from now on and after every relaunch.
+  // Every item unlocked and every hint seen from boot on; a game already running starts its scene again.
+  void MakeVeteran();
   void SetAdverts(frame::AdAnswer answer);
   std::chrono::system_clock::time_point Calendar() const;
 
@@ -65,10 +67,12 @@ class Player {
 
  private:
   void HeardError(const std::string& text);
+  void StartAsVeteran();
 
   app::LaunchOptions _options;
   std::unique_ptr<app::Application> _app;
   std::unique_ptr<engine::Preferences> _earlyPrefs;
+  bool _veteran = false;
   std::map<int, engine::Vec2> _fingers;
   std::optional<frame::AdAnswer> _adverts;
   std::vector<std::string> _allowed;

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "app/application.h"
+#include "catalogue.h"
 #include "engine/audio/audio_system.h"
 #include "engine/container/scope_root.h"
 #include "engine/physics/physics_world.h"
@@ -86,7 +87,7 @@ constexpr StateKey kKeys[] = {
     {"time", [](Player&) -> Json { return engine::Time().Now(); }},
     {"timeScale", [](Player&) -> Json { return engine::Time().Scale(); }},
     {"windows", Windows},
-    {"catalogue"},
+    {"catalogue", [](Player&) { return Catalogue(); }},
     {"entities", Entities},
     {"ui", Ui},
     {"camera", Camera},

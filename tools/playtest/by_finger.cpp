@@ -1,0 +1,182 @@
+#include "by_finger.h"
+
+#include <fmt/core.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <set>
+
+#include "characters/character.h"
+#include "combat/weapon.h"
+#include "engine/container/scope_root.h"
+#include "engine/render/camera.h"
+#include "engine/render/scenery.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_box.h"
+#include "engine/ui/scroll_view.h"
+#include "player.h"
+#include "sandbox/inventory/inventory_controller.h"
+#include "sandbox/inventory/widgets.h"
+#include "sandbox/selection/select_controller.h"
+#include "script.h"
+#include "world/objects/abstract_object.h"
+#include "world/repository/sandbox_repository.h"
+#include "world/selection/selectable.h"
+
+namespace playtest {
+namespace {
+
+using engine::Ref;
+using engine::Vec2;
+using world::IRepositoryEntity;
+
+// Fingers of their own, apart from the script's and from `tap`'s.
+constexpr int kPlacingFinger = 8;
+constexpr int kTappingFinger = 9;
+// A first move to the right that a cell reads as a drag out, well past its threshold.
+constexpr float kSwipeOut = 40;
+constexpr double kSwipeSeconds = 0.1;
+constexpr double kCarrySeconds = 0.4;
+constexpr double kHoldSeconds = 0.3;
+constexpr double kDoubleTapGap = 0.1;
+constexpr int kMostScrolls = 8;
+
+engine::Scope& SandboxScope() {
+  const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  if (!scope || !scope->Find<sandbox::InventoryController>())
+    throw Failure{"a scene with the sandbox's inventory", "none"};
+  return *scope;
+}
+
+Vec2 CentreOf(const engine::SceneObject& object) { return engine::PlacedRect(object).Centre(); }
+
+void Tap(Player& player, Vec2 at) {
+  player.Down(kTappingFinger, at);
+  player.RunFrames(1);
+  player.Up(kTappingFinger);
+  player.RunFrames(1);
+}
+
+// Everything the sandbox holds now, to tell what a drag added.
+std::set<const IRepositoryEntity*> Holdings(const world::ISandboxRepository& repository) {
+  std::set<const IRepositoryEntity*> held;
+  const auto add = [&](const auto& entities) {
+    for (const auto& entity : entities)
+      if (entity) held.insert(entity.Get());
+  };
+  add(repository.Characters());
+  add(repository.AbstractObjects());
+  add(repository.Weapons());
+  return held;
+}
+
+Ref<IRepositoryEntity> Added(const world::ISandboxRepository& repository, const std::string& id,
+                             const std::set<const IRepositoryEntity*>& before) {
+  Ref<IRepositoryEntity> found;
+  const auto look = [&](const auto& entities) {
+    for (const auto& entity : entities)
+      if (entity && entity->NameKey() == id && !before.contains(entity.Get())) found = entity.Get();
+  };
+  look(repository.Characters());
+  look(repository.AbstractObjects());
+  look(repository.Weapons());
+  return found;
+}
+
+// Drags the page up or down by a finger on it until the cell lies inside it.
+void ScrollToCell(Player& player, engine::ScrollView& page, const engine::SceneObject& cell) {
+  for (int attempt = 0; attempt < kMostScrolls; ++attempt) {
+    const engine::Rect view = engine::PlacedRect(page.Self());
+    const engine::Rect box = engine::PlacedRect(cell);
+    float shift = 0;
+    if (box.Min.y < view.Min.y) shift = std::min(view.Min.y - box.Min.y, view.Size().y * 0.4f);
+    if (box.Max.y > view.Max.y) shift = -std::min(box.Max.y - view.Max.y, view.Size().y * 0.4f);
+    if (shift == 0) return;
+    const Vec2 from = view.Centre();
+    player.Down(kPlacingFinger, from);
+    player.RunFrames(1);
+    player.Move(kPlacingFinger, from + Vec2(0, shift + (shift > 0 ? 20 : -20)), 0.2);
+    player.Move(kPlacingFinger, from + Vec2(0, shift), 0.1);
+    player.Run(0.1);
+    player.Up(kPlacingFinger);
+    player.Run(0.5);
+  }
+}
+
+}  // namespace
+
+Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2 at) {
+  engine::Scope& scope = SandboxScope();
+  sandbox::InventoryController& inventory = *scope.Find<sandbox::InventoryController>();
+  const auto item = inventory.AlItems().find(id);
+  if (item == inventory.AlItems().end() || !item->second)
+    throw Failure{fmt::format("an inventory cell for \"{}\"", id), "no cell has that id"};
+  sandbox::IDragNDropPresenter& cell = *item->second;
+  if (!cell.IsEnabled()) throw Failure{fmt::format("the cell of \"{}\" shown", id), "it is hidden"};
+  sandbox::SandboxInventoryPanelPresenter& panel = cell.ParentGroup().PanelPresenter();
+  if (!panel.IsShow()) {
+    Tap(player, CentreOf(panel.TabButton()->Self()));
+    player.Run(0.2);
+  }
+  const Ref<sandbox::DragNDropWidget> widget = item->second.As<sandbox::BaseSandboxDragNDropPresenter>()->Widget();
+  if (!widget) throw Failure{fmt::format("the cell of \"{}\"", id), "it has no widget"};
+  ScrollToCell(player, *panel.ItemsContent(), widget->Self());
+  const world::ISandboxRepository& repository = scope.Get<world::ISandboxRepository>();
+  const std::set<const IRepositoryEntity*> before = Holdings(repository);
+  const Vec2 from = CentreOf(widget->MainImage()->Self());
+  player.Down(kPlacingFinger, from);
+  player.RunFrames(1);
+  player.Move(kPlacingFinger, from + Vec2(kSwipeOut, 0), kSwipeSeconds);
+  player.Move(kPlacingFinger, at, kCarrySeconds);
+  player.Run(kHoldSeconds);
+  player.Up(kPlacingFinger);
+  player.RunFrames(1);
+  const Ref<IRepositoryEntity> made = Added(repository, id, before);
+  if (!made) throw Failure{fmt::format("a {} dragged out of its cell", id), "nothing joined the sandbox"};
+  return made;
+}
+
+Json ActionsOf(IRepositoryEntity& entity) {
+  const Ref<world::ISelectable> selectable = dynamic_cast<engine::Component&>(entity).Self().Get<world::ISelectable>();
+  if (!selectable) return Json();
+  const std::optional<world::ActionList> actions = selectable->SelectableActions();
+  if (!actions) return Json();
+  Json names = Json::array();
+  for (const Ref<world::SelectableAction>& action : *actions)
+    if (action && action->IsEnabled) names.push_back(action->ToString());
+  return names;
+}
+
+void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& action) {
+  engine::Scope& scope = SandboxScope();
+  const Ref<world::ISelectable> selectable = dynamic_cast<engine::Component&>(entity).Self().Get<world::ISelectable>();
+  if (!selectable || !selectable->Transform())
+    throw Failure{fmt::format("a menu with {}", action), "the entity has no menu"};
+  engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
+  if (!camera) throw Failure{"a camera to find the entity with", "none"};
+  const sandbox::SelectController& menu = *scope.Find<sandbox::SelectController>();
+  const auto shown = [&] {
+    return std::any_of(menu.ButtonPresenters().begin(), menu.ButtonPresenters().end(),
+                       [](const auto& presenter) { return presenter->IsActive(); });
+  };
+  // A menu that is open already would close at the first double tap; one more opens it again.
+  for (int attempt = 0; attempt < 2 && (attempt == 0 || !shown()); ++attempt) {
+    const std::optional<Vec2> at = camera->WorldToScreen(selectable->Transform()->Position());
+    if (!at) throw Failure{fmt::format("the entity in view to press {}", action), "it is behind the camera"};
+    Tap(player, *at);
+    player.Run(kDoubleTapGap);
+    Tap(player, *at);
+    player.Run(0.1);
+  }
+  std::vector<std::string> names;
+  for (const auto& presenter : menu.ButtonPresenters()) {
+    if (!presenter->IsActive() || !presenter->Action()) continue;
+    names.push_back(presenter->Action()->ToString());
+    if (names.back() != action) continue;
+    Tap(player, CentreOf(presenter->Widget()->Self()));
+    return;
+  }
+  throw Failure{fmt::format("a menu button for {}", action), fmt::format("[{}]", fmt::join(names, ", "))};
+}
+
+}  // namespace playtest

@@ -1,0 +1,28 @@
+#pragma once
+
+// What `place` and `act` do by finger, the way a player does it: through the inventory's cells and the select menu.
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+#include "state.h"
+
+namespace world {
+class IRepositoryEntity;
+}
+
+namespace playtest {
+
+class Player;
+
+// Opens the item's tab, scrolls its page to the cell, swipes the cell out to `at` (window pixels), holds and lets
+// go. Gives what joined the sandbox; throws Failure when the sandbox has no such cell or nothing came of it.
+engine::Ref<world::IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, engine::Vec2 at);
+// Double-taps the entity and presses the menu's button of that action class. Throws Failure, naming the buttons
+// shown, when there is none.
+void ActByFinger(Player& player, world::IRepositoryEntity& entity, const std::string& action);
+// The class names of the entity's menu actions, as its menu would offer them now; null when it has no menu.
+Json ActionsOf(world::IRepositoryEntity& entity);
+
+}  // namespace playtest
