@@ -40,6 +40,7 @@ constexpr double kCarrySeconds = 0.4;
 constexpr double kHoldSeconds = 0.3;
 constexpr double kDoubleTapGap = 0.1;
 constexpr int kMostScrolls = 8;
+constexpr double kSettleSeconds = 0.4;
 
 engine::Scope& SandboxScope() {
   const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
@@ -114,6 +115,8 @@ Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2
   sandbox::IDragNDropPresenter& cell = *item->second;
   if (!cell.IsEnabled()) throw Failure{fmt::format("the cell of \"{}\" shown", id), "it is hidden"};
   sandbox::SandboxInventoryPanelPresenter& panel = cell.ParentGroup().PanelPresenter();
+  // A scene just begun has not laid its HUD out under the fingers yet.
+  player.Run(kSettleSeconds);
   if (!panel.IsShow()) {
     Tap(player, CentreOf(panel.TabButton()->Self()));
     player.Run(0.2);

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/application.h"
+#include "by_finger.h"
 #include "engine/container/scope_root.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/files.h"
@@ -268,6 +269,33 @@ Action Ai(const Line& line) {
   const std::string label = line.Words[1].Text == "all" ? "" : LabelWord(line.Words[1]);
   return [label, on = state == "on"](Player& player) {
     SwitchAi(player, label, on);
+    player.RunFrames(1);
+  };
+}
+
+// Labels are kept as `spawn` keeps them, so the entity can be pointed at and read afterwards.
+Action Place(const Line& line) {
+  constexpr std::string_view kUsage = "place ID POINT [as LABEL]";
+  Count(line, 2, 4, kUsage);
+  std::optional<std::string> label;
+  if (line.Words.size() == 5 && line.Words[3].Text == "as") {
+    label = LabelWord(line.Words[4]);
+  } else if (line.Words.size() != 3) {
+    Malformed(fmt::format("it should read: {}", kUsage));
+  }
+  return [id = line.Words[1].Text, point = Point(line, 2), label](Player& player) {
+    const engine::Ref<world::IRepositoryEntity> made = PlaceByFinger(player, id, point(player));
+    if (label) player.Labels[*label] = made;
+  };
+}
+
+Action Act(const Line& line) {
+  Count(line, 2, 2, "act LABEL ACTION");
+  return [label = LabelWord(line.Words[1]), action = line.Words[2].Text](Player& player) {
+    const auto found = player.Labels.find(label);
+    if (found == player.Labels.end()) throw Failure{fmt::format("an entity labelled {}", label), "no such label"};
+    if (!found->second) throw Failure{fmt::format("the entity labelled {}", label), "it has been destroyed"};
+    ActByFinger(player, *found->second, action);
     player.RunFrames(1);
   };
 }
@@ -541,8 +569,8 @@ constexpr Command kCommands[] = {
     {"doubletap", "doubletap POINT", false, DoubleTap},
     {"type", "type TEXT", false, Type},
     {"wheel", "wheel N", false, Wheel},
-    {"place", "place ID POINT [as LABEL]"},
-    {"act", "act LABEL ACTION"},
+    {"place", "place ID POINT [as LABEL]", false, Place},
+    {"act", "act LABEL ACTION", false, Act},
     {"spawn", "spawn ID X Y [as LABEL] [left|right]", false, Spawn},
     {"ai", "ai LABEL|all on|off", false, Ai},
     {"remove", "remove LABEL", false, Remove},

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "by_finger.h"
 #include "characters/character.h"
 #include "characters/parts/character_part.h"
 #include "characters/props/character_prop_handler.h"
@@ -94,8 +95,7 @@ Json Facts(IRepositoryEntity& entity, const std::string* label) {
                 {"z", Rounded(at.z)},
                 {"speed", rigidbody ? Rounded(glm::length(rigidbody->Velocity())) : 0.0}};
   AddHealth(entity, facts);
-  // The class names of the entity's menu actions, once objects carry them.
-  facts["actions"] = nullptr;
+  facts["actions"] = ActionsOf(entity);
   if (auto* character = dynamic_cast<cast::Character*>(&entity)) AddCharacterFacts(*character, facts);
   return facts;
 }
