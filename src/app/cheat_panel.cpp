@@ -16,6 +16,7 @@
 #include "frame/events/event_element_controller.h"
 #include "frame/settings/game_setting.h"
 #include "frame/settings/graphic_settings.h"
+#include "world/paint/paint_link.h"
 
 namespace app {
 
@@ -87,7 +88,11 @@ void CheatSettings::UnlockAll(bool on) {
   engine::World::Current().LoadScene(engine::World::Current().SceneName());
 }
 
-void CheatSettings::ChangeBloodColor(bool on) { _greenBlood = on; }
+void CheatSettings::ChangeBloodColor(bool on) {
+  _greenBlood = on;
+  if (const Ref<world::PaintLink> paint = world::PaintLink::Instance()) paint->ChangeColor(on);
+  if (_paint) _paint->Enabled = on;
+}
 
 void CheatSettings::HideButtons(bool on) {
   engine::Guarded(this, [&] {
@@ -112,7 +117,7 @@ void CheatSettings::ClearPrefs(bool /*on*/) {
 
 CheatPanelController::CheatPanelController(engine::Template panel, engine::Template button,
                                            const frame::ISettingsManager& settings, CheatSettings& cheats)
-    : _panelTemplate(std::move(panel)), _buttonTemplate(std::move(button)), _settings(settings), _cheats(cheats) {}
+    : PASSWORD(settings), _panelTemplate(std::move(panel)), _buttonTemplate(std::move(button)), _cheats(cheats) {}
 
 void CheatPanelController::Initialize() {
   _cheatPanel = _panelTemplate.Instantiate<CheatPanelView>();
@@ -158,17 +163,16 @@ void CheatPanelController::Tick() {
 bool CheatPanelController::IsOpen() const { return _cheatPanel && _cheatPanel->Window->IsActiveSelf(); }
 
 void CheatPanelController::OpenWindow() {
-  const bool proven = Proves(engine::Prefs().GetString(KEY_PASSWORD));
+  const bool proven = PASSWORD.IsProvenBy(engine::Prefs().GetString(KEY_PASSWORD));
   _cheatPanel->Window->SetActive(true);
   _cheatPanel->PasswordPanel->SetActive(!proven);
   _cheatPanel->CheatButtonsPanel->SetActive(proven);
 }
 
 void CheatPanelController::ConfirmPassword() {
-  const std::string password = Password();
-  if (!password.empty() && _cheatPanel->PasswordInput->Value().Value() == password) {
+  if (PASSWORD.Matches(_cheatPanel->PasswordInput->Value().Value())) {
     _cheatPanel->CheatButtonsPanel->SetActive(true);
-    engine::Prefs().SetString(KEY_PASSWORD, Digest(password));
+    engine::Prefs().SetString(KEY_PASSWORD, PASSWORD.Digest());
   }
   _cheatPanel->PasswordInput->SetValue("");
   _cheatPanel->PasswordPanel->SetActive(false);
@@ -180,13 +184,19 @@ std::string CheatPanelController::Digest(std::string_view code) {
   return hex;
 }
 
-bool CheatPanelController::Proves(const std::string& stored) const {
-  const std::string password = Password();
-  return !password.empty() && (stored == Digest(password) || stored == password);
+bool AccessCode::Matches(std::string_view entered) const {
+  const std::string code = Read();
+  return !code.empty() && entered == code;
 }
 
-// Empty, and so never proven, when the settings have no code.
-std::string CheatPanelController::Password() const {
+bool AccessCode::IsProvenBy(std::string_view stored) const {
+  const std::string code = Read();
+  return !code.empty() && (stored == CheatPanelController::Digest(code) || stored == code);
+}
+
+std::string AccessCode::Digest() const { return CheatPanelController::Digest(Read()); }
+
+std::string AccessCode::Read() const {
   try {
     return _settings.GetValue<std::string>(kSettingName, kPasswordKey, frame::GameSetting::ParameterType::String);
   } catch (const frame::SettingNotFound&) {
@@ -198,10 +208,11 @@ void CheatInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_panel);
   REQUIRED_FIELD(_button);
   FIELD(_groupData);
+  FIELD(_paint);
 }
 
 void CheatInstaller::Install(engine::ScopeBuilder& builder) {
-  builder.Add<CheatSettings>(_groupData);
+  builder.Add<CheatSettings>(_groupData, _paint);
   builder.Add<CheatPanelController>(_panel, _button);
 }
 

@@ -31,6 +31,10 @@ class IUiSettingsService;
 class IEventsService;
 }  // namespace frame
 
+namespace world {
+class PaintData;
+}
+
 namespace app {
 
 using engine::Color;
@@ -83,9 +87,11 @@ struct TargetFrameRate final : engine::Object {
 // What the panel's buttons do.
 class CheatSettings final : public engine::Object {
  public:
-  CheatSettings(std::vector<engine::Asset<frame::GroupData>> groupData, frame::IUiSettingsService& uiSettingsService,
-                frame::IEventsService& eventsService, const frame::IMiniGameEventsData& eventsData)
+  CheatSettings(std::vector<engine::Asset<frame::GroupData>> groupData, engine::Asset<world::PaintData> paint,
+                frame::IUiSettingsService& uiSettingsService, frame::IEventsService& eventsService,
+                const frame::IMiniGameEventsData& eventsData)
       : _groupData(std::move(groupData)),
+        _paint(std::move(paint)),
         _uiSettingsService(uiSettingsService),
         _eventsService(eventsService),
         _eventsData(eventsData) {}
@@ -106,10 +112,28 @@ class CheatSettings final : public engine::Object {
 
  private:
   std::vector<engine::Asset<frame::GroupData>> _groupData;
+  engine::Asset<world::PaintData> _paint;
   frame::IUiSettingsService& _uiSettingsService;
   frame::IEventsService& _eventsService;
   const frame::IMiniGameEventsData& _eventsData;
   bool _greenBlood = false;
+};
+
+// The access code: the setting "CHEAT_PASSWORD" of "MAIN_SETTING", read each time it is needed. It has no text form,
+// so nothing can log it; an empty or missing setting is proven by nothing.
+class AccessCode {
+ public:
+  explicit AccessCode(const frame::ISettingsManager& settings) : _settings(settings) {}
+
+  bool Matches(std::string_view entered) const;
+  // The stored text proves the code when it is its digest, or the plain code of older builds.
+  bool IsProvenBy(std::string_view stored) const;
+  std::string Digest() const;
+
+ private:
+  std::string Read() const;
+
+  const frame::ISettingsManager& _settings;
 };
 
 class CheatPanelController final : public engine::Service {
@@ -117,6 +141,7 @@ class CheatPanelController final : public engine::Service {
   static constexpr int TAP_COUNT_LAUNCH = 10;
   static constexpr float TAPS_DELTA = 1.0f;
   static constexpr const char* KEY_PASSWORD = "CheatPassword";
+  const AccessCode PASSWORD;
 
   CheatPanelController(engine::Template panel, engine::Template button, const frame::ISettingsManager& settings,
                        CheatSettings& cheats);
@@ -136,11 +161,8 @@ class CheatPanelController final : public engine::Service {
  private:
   // `objectName` names the button's object; `name` is its label.
   void RegisterButton(std::function<void(bool)> command, std::string objectName, std::string name, bool toggle);
-  bool Proves(const std::string& stored) const;
-  std::string Password() const;
 
   engine::Template _panelTemplate, _buttonTemplate;
-  const frame::ISettingsManager& _settings;
   CheatSettings& _cheats;
   int _tapCount = 0;
   double _prevTapTimestemp = 0;
@@ -158,6 +180,8 @@ class CheatInstaller final : public engine::Installer {
   engine::Template _panel, _button;
   // The inventory's groups, whose items the unlock switch unlocks.
   std::vector<engine::Asset<frame::GroupData>> _groupData;
+  // Where the green-blood switch is kept for the painters of later scenes.
+  engine::Asset<world::PaintData> _paint;
 };
 
 }  // namespace app

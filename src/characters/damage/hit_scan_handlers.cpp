@@ -15,6 +15,7 @@
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
 #include "frame/prefs/hashes.h"
+#include "world/paint/paint_link.h"
 
 namespace cast {
 
@@ -99,7 +100,9 @@ class HitScanCharacterHandler final : public ICharDamageHandler {
   }
 
   void MeatFX(CharacterPart& part, DamageArgs& args) {
-    // The paint decal at the hit point waits for the painter of the frame.
+    // A scene without the painter, as the test yards, bleeds without paint.
+    if (const Ref<world::PaintLink> paint = world::PaintLink::Find())
+      paint->HandleDecal(args.HitPoint, LookRotation(-args.Normal));
     if (part.PartType() != PartType::Body && args.DamageType == DamageType::Big) {
       part.ActivateBlendShape(args);
       return;

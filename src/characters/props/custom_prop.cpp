@@ -3,6 +3,7 @@
 #include "combat/weapons/range_weapon.h"
 #include "engine/content/fields.h"
 #include "engine/ragdoll/puppet.h"
+#include "world/drag/drag_behaviours.h"
 
 namespace cast {
 
@@ -12,6 +13,7 @@ REGISTER_TYPE(CustomProp);
 
 void CustomProp::Describe(Fields& fields) {
   PuppetProp::Describe(fields);
+  FIELD(_dragMultiTouch);
   FIELD(_additionalRotation);
   fields("Origin", _origin);
 }
@@ -27,6 +29,7 @@ void CustomProp::PickedUp(Puppet& puppet, int slot) {
 }
 
 void CustomProp::Dropped(Puppet&, int) {
+  if (_dragMultiTouch) _dragMultiTouch->SetRb(Body());
   const Vec3 angles = EulerAngles(Self().Rotation());
   Self().SetRotation(Euler(angles.x, 90, 0));
   if (const Ref<SceneObject> mesh = MeshRoot()) mesh->SetLocalRotation({});

@@ -5,6 +5,10 @@
 
 #include "engine/ragdoll/prop_slot.h"
 
+namespace world {
+class MultiTouchDrag;
+}
+
 namespace cast {
 
 class RangeWeapon;
@@ -26,6 +30,8 @@ class CustomProp : public engine::PuppetProp {
   void Dropped(engine::Puppet& puppet, int slot) override;
 
  private:
+  // Given the prop's body back on drop, which the hand took while it held the prop.
+  engine::Ref<world::MultiTouchDrag> _dragMultiTouch;
   engine::Vec3 _additionalRotation{};
   engine::Ref<engine::SceneObject> _origin;
   int _index = 0;

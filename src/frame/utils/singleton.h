@@ -24,13 +24,16 @@ class Singleton : public Component {
  public:
   // Logs an error and gives an empty handle when the scene has none.
   static Ref<T> Instance() {
+    const Ref<T> found = Find();
+    if (!found) LogError("Singleton of type {} not contains in scene", detail::SingletonName(typeid(T)));
+    return found;
+  }
+  // The same without the error, for callers that play on in a scene without one.
+  static Ref<T> Find() {
     if (_instance) return _instance;
     const Ref<Component> found =
         detail::FindActive([](const Component& c) -> bool { return dynamic_cast<const T*>(&c) != nullptr; });
-    if (!found) {
-      LogError("Singleton of type {} not contains in scene", detail::SingletonName(typeid(T)));
-      return {};
-    }
+    if (!found) return {};
     _instance = found.As<T>();
     static_cast<Singleton&>(*_instance).AwakeSingleton();
     return _instance;

@@ -1,0 +1,58 @@
+#include "world/paint/paint_link.h"
+
+#include "engine/container/scope.h"
+#include "engine/content/fields.h"
+#include "engine/paint/decal_style.h"
+#include "engine/paint/decals.h"
+#include "engine/scene/world.h"
+#include "frame/settings/game_setting.h"
+
+namespace world {
+
+using namespace engine;
+
+REGISTER_TYPE(PaintData);
+REGISTER_TYPE(PaintLink);
+
+void PaintData::Describe(Fields& fields) {
+  FIELD(Enabled);
+  FIELD(Color);
+}
+
+void PaintLink::Describe(Fields& fields) {
+  REQUIRED_FIELD(_decal);
+  FIELD(_delay);
+  REQUIRED_FIELD(PaintData);
+  fields.Check(_delay >= 0, "_delay cannot be negative");
+}
+
+void PaintLink::Inject(Scope& scope) {
+  if (const Ref<frame::ISettingsManager> settings = scope.Find<frame::ISettingsManager>()) Setup(*settings);
+}
+
+void PaintLink::Setup(const frame::ISettingsManager& settings) {
+  try {
+    _isEnabled = settings.GetValue<bool>(frame::SettingsConsts::MAIN_SETTING, frame::SettingsConsts::PAINT_3D_ENABLED,
+                                         frame::GameSetting::ParameterType::Bool);
+  } catch (const frame::SettingNotFound& error) {
+    LogWarning("blood paint stays off: {}", error.what());
+    _isEnabled = false;
+  }
+  if (!_isEnabled) return;
+  _activeUntil = -1;
+  if (PaintData && PaintData->Enabled) ChangeColor(true);
+}
+
+bool PaintLink::HandleDecal(Vec3 position, Quat rotation) {
+  const double now = Time().Now(TimeBase::Real);
+  if (!_isEnabled || now < _activeUntil) return false;
+  _activeUntil = now + _delay;
+  SystemOf<Decals>().Project(*_decal, position, rotation * kForward, _tint);
+  return true;
+}
+
+void PaintLink::ChangeColor(bool isGreen) {
+  _tint = isGreen && PaintData ? std::optional<Color>(PaintData->Color) : std::nullopt;
+}
+
+}  // namespace world

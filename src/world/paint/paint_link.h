@@ -1,0 +1,68 @@
+#pragma once
+
+// The one painter of blood on a scene: a splat where a hit lands, no more than one a second (real time, so a pause
+// or slow motion does not hold it), only when the main setting allows paint, and green while the cheat says so.
+//
+//   if (const Ref<PaintLink> paint = PaintLink::Instance()) paint->HandleDecal(hit.Point, LookRotation(-hit.Normal));
+
+#include <optional>
+
+#include "engine/content/asset.h"
+#include "frame/utils/singleton.h"
+
+namespace engine {
+struct DecalStyle;
+}
+
+namespace frame {
+class ISettingsManager;
+}
+
+namespace world {
+
+using engine::Color;
+using engine::Quat;
+using engine::Vec3;
+
+// The other colour of blood. `Enabled` is the run's switch, flipped by the cheat panel and read by every painter
+// that starts after it, so it lives beside the colour rather than in one scene.
+class PaintData final : public engine::DataAsset {
+ public:
+  void Describe(engine::Fields& fields) override;
+
+  mutable bool Enabled = false;
+  engine::Color Color{0, 1, 0, 1};
+};
+
+class PaintLink final : public frame::Singleton<PaintLink> {
+ public:
+  void Describe(engine::Fields& fields) override;
+  // Reads whether the main setting allows paint; a project without that setting paints nothing.
+  void Inject(engine::Scope& scope) override;
+  void DisableStep() override { _activeUntil = -1; }
+
+  // Reads the setting itself: for scenes and tests that have the manager at hand.
+  void Setup(const frame::ISettingsManager& settings);
+
+  // One splat at the point, projected along the rotation's forward; dropped while the last one is younger than the
+  // delay, or when paint is off. True when it painted.
+  bool HandleDecal(Vec3 position, Quat rotation);
+  // Green blood, or the style's own colour again.
+  void ChangeColor(bool isGreen);
+
+  bool IsEnabled() const { return _isEnabled; }
+  bool IsGreen() const { return _tint.has_value(); }
+
+  engine::Asset<world::PaintData> PaintData;
+
+ private:
+  engine::Asset<engine::DecalStyle> _decal;
+  // Real seconds between two splats.
+  float _delay = 1;
+  bool _isEnabled = false;
+  // The real time until which further splats are dropped.
+  double _activeUntil = -1;
+  std::optional<Color> _tint;
+};
+
+}  // namespace world

@@ -1,0 +1,106 @@
+#include "world/paint/paint_link.h"
+
+#include "engine/paint/decals.h"
+#include "engine/render/shape.h"
+#include "engine/scene/world.h"
+#include "frame/settings/game_setting.h"
+#include "support/world_test.h"
+
+namespace world {
+namespace {
+
+using namespace engine;
+
+// The main setting of one memory tier, and nothing else.
+class OneSetting final : public frame::ISettingsManager {
+ public:
+  explicit OneSetting(std::string_view path) : _setting(LoadAsset<frame::GameSetting>(path)) { _setting->Initialize(); }
+  const frame::GameSetting& GetSetting(std::string_view) const override { return *_setting; }
+  void AddSetting(Asset<frame::GameSetting>) override {}
+
+ private:
+  Asset<frame::GameSetting> _setting;
+};
+
+const Quat kDown = LookRotation(-kUp);
+
+class Painter : public WorldTest {
+ protected:
+  Painter() { _data = LoadAsset<PaintData>("data/paint"); }
+  ~Painter() override { _data->Enabled = false; }
+
+  Ref<PaintLink> MakeLink(std::string_view settingPath) {
+    const Ref<PaintLink> link =
+        Make(R"({"components": {"PaintLink": {"_decal": "paint/blood", "PaintData": "data/paint"}}})")
+            ->Get<PaintLink>();
+    link->Setup(OneSetting(settingPath));
+    return link;
+  }
+  static int Splats() { return SystemOf<Decals>().Count(); }
+  // Whether every piece of paint drawn now is in the green of the data.
+  bool AllGreen() const {
+    ShapeList list;
+    SystemOf<Decals>().CollectShapes(list);
+    bool any = false;
+    for (const ShapeInstance& shape : list.Items()) {
+      any = true;
+      if (shape.Look.Tint.G <= shape.Look.Tint.R) return false;
+    }
+    return any;
+  }
+
+  Asset<PaintData> _data;
+};
+
+TEST_F(Painter, PaintsNothingWhenTheSettingForbidsItWhateverTheData) {
+  _data->Enabled = true;
+  const Ref<PaintLink> link = MakeLink("settings/main_setting_low");
+  EXPECT_FALSE(link->HandleDecal({0, 0.2f, 0}, kDown));
+  RunFor(2);
+  EXPECT_FALSE(link->HandleDecal({1, 0.2f, 0}, kDown));
+  EXPECT_EQ(Splats(), 0);
+}
+
+TEST_F(Painter, OneSplatASecondOfRealTimeEvenWhilePaused) {
+  const Ref<PaintLink> link = MakeLink("settings/main_setting_high");
+  EXPECT_TRUE(link->HandleDecal({0, 0.2f, 0}, kDown));
+  RunFor(0.5f);
+  EXPECT_FALSE(link->HandleDecal({1, 0.2f, 0}, kDown));
+  EXPECT_EQ(Splats(), 1);
+  RunFor(1.0f);
+  EXPECT_TRUE(link->HandleDecal({2, 0.2f, 0}, kDown));
+  EXPECT_EQ(Splats(), 2);
+  // The game stopped: the throttle goes on by the real clock.
+  Time().SetScale(0);
+  RunFor(1.1f);
+  EXPECT_TRUE(link->HandleDecal({3, 0.2f, 0}, kDown));
+  EXPECT_EQ(Splats(), 3);
+}
+
+TEST_F(Painter, GreenWhileSwitchedAndFromTheStartWhenTheDataSaysSo) {
+  const Ref<PaintLink> link = MakeLink("settings/main_setting_high");
+  link->HandleDecal({0, 0.2f, 0}, kDown);
+  EXPECT_FALSE(AllGreen());
+  SystemOf<Decals>().Clear();
+  RunFor(1.1f);
+  link->ChangeColor(true);
+  link->HandleDecal({0, 0.2f, 0}, kDown);
+  EXPECT_TRUE(AllGreen());
+  SystemOf<Decals>().Clear();
+  RunFor(1.1f);
+  link->ChangeColor(false);
+  link->HandleDecal({0, 0.2f, 0}, kDown);
+  EXPECT_FALSE(AllGreen());
+
+  // A painter of a later scene starts green once the switch is in the data.
+  link->Self().Destroy();
+  RunFrames(1);
+  SystemOf<Decals>().Clear();
+  _data->Enabled = true;
+  const Ref<PaintLink> later = MakeLink("settings/main_setting_high");
+  later->HandleDecal({0, 0.2f, 0}, kDown);
+  EXPECT_TRUE(AllGreen());
+}
+
+}  // namespace
+}  // namespace world
