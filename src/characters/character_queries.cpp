@@ -1,0 +1,9 @@
+#include "characters/character_queries.h"
+
+#include "characters/character.h"
+
+namespace cast {
+
+engine::Vec3 PositionOf(const Character& character) { return character.CharacterTarget().Position(); }
+
+}  // namespace cast
