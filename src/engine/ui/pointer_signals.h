@@ -28,6 +28,13 @@ class PointerSignals final : public Component,
   const Signal<PointerEvent>& EndedDrag() const { return _endedDrag; }
   const Signal<PointerEvent>& Scrolled() const { return _scrolled; }
 
+  // Ends every subscription to the three drag signals for good, as the element's destruction does.
+  void EndDrags() {
+    _beganDrag.Dispose();
+    _dragged.Dispose();
+    _endedDrag.Dispose();
+  }
+
   void OnPress(const PointerEvent& event) override { _pressed.Emit(event); }
   void OnRelease(const PointerEvent& event) override { _released.Emit(event); }
   void OnClick(const PointerEvent& event) override { _clicked.Emit(event); }

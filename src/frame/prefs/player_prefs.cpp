@@ -80,56 +80,27 @@ void ClaimToday(std::string_view key) { SetDateTime(key, Time().Calendar()); }
 }  // namespace PlayerPrefsDateTime
 
 std::span<const std::string_view> Consts::GetEvents(MiniGameType miniGameType) {
-  static constexpr std::array<std::string_view, 2> kChallenges{BUTCH_CHAR, DEADHEAD_CHAR};
-  static constexpr std::array<std::string_view, 4> kBunker{FLAMETHROWER_EVENT, GRENADE_LAUNCHER_EVENT,
-                                                           MSIXTEN_RIFLE_EVENT, SHOTGUN_EVENT};
-  static constexpr std::array<std::string_view, 1> kNinja{KATANA_EVENT};
-  static constexpr std::array<std::string_view, 4> kFighting{HOLLIN_EVENT, OCULLO_EVENT, RIVVOK_EVENT, GLIMBO_EVENT};
-  static constexpr std::array<std::string_view, 1> kZorbin{ZORBIN_EVENT};
-  static constexpr std::array<std::string_view, 3> kSurvival{TITAN_EVENT, TITAN_HOLLIN_EVENT, TITAN_GLIMBO_EVENT};
-  static constexpr std::array<std::string_view, 1> kHideNSeek{HIDE_N_SEEK_ZORBIN_DJ};
-  static constexpr std::array<std::string_view, 19> kShopItems{LASER_GUN,
-                                                               RIVVOK,
-                                                               BIG_OCULLO,
-                                                               ANTI_PARASITE,
-                                                               ZORBIN_PARASITE,
-                                                               ZORBIN_MORVO,
-                                                               PLASMA_GUN_BLUE,
-                                                               PLASMA_GUN_RED,
-                                                               ROCKET_LAUNCHER,
-                                                               HELICOPTER,
-                                                               BIG_GLIMBO,
-                                                               RADIO_WOMAN,
-                                                               ZORBIN_MILITARY,
-                                                               ZORBIN_FLY_ROCKET,
-                                                               ZORBIN_FLY_MINIGUN,
-                                                               CAMERA_MINIGUN,
-                                                               ZORBIN_SAW,
-                                                               OCULLO_BLASTER,
-                                                               GLIMBA};
-  static constexpr std::array<std::string_view, 7> kDailyRewards{PLUNGER,  EXPLOSION_BARREL, ZORBIN_SPIDER, CROWBAR,
-                                                                 CLAYMORE, MOLOTOV,          RADIOMAN};
   switch (miniGameType) {
     case MiniGameType::Challenges:
-      return kChallenges;
+      return ChallengesEvents;
     case MiniGameType::Bunker:
-      return kBunker;
+      return BunkerEvents;
     case MiniGameType::Ninja:
-      return kNinja;
+      return NinjaEvents;
     case MiniGameType::Fighting:
-      return kFighting;
+      return FightingEvents;
     case MiniGameType::Zorbin:
-      return kZorbin;
+      return ZorbinEvents;
     case MiniGameType::Survival:
-      return kSurvival;
+      return SurvivalEvents;
     case MiniGameType::HideNSeek:
-      return kHideNSeek;
+      return HideNSeekEvents;
     case MiniGameType::ShopItem:
-      return kShopItems;
+      return ShopItems;
     case MiniGameType::DailyReward:
-      return kDailyRewards;
+      return DailyRewards;
     default:
-      return {};
+      return Empty;
   }
 }
 

@@ -115,6 +115,38 @@ inline constexpr std::string_view CLAYMORE = "Claymore";
 inline constexpr std::string_view MOLOTOV = "Molotov";
 inline constexpr std::string_view RADIOMAN = "RadioMan";
 
+// The events of each kind of mode, the shop's items and the daily rewards, in the order the menus show them.
+inline constexpr std::array<std::string_view, 2> ChallengesEvents{BUTCH_CHAR, DEADHEAD_CHAR};
+inline constexpr std::array<std::string_view, 4> BunkerEvents{FLAMETHROWER_EVENT, GRENADE_LAUNCHER_EVENT,
+                                                              MSIXTEN_RIFLE_EVENT, SHOTGUN_EVENT};
+inline constexpr std::array<std::string_view, 1> NinjaEvents{KATANA_EVENT};
+inline constexpr std::array<std::string_view, 4> FightingEvents{HOLLIN_EVENT, OCULLO_EVENT, RIVVOK_EVENT, GLIMBO_EVENT};
+inline constexpr std::array<std::string_view, 1> ZorbinEvents{ZORBIN_EVENT};
+inline constexpr std::array<std::string_view, 3> SurvivalEvents{TITAN_EVENT, TITAN_HOLLIN_EVENT, TITAN_GLIMBO_EVENT};
+inline constexpr std::array<std::string_view, 1> HideNSeekEvents{HIDE_N_SEEK_ZORBIN_DJ};
+inline constexpr std::array<std::string_view, 19> ShopItems{LASER_GUN,
+                                                            RIVVOK,
+                                                            BIG_OCULLO,
+                                                            ANTI_PARASITE,
+                                                            ZORBIN_PARASITE,
+                                                            ZORBIN_MORVO,
+                                                            PLASMA_GUN_BLUE,
+                                                            PLASMA_GUN_RED,
+                                                            ROCKET_LAUNCHER,
+                                                            HELICOPTER,
+                                                            BIG_GLIMBO,
+                                                            RADIO_WOMAN,
+                                                            ZORBIN_MILITARY,
+                                                            ZORBIN_FLY_ROCKET,
+                                                            ZORBIN_FLY_MINIGUN,
+                                                            CAMERA_MINIGUN,
+                                                            ZORBIN_SAW,
+                                                            OCULLO_BLASTER,
+                                                            GLIMBA};
+inline constexpr std::array<std::string_view, 7> DailyRewards{PLUNGER,  EXPLOSION_BARREL, ZORBIN_SPIDER, CROWBAR,
+                                                              CLAYMORE, MOLOTOV,          RADIOMAN};
+inline constexpr std::span<const std::string_view> Empty{};
+
 // The events or items of a kind of mode; none for None and any other value.
 std::span<const std::string_view> GetEvents(MiniGameType miniGameType);
 }  // namespace Consts

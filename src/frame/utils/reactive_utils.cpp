@@ -6,9 +6,9 @@
 
 namespace frame {
 
-ObservableDragTriggers& ReactiveUtils::OnDragsEvents(engine::Ref<engine::Component> element) {
+ObservableDragTriggers ReactiveUtils::OnDragsEvents(engine::Ref<engine::Component> element) {
   if (!element) throw std::invalid_argument("drag events were asked of an element that is gone");
-  return engine::PointerSignals::Of(element->Self());
+  return ObservableDragTriggers(engine::PointerSignals::Of(element->Self()));
 }
 
 std::string ConsoleUtils::SetTextColor(std::string_view source, std::string_view color) {

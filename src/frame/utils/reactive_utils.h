@@ -4,7 +4,7 @@
 // drag events handed out as signals. Each binding belongs to `owner` and ends with it, or with its target.
 //
 //   ReactiveUtils::SubscribeToText(*this, _tickets.TicketCountChanged(), *View->Count);
-//   ReactiveUtils::OnDragsEvents(*cell).BeganDrag().Subscribe(*this, [this](const PointerEvent& e) { ... });
+//   ReactiveUtils::OnDragsEvents(cell).OnBeginDragAsObservable().Subscribe(*this, [this](const PointerEvent& e) {});
 
 #include <fmt/format.h>
 
@@ -18,8 +18,23 @@
 
 namespace frame {
 
-// An element's begin-drag, drag and end-drag events as signals, made on first request and ended with the element.
-using ObservableDragTriggers = engine::PointerSignals;
+// An element's begin-drag, drag and end-drag events as signals: the element's pointer signals, added on first request
+// and ended with the element. Each call hands out the same signal, and an event heard before anyone listened is gone.
+class ObservableDragTriggers {
+ public:
+  explicit ObservableDragTriggers(engine::PointerSignals& signals) : _signals(&signals) {}
+
+  const engine::Signal<engine::PointerEvent>& OnBeginDragAsObservable() const { return _signals->BeganDrag(); }
+  const engine::Signal<engine::PointerEvent>& OnDragAsObservable() const { return _signals->Dragged(); }
+  const engine::Signal<engine::PointerEvent>& OnEndDragAsObservable() const { return _signals->EndedDrag(); }
+  // Ends every subscription to the three streams; the element's destruction does the same.
+  void RaiseOnCompletedOnDestroy() {
+    if (_signals) _signals->EndDrags();
+  }
+
+ private:
+  engine::Ref<engine::PointerSignals> _signals;
+};
 
 namespace ReactiveUtils {
 
@@ -55,7 +70,7 @@ T& GetOrAddComponent(engine::SceneObject& object) {
 }
 
 // Throws for an element that is gone, naming it.
-ObservableDragTriggers& OnDragsEvents(engine::Ref<engine::Component> element);
+ObservableDragTriggers OnDragsEvents(engine::Ref<engine::Component> element);
 
 }  // namespace ReactiveUtils
 
