@@ -16,6 +16,7 @@
 #include "frame/events/event_element_controller.h"
 #include "frame/settings/game_setting.h"
 #include "frame/settings/graphic_settings.h"
+#include "frame/utils/fps_display.h"
 #include "world/paint/paint_link.h"
 
 namespace app {
@@ -101,7 +102,12 @@ void CheatSettings::HideButtons(bool on) {
   });
 }
 
-void CheatSettings::CloseUi(bool on) { _uiSettingsService.SetCloseUi(on); }
+void CheatSettings::CloseUi(bool on) {
+  _uiSettingsService.SetCloseUi(on);
+  // Every scene goes without one once it has woken, so its absence is no error here.
+  if (const Ref<frame::FPSDisplay> label = frame::FPSDisplay::Find()) label->Self().SetActive(!on);
+  frame::FPSDisplay::IsClosed = on;
+}
 
 void CheatSettings::SetFPS(int fps) { engine::SystemOf<TargetFrameRate>().Value = fps; }
 

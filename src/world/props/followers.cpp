@@ -1,6 +1,7 @@
 #include "world/props/followers.h"
 
 #include "engine/content/fields.h"
+#include "engine/scene/scene_graph.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -8,6 +9,8 @@ namespace world {
 
 REGISTER_TYPE(Follower);
 REGISTER_TYPE(FixedConstraint);
+REGISTER_TYPE(FightingPlayerScope);
+REGISTER_TYPE(FllowCamera);
 
 float DamageMultiplayer::GetMultiplier(PartType part) {
   if (part == PartType::Head) return 6;
@@ -65,6 +68,21 @@ void FixedConstraint::StartStep() { Self().SetParent(nullptr, engine::Keep::Worl
 void FixedConstraint::PhysicsStep() {
   if (!_target) return Self().Destroy();
   Self().SetPosition(_target->Position() + _offset);
+}
+
+void FllowCamera::StartStep() {
+  for (engine::SceneObject* root : engine::World::Current().Graph().Roots()) {
+    if (const Ref<FightingPlayerScope> hero = root->GetInChildren<FightingPlayerScope>()) {
+      _follow = &hero->Self();
+      return;
+    }
+  }
+}
+
+void FllowCamera::FrameStep() {
+  if (!_follow) return;
+  Self().SetRotation(
+      engine::LookRotation(_follow->Position() - Self().Position() + Vec3(0, kLookHeight, 0), engine::kUp));
 }
 
 }  // namespace world
