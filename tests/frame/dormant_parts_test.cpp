@@ -7,7 +7,9 @@
 #include "engine/ui/text.h"
 #include "frame/adverts/adv_simple.h"
 #include "frame/services/analytic_service.h"
+#include "frame/utils/debug_draw.h"
 #include "frame/utils/fps_display.h"
+#include "frame/utils/scene_queries.h"
 #include "frame/utils/sound_picks.h"
 #include "support/world_test.h"
 
@@ -90,6 +92,21 @@ TEST_F(SmallParts, AnalyticEventsReachEveryAdapterInOrder) {
   service.SendEvent("Reward:Spin");
   EXPECT_EQ(service.AdapterCount(), 3u);
   EXPECT_EQ(log, (std::vector<std::string>{"a:Reward:Spin", "b:Reward:Spin"}));
+}
+
+TEST_F(SmallParts, DebugLinesCloseTheirShapesAndLastTheirTime) {
+  DebugLines& lines = SystemOf<DebugLines>();
+  DrawCircle(Vec3(0), Quat(), 0, 8, kMagenta, 1);
+  DrawCircle(Vec3(0), Quat(), 1, 0, kMagenta, 1);
+  EXPECT_TRUE(lines.Current().empty());
+  DrawCircle(Vec3(5, 0, 0), Quat(), 2, 8, kMagenta, 1);
+  ASSERT_EQ(lines.Current().size(), 8u);
+  EXPECT_NEAR(Length(lines.Current().front().From - lines.Current().back().To), 0, 1e-5f);
+  DrawBounds(Bounds{Vec3(0), Vec3(2)}, 3);
+  ASSERT_EQ(lines.Current().size(), 20u);
+  for (size_t i = 8; i < 20; ++i) EXPECT_NEAR(Length(lines.Current()[i].To - lines.Current()[i].From), 2, 1e-5f);
+  RunFor(2);
+  EXPECT_EQ(lines.Current().size(), 12u);
 }
 
 }  // namespace
