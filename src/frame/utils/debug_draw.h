@@ -45,4 +45,10 @@ void DrawBounds(const Bounds& bounds, float time = 0);
 void ForDebug(Vec3 pos, Vec3 direction, float arrowHeadLength = 0.25f, float arrowHeadAngle = 20,
               Color color = Color{1, 1, 1, 1});
 
+// The same lines: there is no separate editor view to draw them in.
+inline void ForGizmo(Vec3 pos, Vec3 direction, float arrowHeadLength = 0.25f, float arrowHeadAngle = 20,
+                     Color color = Color{1, 1, 1, 1}) {
+  ForDebug(pos, direction, arrowHeadLength, arrowHeadAngle, color);
+}
+
 }  // namespace frame

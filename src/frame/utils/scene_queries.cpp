@@ -9,6 +9,7 @@
 #include "engine/render/shape.h"
 #include "engine/scene/layers.h"
 #include "engine/tween/object_tween.h"
+#include "engine/ui/rect_box.h"
 
 namespace frame {
 namespace {
@@ -234,6 +235,11 @@ float GetAngleAroundZAxis(Vec3 from, Vec3 to, Vec3 forward) {
   Vec3 d = to - from;
   d.z = 0;
   return PlaneAngle(d, forward);
+}
+
+engine::Vec2 ActualSize(const engine::RectBox& box) {
+  const engine::Rect& placed = box.Placed();
+  return glm::round(placed.Max) - glm::round(placed.Min);
 }
 
 }  // namespace frame

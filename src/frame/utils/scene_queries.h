@@ -15,6 +15,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
+class RectBox;
 }  // namespace engine
 
 namespace frame {
@@ -105,5 +106,8 @@ float GetVerticalDirection(Vec3 from, Vec3 to);
 float GetHorizontalDirection(Vec3 from, Vec3 to, Vec3 forward);
 // The same in the play plane.
 float GetAngleAroundZAxis(Vec3 from, Vec3 to, Vec3 forward);
+
+// A UI box's size in whole pixels as the last layout placed it on its canvas; the inventory sizes its panels by it.
+engine::Vec2 ActualSize(const engine::RectBox& box);
 
 }  // namespace frame
