@@ -145,8 +145,10 @@ void DraggableRayCastController::FixedTick() {
   if (!_holdDraggable) return;
   const auto draggable = _holdDraggable.As<world::IDraggable>();
   if (!draggable || !draggable->DraggedObject()) return;
+  // Every finger, also one that began on the inventory's cell and carried the thing out, and the mouse's, since a
+  // mouse is how most play this game: a held thing must be pulled while the pointer stands still, or it sags.
   for (const Finger& finger : SystemOf<Input>().Fingers()) {
-    if (finger.FromMouse || finger.WentUp || finger.OverUi) continue;
+    if (finger.WentUp) continue;
     draggable->OnDrag(Args(finger.Position, finger.Id));
     if (!_holdDraggable) return;
   }
