@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
+#include "world/damage/melee_custom_data.h"
 
 namespace sandbox {
 
@@ -30,6 +31,10 @@ void CommonObj::Describe(Fields& fields) {
   FIELD(_immortal);
   FIELD(_hitScanBlocking);
   FIELD(AcceptAiDamage);
+  FIELD(_enableElementalDamageHandler);
+  FIELD(_elementalDamageHandler);
+  fields.Check(!_enableElementalDamageHandler || !_elementalDamageHandler.FlameFxName().empty(),
+               "a prop that burns needs the name of its fire effect (\"_flameFxName\")");
   fields.Check(_forceToDestroy >= 0, "_forceToDestroy may not be negative");
 }
 
@@ -47,8 +52,19 @@ void CommonObj::GetDamage(world::DamageArgs& args) {
   }
   if (!_hitEffectName.empty()) PlayHitEffect(args);
   if (_immortal) return;
-  // Burning and the monsters' blows that kill at once come with the elemental handler and the monsters.
+  if (_enableElementalDamageHandler && HasAny(args.HitType, world::HitType::Elemental)) {
+    _elementalDamageHandler.GetDamage(args);
+  }
+  if (const Ref<world::MeleeCustomData> blow = args.CustomData.As<world::MeleeCustomData>();
+      AcceptAiDamage && blow && blow->IsMonsterAttack()) {
+    _health.Died(args);
+    return;
+  }
   _health.GetDamage(args);
+}
+
+void CommonObj::OnInject() {
+  if (_enableElementalDamageHandler) _elementalDamageHandler.SetUp(_health, Self(), _vfxFactory);
 }
 
 void CommonObj::PlayHitEffect(const world::DamageArgs& args) {

@@ -5,6 +5,7 @@
 
 #include "engine/content/asset.h"
 #include "engine/physics/collision.h"
+#include "world/damage/elemental_damage_handler.h"
 #include "world/objects/abstract_object.h"
 
 namespace engine {
@@ -25,6 +26,11 @@ class CommonObj final : public world::AbstractObject, public ICollisionListener 
   world::HitScanBlocking HitScanBlocking() const override { return _hitScanBlocking; }
   void CollisionEnter(const Collision& collision) override;
   bool IsImmortal() const { return _immortal; }
+  // The burn of a flammable prop; it never catches unless switched on.
+  const world::ElementalDamageHandler& Burning() const { return _elementalDamageHandler; }
+
+ protected:
+  void OnInject() override;
 
  private:
   void OnDied();
@@ -44,6 +50,8 @@ class CommonObj final : public world::AbstractObject, public ICollisionListener 
   bool _immortal = false;
   world::HitScanBlocking _hitScanBlocking = world::HitScanBlocking::Weak;
   bool AcceptAiDamage = false;
+  bool _enableElementalDamageHandler = false;
+  world::ElementalDamageHandler _elementalDamageHandler;
 };
 
 }  // namespace sandbox

@@ -1,6 +1,9 @@
 #include "world/damage/elemental_damage_handler.h"
 
+#include <algorithm>
+
 #include "engine/content/fields.h"
+#include "engine/paint/scorch.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -13,7 +16,7 @@ namespace world {
 using namespace engine;
 
 void ElementalDamageHandler::Describe(Fields& fields) {
-  REQUIRED_FIELD(_flameFxName);
+  FIELD(_flameFxName);
   FIELD(_flameTime);
   FIELD(_minDamage);
   FIELD(_flameTimeWithoutDamage);
@@ -58,6 +61,8 @@ Task<> ElementalDamageHandler::Burn() {
     const float step = Time().Delta();
     if (_getDamage) _health->GetDamageSilent(_health->MaxHealth() / _flameTime * step);
     _tempTime += step;
+    // Charred by the end of whichever comes first, the fire going out or the prop burning away.
+    Scorch(*_transform, std::min(1.0f, _tempTime / std::min(_flameTime, _flameTimeWithoutDamage)));
     if (_health->IsDead() || _tempTime >= _flameTimeWithoutDamage) break;
   }
 }

@@ -50,6 +50,7 @@ class ElementalDamageHandler {
   // For each elemental record, before the prop's health takes it.
   void GetDamage(DamageArgs& args);
 
+  const std::string& FlameFxName() const { return _flameFxName; }
   bool IsFlame() const { return _isFlame; }
   // Held only while burning.
   bool IsBurning() const { return static_cast<bool>(_burnFX); }
