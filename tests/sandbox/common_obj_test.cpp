@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/physics/collider.h"
+#include "engine/render/shape.h"
 #include "frame/effects/vfx_factory.h"
 #include "sandbox_scope.h"
 #include "world/repository/factory.h"
@@ -29,6 +30,7 @@ class Props : public SandboxScopeTest {
     hit.Normal = {0, 0, -1};
     return {amount, {}, hit.Point, type, type == world::HitType::RayCast ? hit : RaycastHit{}};
   }
+  int FiresOut() { return dynamic_cast<frame::VFXFactory&>(scope->Get<frame::IVFXFactory>()).CountOut("BurnProp_FX"); }
   int DustOut() { return dynamic_cast<frame::VFXFactory&>(scope->Get<frame::IVFXFactory>()).CountOut("Dust"); }
   long Heard(const std::string& sound) {
     const auto& played = SystemOf<AudioSystem>().Played();
@@ -80,6 +82,41 @@ TEST_F(Props, TheStrongBlockSoundsAndShowsItsHitsButNeverBreaks) {
   EXPECT_FALSE(block->Health().IsDead());
   RunFor(1.5f);
   EXPECT_TRUE(block);
+}
+
+// The shipped crate catches at 12 and burns 10 points a second (its 60 in 6 s), though its fire could last 8.
+TEST_F(Props, ACrateCatchesFireOnceItsFlamesAddUpAndBurnsDownCharred) {
+  const Ref<CommonObj> crate = Make("crate");
+  for (int sweep = 1; sweep <= 3; ++sweep) {
+    world::DamageArgs flame = Hit(*crate, 4, world::HitType::Elemental);
+    crate->GetDamage(flame);
+    EXPECT_EQ(crate->Burning().IsBurning(), sweep == 3) << "8 is short of 12, 12 is not";
+  }
+  EXPECT_EQ(FiresOut(), 1);
+  EXPECT_FLOAT_EQ(crate->Health().CurrentHealth(), 48);
+  RunFor(3);
+  EXPECT_NEAR(crate->Health().CurrentHealth(), 48 - 30, 1);
+  // Hit again while burning: the health takes it, the fire does not start twice.
+  world::DamageArgs more = Hit(*crate, 4, world::HitType::Elemental);
+  crate->GetDamage(more);
+  EXPECT_EQ(FiresOut(), 1);
+  const Ref<Shape> plank = crate->Self().GetInChildren<Shape>();
+  // 14 points left: gone in 1.4 s, and the dead crate stays a second.
+  RunFor(1.6f);
+  EXPECT_TRUE(crate->Health().IsDead());
+  EXPECT_EQ(FiresOut(), 0);
+  EXPECT_FLOAT_EQ(plank->Scorch(), 1);
+}
+
+TEST_F(Props, ACrateDeletedWhileItBurnsGivesItsFireBack) {
+  const Ref<CommonObj> crate = Make("crate");
+  world::DamageArgs flame = Hit(*crate, 20, world::HitType::Elemental);
+  crate->GetDamage(flame);
+  RunFrames(5);
+  ASSERT_EQ(FiresOut(), 1);
+  crate->Self().Destroy();
+  RunFrames(1);
+  EXPECT_EQ(FiresOut(), 0);
 }
 
 }  // namespace

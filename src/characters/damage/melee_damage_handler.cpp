@@ -126,7 +126,9 @@ Task<> CharacterElementalHandler::StartFlame(DamageArgs args) {
   Finally giveBack([this, effect, factory] {
     _burnFX = nullptr;
     if (!effect) return;
+    effect->Stop();
     for (const Ref<ParticleSystem>& part : effect->Self().GetAllInChildren<ParticleSystem>()) part->Stop();
+    effect->Self().SetParent({});
     if (factory) factory->Release(kBurnFxName, effect);
   });
   if (CharacterSoundController* sounds = _character->SoundController()) sounds->PlayStartBurn();

@@ -51,6 +51,8 @@ Task<> ElementalDamageHandler::Burn() {
     if (!effect || !factory) return;
     effect->Stop();
     for (const Ref<ParticleSystem>& child : effect->Self().GetAllInChildren<ParticleSystem>()) child->Stop();
+    // Out from under a prop that may be dying, or the pool would get back a doomed copy.
+    effect->Self().SetParent({});
     factory->Release(name, effect);
   });
   effect->Self().SetParent(_transform.Get());
@@ -61,8 +63,9 @@ Task<> ElementalDamageHandler::Burn() {
     const float step = Time().Delta();
     if (_getDamage) _health->GetDamageSilent(_health->MaxHealth() / _flameTime * step);
     _tempTime += step;
-    // Charred by the end of whichever comes first, the fire going out or the prop burning away.
-    Scorch(*_transform, std::min(1.0f, _tempTime / std::min(_flameTime, _flameTimeWithoutDamage)));
+    // It darkens as it burns, and what burns away is charcoal.
+    Scorch(*_transform,
+           _health->IsDead() ? 1 : std::min(1.0f, _tempTime / std::min(_flameTime, _flameTimeWithoutDamage)));
     if (_health->IsDead() || _tempTime >= _flameTimeWithoutDamage) break;
   }
 }
