@@ -14,6 +14,7 @@
 #include "frame/prefs/hashes.h"
 #include "world/damage/elemental_damage_handler.h"
 #include "world/damage/melee_custom_data.h"
+#include "world/paint/paint_link.h"
 
 namespace cast {
 
@@ -54,14 +55,20 @@ void MeleeDamageHandler::Damage(CharacterPart& characterPart, DamageArgs damageA
     _character->PlayDamageAudio(PartMaterial::Meat);
     EnableFX(damageArgs);
     _character->DamageHandler().Run(Delay());
-    return;
+  } else {
+    if (meleeCustomData->EnableFX) EnableFX(damageArgs);
+    if (meleeCustomData->EnableDelay) _character->DamageHandler().Run(Delay());
+    if (meleeCustomData->PlayAudio) _character->PlayDamageAudio(PartMaterial::Meat);
+    if (meleeCustomData->PlayAnimation) {
+      if (const Ref<Animator> animator = _character->Animator()) animator->SetTrigger(frame::AHash::StableImpact);
+    }
   }
-  if (meleeCustomData->EnableFX) EnableFX(damageArgs);
-  if (meleeCustomData->EnableDelay) _character->DamageHandler().Run(Delay());
-  if (meleeCustomData->PlayAudio) _character->PlayDamageAudio(PartMaterial::Meat);
-  if (meleeCustomData->PlayAnimation) {
-    if (const Ref<Animator> animator = _character->Animator()) animator->SetTrigger(frame::AHash::StableImpact);
-  }
+  Paint(damageArgs.HitPoint, damageArgs.Normal);
+}
+
+void MeleeDamageHandler::Paint(Vec3 position, Vec3 normal) {
+  // A scene without the painter, as the test yards, takes blows without paint.
+  if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) paint->HandleDecal(position, LookRotation(-normal));
 }
 
 void MeleeDamageHandler::DamageWussFromMonsters(CharacterPart& part, DamageArgs& args) {

@@ -52,6 +52,8 @@ class MeleeDamageHandler : public ICharDamageHandler {
  private:
   void DamageWussFromMonsters(CharacterPart& part, world::DamageArgs& args);
   void EnableFX(const world::DamageArgs& args);
+  // A splat of paint where the blow landed, looking back along its normal.
+  void Paint(engine::Vec3 position, engine::Vec3 normal);
   engine::Task<> Delay();
 
   engine::Ref<Character> _character;

@@ -39,7 +39,7 @@ MeleeCustomData& MeleeCustomData::GetOne(engine::Ref<engine::Object> sourceObj, 
   record.SourceObj = sourceObj;
   record.SourceName = std::move(sourceName);
   record.DamageType = damageType;
-  record.Collider = collider;
+  record.StruckCollider = collider;
   record.PlayAnimation = playAnimation;
   return record;
 }
@@ -51,7 +51,7 @@ void MeleeCustomData::Release() {
   SourceObj = nullptr;
   SourceName.clear();
   DamageType = MeleeDamageType::Sharp;
-  Collider = nullptr;
+  StruckCollider = nullptr;
   ThePool().Free.push_back(this);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "world/damage/damage_queries.h"
 
 namespace engine {
 class Collider;
@@ -23,7 +24,7 @@ enum class MeleeDamageType : int32_t { Sharp = 0, Blunt = 1, Pierce = 2 };
 // AI's damage die of one.
 class IMonsterAttack : public engine::Interface {};
 
-class MeleeCustomData final : public engine::Object {
+class MeleeCustomData final : public engine::Object, public IColliderSource {
  public:
   // Fills every field of a pooled record.
   static MeleeCustomData& GetOne(engine::Ref<engine::Object> sourceObj, std::string sourceName, bool enableDelay,
@@ -33,6 +34,7 @@ class MeleeCustomData final : public engine::Object {
   static int CountOut();
   static int CountKept();
 
+  engine::Ref<engine::Collider> Collider() const override { return StruckCollider; }
   bool IsMonsterAttack() const { return SourceObj && SourceObj.As<IMonsterAttack>(); }
 
   // Clears every field and puts the record back; a second call does nothing.
@@ -45,8 +47,8 @@ class MeleeCustomData final : public engine::Object {
   engine::Ref<engine::Object> SourceObj;
   std::string SourceName;
   MeleeDamageType DamageType = MeleeDamageType::Sharp;
-  // The collider that was struck, for records without a ray hit.
-  engine::Ref<engine::Collider> Collider;
+  // The collider that was struck, for records without a ray hit (world::GetCollider reads it).
+  engine::Ref<engine::Collider> StruckCollider;
   bool PlayAnimation = false;
 
  private:
