@@ -3,6 +3,7 @@
 #include "combat/melee/melee_weapon.h"
 #include "combat/weapons/flamethrower.h"
 #include "engine/content/fields.h"
+#include "engine/paint/decals.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -139,6 +140,23 @@ TEST_F(Blades, APartStrikesWithItsOwnDamageAndKindOnlyAboveItsSpeed) {
     EXPECT_TRUE(_target->Blows[0].FromWeapon);
   }
   EXPECT_EQ(world::MeleeCustomData::CountOut(), 0);
+}
+
+TEST_F(Blades, AHeadThatStrikesABodyTakesPaintOnceItIsOn) {
+  const Ref<SceneObject> body =
+      Make(R"({"components": {"BoxCollider": {"size": 0.5}, "ShotTarget": {"_characterId": 3}}})",
+           {.Position = Vec3(3, 3, 0)});
+  Collision strike = Contact("Head", 10);
+  strike.Other = body->Get<Collider>();
+  const SceneObject& head = *_crowbar->Self().Find("Head");
+  ASSERT_TRUE(_crowbar->IsPaintable());
+  _crowbar->CollisionEnter(strike);
+  EXPECT_EQ(SystemOf<Decals>().CountOn(head), 0) << "paint is off";
+  _crowbar->EnablePaint();
+  _crowbar->CollisionEnter(Contact("Head", 10));
+  EXPECT_EQ(SystemOf<Decals>().CountOn(head), 0) << "not a body";
+  _crowbar->CollisionEnter(strike);
+  EXPECT_EQ(SystemOf<Decals>().CountOn(head), 1);
 }
 
 TEST_F(Blades, TheWeaponKeepsToItsBandAndSquaresToTheViewWhenADragStartsOrEnds) {

@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "engine/content/fields.h"
+#include "engine/paint/decal_style.h"
+#include "engine/paint/decals.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/world.h"
 #include "engine/tasks/task.h"
+#include "world/damage/char_provider.h"
 #include "world/drag/drag_behaviours.h"
 
 namespace cast {
@@ -27,6 +31,9 @@ void MeleeWeapon::Describe(Fields& fields) {
   FIELD(_blade);
   FIELD(_handleData);
   FIELD(_bladeData);
+  FIELD(Paintables);
+  FIELD(_paint);
+  fields.Check(Paintables.empty() || _paint != nullptr, "a melee weapon with paint surfaces needs its \"_paint\"");
   fields.Check(_zBounding >= 0, "the depth band's half-width may not be negative");
 }
 
@@ -90,6 +97,16 @@ void MeleeWeapon::DamageToDamagable(const Collision& collision, IDamagable& dama
   // Given back however the receiver ends, so a slip in it costs no record of the pool.
   const Finally giveBack([&details] { details.Release(); });
   damagable.GetDamage(args);
+  // The contact's normal points into the weapon; the splat faces out of it.
+  if (_paintEnabled && dynamic_cast<world::ICharProvider*>(&damagable)) PaintBlade(point, -normal);
+}
+
+void MeleeWeapon::PaintBlade(Vec3 point, Vec3 normal) {
+  const auto nearest = std::ranges::min_element(Paintables, {}, [point](const Ref<SceneObject>& surface) {
+    return surface ? Distance(surface->Position(), point) : kInfinity;
+  });
+  if (nearest == Paintables.end() || !*nearest) return;
+  SystemOf<Decals>().Paint(*_paint, point, normal, *nearest);
 }
 
 const MeleePartData* MeleeWeapon::PartOf(const engine::Collider* collider) const {

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "combat/weapon.h"
+#include "engine/content/asset.h"
 #include "engine/physics/collision.h"
 #include "world/damage/melee_custom_data.h"
 
 namespace engine {
 class Rigidbody;
-}
+struct DecalStyle;
+}  // namespace engine
 
 namespace cast {
 
@@ -39,15 +41,21 @@ class MeleeWeapon : public Weapon, public engine::ICollisionListener {
 
   // Stops the spin and turns the weapon's right axis onto the world's backward (forward when the drag is flipped).
   void FixRotation();
+  // A blade that strikes a body takes a splat of its paint on the surface nearest the blow, once paint is on.
+  bool IsPaintable() const override { return !Paintables.empty(); }
+  void EnablePaint() override { _paintEnabled = true; }
   // The strike of a contact on the damageable thing it touched: by the weapon's collider in the contact, when that
   // is part of the handle or the blade and the contact was fast enough.
   void DamageToDamagable(const Collision& collision, IDamagable& damagable);
 
   Ref<engine::Rigidbody> Rigidbody;
+  // The surfaces that take paint.
+  std::vector<Ref<SceneObject>> Paintables;
 
  private:
   // The part a collider of the weapon belongs to; none for a collider of neither list.
   const MeleePartData* PartOf(const engine::Collider* collider) const;
+  void PaintBlade(Vec3 point, Vec3 normal);
 
   float _zBounding = 0.3f;
   bool _onCollisionDamage = true;
@@ -57,6 +65,8 @@ class MeleeWeapon : public Weapon, public engine::ICollisionListener {
   MeleePartData _bladeData;
   // Filled on start: which part each of the weapon's colliders belongs to, the first listing winning.
   std::vector<std::pair<Ref<engine::Collider>, const MeleePartData*>> _damageTypes;
+  Asset<engine::DecalStyle> _paint;
+  bool _paintEnabled = false;
   Lifetime _dragEvents;
 };
 
