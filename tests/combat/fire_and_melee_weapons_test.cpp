@@ -54,6 +54,8 @@ TEST_F(Flames, ASweepBurnsEachCharacterOnceAndReachesTheFirstSixThroughEverythin
   const std::vector<Ref<ShotTarget>> one = {Small(1.0f, 7), Small(1.3f, 7), Small(1.6f, 7)};
   const Ref<ShotTarget> other = Small(1.9f, 8);
   RunFrames(1);
+  int selfBurns = 0;
+  const Subscription heard = thrower->Health().OnGetDamage()->Subscribe([&] { ++selfBurns; });
   thrower->Shoot();
   EXPECT_EQ(Counts(one), (std::vector<size_t>{1, 0, 0}));
   ASSERT_EQ(other->Records.size(), 1u);
@@ -62,8 +64,8 @@ TEST_F(Flames, ASweepBurnsEachCharacterOnceAndReachesTheFirstSixThroughEverythin
   EXPECT_EQ(record.Sender.Get(), thrower.Get());
   EXPECT_FLOAT_EQ(record.Amount, thrower->Damage());
   EXPECT_EQ(thrower->ElementalType(), world::ElementalType::Fire);
-  // The gun's own collider is not among them: it never burns itself.
-  EXPECT_FLOAT_EQ(thrower->Health().CurrentHealth(), thrower->Health().MaxHealth());
+  // The sweep starts inside the gun's own collider, which is not among them: it never burns itself.
+  EXPECT_EQ(selfBurns, 0);
 }
 
 TEST_F(Flames, ASeventhThingInTheFlameIsMissed) {
