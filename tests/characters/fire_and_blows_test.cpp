@@ -181,6 +181,21 @@ TEST_F(FireAndBlows, AfterThirtyBodiesDeletedWhileBurningTheNextStillCatchesFire
   EXPECT_TRUE(Fire(*next).IsBurning());
 }
 
+TEST_F(FireAndBlows, WithEveryFireOutABodyStaysUnlitUntilAFlameFindsOneFree) {
+  std::vector<Ref<Character>> pyre;
+  for (int body = 0; body < 10; ++body) pyre.push_back(Person("slim", 2.0f * body));
+  for (const Ref<Character>& person : pyre) Burn(*person, 30);
+  ASSERT_EQ(FiresOut(), 10);
+  const Ref<Character> last = Person("slim", -3);
+  Burn(*last, 30);
+  EXPECT_FALSE(Fire(*last).IsBurning());
+  RunFor(CharacterElementalHandler::kBurnSeconds);
+  EXPECT_EQ(FiresOut(), 0);
+  EXPECT_FALSE(last->Health().IsDead());
+  Burn(*last, 1);
+  EXPECT_TRUE(Fire(*last).IsBurning());
+}
+
 TEST_F(FireAndBlows, ABodyDeafToFireTakesNothingFromIt) {
   const Ref<Character> slim = Person("slim");
   slim->HealthRecord().SetReceptiveHits(HitType::RayCast);
