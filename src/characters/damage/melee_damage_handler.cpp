@@ -139,9 +139,11 @@ Task<> CharacterElementalHandler::StartFlame(DamageArgs args) {
     if (factory) factory->Release(kBurnFxName, effect);
   });
   if (CharacterSoundController* sounds = _character->SoundController()) sounds->PlayStartBurn();
-  SceneObject& body = _character->Body();
-  effect->Self().SetParent(&body);
-  effect->Self().SetLocalPosition(body.Rotation() * Vec3(0, 0, 0.35f));
+  // On the body that really moves, so the flames fall with it when it is knocked down; a little above the hips, in
+  // the middle of the trunk and thighs.
+  effect->Self().SetParent(&_character->SelectionTransform());
+  effect->Self().SetLocalPosition(Vec3(0, 0.15f, 0));
+  effect->Self().SetLocalRotation({});
   effect->Play();
   if (const Ref<Animator> animator = _character->Animator()) animator->SetBool(frame::AHash::Fire, true);
   const float drain = (_health->MaxHealth() - _minDamageToBurn) / kBurnSeconds;
