@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "engine/scene/world.h"
@@ -204,10 +205,16 @@ void Input::Send(Tracked& tracked, const Ref<Component>& target, void (Handler::
     sceneSignal.Emit(event);
     return;
   }
-  Component* component = target.Get();
-  auto* handler = dynamic_cast<Handler*>(component);
-  if (!handler || !component->IsActiveAndEnabled()) return;
-  Guarded(component, [&] { (handler->*call)(event); });
+  if (!target) return;
+  // Every handler on the element hears it, as a page's own scroll and a watcher of its drags both must.
+  std::vector<Ref<Component>> handlers;
+  for (const auto& component : target->Self().Components())
+    if (dynamic_cast<Handler*>(component.get())) handlers.push_back(component.get());
+  for (const Ref<Component>& component : handlers) {
+    auto* handler = dynamic_cast<Handler*>(component.Get());
+    if (!handler || !component->IsActiveAndEnabled()) continue;
+    Guarded(component.Get(), [&] { (handler->*call)(event); });
+  }
 }
 
 void Input::Press(int64_t source, Vec2 position, bool fromMouse) {

@@ -1,5 +1,6 @@
 #include "engine/input/input.h"
 
+#include "engine/ui/pointer_signals.h"
 #include "engine/ui/rect_box.h"
 #include "support/world_test.h"
 
@@ -36,7 +37,7 @@ class Fingers : public WorldTest {
  protected:
   Fingers() {
     input.Resized(1920, 1080);
-    const Ref<SceneObject> canvas = Make(R"({
+    canvas = Make(R"({
       "components": {"Canvas": {"_match": 0}},
       "children": {"List": {
         "components": {"RectBox": {"_anchorMin": [0, 0], "_anchorMax": [0.5, 1], "_size": [0, 0]}, "Image": {}},
@@ -62,6 +63,7 @@ class Fingers : public WorldTest {
   }
 
   Input& input = SystemOf<Input>();
+  Ref<SceneObject> canvas;
   std::vector<std::string> log;
   std::vector<Subscription> subscriptions;
 };
@@ -193,6 +195,33 @@ TEST_F(Fingers, TheRightButtonHoldsFingerZeroAndTheCursorBecomesFingerOne) {
             (std::vector<std::string>{"scene Pressed 0", "scene BeganDrag 0", "scene Dragged 0", "scene Pressed 1",
                                       "scene BeganDrag 1", "scene Dragged 1", "scene Released 1", "scene EndedDrag 1",
                                       "scene Dragged 0", "scene Released 0", "scene EndedDrag 0"}));
+}
+
+// A list's scroll and a watcher of its drags sit on one element; a button's face and its tint both hear a press.
+TEST_F(Fingers, EveryHandlerOnTheElementHearsIt) {
+  const Ref<SceneObject> list = canvas->Find("List");
+  const Ref<SceneObject> button = canvas->Find("Button");
+  ASSERT_TRUE(list && button);
+  std::vector<std::string> heard;
+  PointerSignals& listSignals = PointerSignals::Of(*list);
+  subscriptions.push_back(listSignals.BeganDrag().Subscribe([&](const PointerEvent&) { heard.push_back("began"); }));
+  subscriptions.push_back(listSignals.EndedDrag().Subscribe([&](const PointerEvent&) { heard.push_back("ended"); }));
+  PointerSignals& buttonSignals = PointerSignals::Of(*button);
+  subscriptions.push_back(buttonSignals.Pressed().Subscribe([&](const PointerEvent&) { heard.push_back("pressed"); }));
+  subscriptions.push_back(buttonSignals.Clicked().Subscribe([&](const PointerEvent&) { heard.push_back("clicked"); }));
+  input.Touch(1, TouchPhase::Began, {200, 900});
+  RunFrames(1);
+  input.Touch(1, TouchPhase::Moved, {100, 900});
+  RunFrames(1);
+  input.Touch(1, TouchPhase::Ended, {100, 900});
+  RunFrames(1);
+  input.Touch(2, TouchPhase::Began, {480, 540});
+  RunFrames(1);
+  input.Touch(2, TouchPhase::Ended, {480, 540});
+  RunFrames(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"began", "ended", "pressed", "clicked"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"begin List 0 at 200,900", "drag List 0 to 100,900", "end List 0",
+                                           "press Button 0", "release Button 0", "click Button 0"}));
 }
 
 }  // namespace
