@@ -39,6 +39,7 @@ constexpr double kSwipeSeconds = 0.1;
 constexpr double kCarrySeconds = 0.4;
 constexpr double kHoldSeconds = 0.3;
 constexpr double kDoubleTapGap = 0.1;
+constexpr double kUnpairedSeconds = 0.5;
 constexpr int kMostScrolls = 8;
 constexpr double kSettleSeconds = 0.4;
 
@@ -163,12 +164,19 @@ void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& a
                        [](const auto& presenter) { return presenter->IsActive(); });
   };
   // A menu that is open already would close at the first double tap; one more opens it again.
-  for (int attempt = 0; attempt < 2 && (attempt == 0 || !shown()); ++attempt) {
+  // Each tap goes where the entity is then, as a finger follows a walking body.
+  const auto tapOn = [&] {
     const std::optional<Vec2> at = camera->WorldToScreen(selectable->Transform()->Position());
     if (!at) throw Failure{fmt::format("the entity in view to press {}", action), "it is behind the camera"};
     Tap(player, *at);
+  };
+  // A menu that is open already would close at the first double tap; one more opens it again.
+  for (int attempt = 0; attempt < 2 && (attempt == 0 || !shown()); ++attempt) {
+    // Past the double-tap window, or the retry's first tap would pair with the last one and close the menu again.
+    if (attempt > 0) player.Run(kUnpairedSeconds);
+    tapOn();
     player.Run(kDoubleTapGap);
-    Tap(player, *at);
+    tapOn();
     player.Run(0.1);
   }
   std::vector<std::string> names;
