@@ -4,6 +4,7 @@
 #include "engine/content/fields.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
+#include "engine/render/line_renderer.h"
 #include "engine/scene/template_pool.h"
 #include "engine/tasks/task.h"
 #include "engine/tween/object_tween.h"
@@ -63,11 +64,45 @@ std::unique_ptr<IHitScanDamageDealer> HitScanWeapon::GetHitHandler() {
 }
 
 void HitScanWeapon::Shoot() {
+  PlayMuzzleFlash();
+  PlayShotSound();
+  PlayAdditionalEffect();
+  CastRays();
+}
+
+void HitScanWeapon::PlayMuzzleFlash() {
   if (!_manualMuzzleFlash && _muzzleFlash) _muzzleFlash->Play();
+}
+
+void HitScanWeapon::PlayShotSound() {
   if (_audioSource) _audioSource->Play();
+}
+
+void HitScanWeapon::PlayAdditionalEffect() {
   if (_additionalEffect) _additionalEffect->Play();
+}
+
+void HitScanWeapon::CastRays() {
   const int rays = _shootType == ShootType::Burst ? _rayCastCount : 1;
   for (int ray = 0; ray < rays; ++ray) CreateRayCast(ray);
+}
+
+Ref<SceneObject> HitScanWeapon::TakeTracer(Vec3 position, Vec3 facing) {
+  if (!_projectilePool) return {};
+  const Ref<SceneObject> tracer = _projectilePool->Take({.Position = position, .Rotation = LookRotation(facing)});
+  // A pooled trail would otherwise streak from where it was last put away.
+  if (const Ref<TrailRenderer> trail = tracer->GetInChildren<TrailRenderer>()) trail->Clear();
+  return tracer;
+}
+
+Tween HitScanWeapon::Launch(SceneObject& tracer, Vec3 target) const {
+  constexpr float kLeaveDelay = 0.05f;
+  const float seconds = Length(target - tracer.Position()) / _projectileSpeed;
+  return MoveTo(tracer, target, seconds).SetDelay(kLeaveDelay).SetEase(Ease::Linear);
+}
+
+void HitScanWeapon::ReturnTracer(Ref<SceneObject> tracer) {
+  if (_projectilePool && tracer) _projectilePool->Return(tracer);
 }
 
 Vec3 HitScanWeapon::RayDirection(int rayNumber) const {

@@ -16,6 +16,7 @@ namespace engine {
 class AudioSource;
 class ParticleSystem;
 class TemplatePool;
+class Tween;
 }  // namespace engine
 
 namespace cast {
@@ -57,6 +58,22 @@ class HitScanWeapon : public RangeWeapon {
   float HitForce() const { return _hitForce; }
   float Unpin() const { return _unpin; }
   world::HitType HitType() const { return _hitType; }
+  int RayCastCount() const { return _rayCastCount; }
+  float ProjectileSpeed() const { return _projectileSpeed; }
+
+  // The pieces of a shot, for guns that deliver theirs in their own time.
+  void PlayMuzzleFlash();
+  void PlayShotSound();
+  void PlayAdditionalEffect();
+  // Every ray of one shot: ray 0 for one bullet, the whole fan for a burst.
+  void CastRays();
+  // Takes a tracer from the pool, or none while the gun is off.
+  Ref<SceneObject> TakeTracer(Vec3 position, Vec3 facing);
+  void ReturnTracer(Ref<SceneObject> tracer);
+  // Sends a tracer to the target at the tracer speed, after a short wait, so that it leaves with the flash.
+  Tween Launch(SceneObject& tracer, Vec3 target) const;
+  // Tracers and beams in flight run here: they end when the pool closes, and give back what they took.
+  Lifetime& Flights() { return _flights; }
 
  private:
   Task<> FlyTracer(Vec3 endPoint);
