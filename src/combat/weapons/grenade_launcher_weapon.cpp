@@ -59,7 +59,11 @@ void GrenadeBullet::PhysicsStep() {
   if (ExplodeNextFrame) Explode();
 }
 
-void GrenadeBullet::CollisionEnter(const engine::Collision&) { ExplodeNextFrame = true; }
+void GrenadeBullet::CollisionEnter(const engine::Collision& collision) {
+  // The launcher turning into its own grenade in flight does not set it off.
+  if (_source && collision.Other == _source->Collider()) return;
+  ExplodeNextFrame = true;
+}
 
 void GrenadeBullet::Explode() {
   if (IsExplode) return;
@@ -140,7 +144,6 @@ void GrandeLauncherWeapon::DisableStep() {
 void GrandeLauncherWeapon::Prepare(SceneObject& copy) {
   const Ref<GrenadeBullet> grenade = copy.Get<GrenadeBullet>();
   if (!grenade) throw ContentError(_grenadeBulletPrefab.Path() + " has no GrenadeBullet on its root");
-  if (Collider()) IgnoreCollision(*Collider(), *grenade->Collider);
 }
 
 void GrandeLauncherWeapon::Shoot() {
@@ -150,6 +153,8 @@ void GrandeLauncherWeapon::Shoot() {
   const Ref<GrenadeBullet> grenade = _prefabPool->Take<GrenadeBullet>({.Position = muzzle.Position()});
   // The pool is made with the launcher's services missing until injection, so each launch hands them over again.
   grenade->SetUp(_vfxFactory, _audioService, _poolNumber, *this);
+  // A collider joins the physics when it is switched on, so the pair is parted once the grenade is out.
+  if (Collider()) IgnoreCollision(*Collider(), *grenade->Collider);
   grenade->IsExplode = false;
   grenade->ExplodeNextFrame = false;
   grenade->Rigidbody->AddForceAtPosition(forward * _forceMultiplayer, muzzle.Position(), ForceMode::Impulse);

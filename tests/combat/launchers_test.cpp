@@ -1,0 +1,199 @@
+#include <algorithm>
+
+#include "combat/gun_test.h"
+#include "combat/weapons/grenade_launcher_weapon.h"
+#include "combat/weapons/multi_barrel_rocket_weapon.h"
+#include "combat/weapons/rocket_damage_dealer.h"
+#include "engine/audio/audio_system.h"
+#include "engine/content/fields.h"
+#include "engine/paint/decals.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_graph.h"
+#include "engine/scene/template_pool.h"
+
+namespace cast {
+namespace {
+
+int RootsNamed(std::string_view name) {
+  const auto roots = World::Current().Graph().Roots();
+  return static_cast<int>(
+      std::count_if(roots.begin(), roots.end(), [&](const SceneObject* root) { return root->Name() == name; }));
+}
+
+// Reads a blast's values as the character's explosion strategy does: from the sender, while the record is handled.
+class BlastReader final : public Component, public IDamagable {
+ public:
+  void GetDamage(DamageArgs& args) override {
+    const Ref<IExplosion> explosion = args.Sender.As<IExplosion>();
+    Read.push_back(
+        explosion ? std::optional(std::tuple(explosion->ExplosionType(), explosion->HitForce(), explosion->UnPin()))
+                  : std::nullopt);
+  }
+  world::HitScanBlocking HitScanBlocking() const override { return world::HitScanBlocking::Weak; }
+
+  std::vector<std::optional<std::tuple<world::ExplosionType, float, float>>> Read;
+};
+REGISTER_TYPE(BlastReader);
+
+class Launchers : public HitScan {
+ protected:
+  Ref<MultiBarrelRocketWeapon> Rockets(std::string fields = R"("_rocketSpeed": 20)") {
+    return Gun(std::move(fields), "weapons/rocket_launcher").As<MultiBarrelRocketWeapon>();
+  }
+  Ref<GrandeLauncherWeapon> Grenades() {
+    return Make(R"({"extends": "weapons/grenade_launcher", "components": {"Rigidbody": {"kinematic": true}}})",
+                {.Position = Vec3(0, 5, 0)})
+        ->Get<GrandeLauncherWeapon>();
+  }
+  // A grenade of nobody's, held still where it is put.
+  Ref<GrenadeBullet> LooseGrenade(Vec3 at) {
+    const Ref<GrenadeBullet> grenade =
+        Template("weapons/launcher_grenade").Instantiate<GrenadeBullet>({.Position = at});
+    grenade->Rigidbody->SetKinematic(true);
+    return grenade;
+  }
+  static long Played(std::string_view clip) {
+    const auto& played = SystemOf<AudioSystem>().Played();
+    return std::count(played.begin(), played.end(), clip);
+  }
+};
+
+TEST_F(Launchers, ASalvoBlastsWhereItsProbeMeetsAWallAndEveryRocketBurstsThere) {
+  const Ref<MultiBarrelRocketWeapon> launcher = Rockets();
+  ASSERT_TRUE(launcher);
+  const Ref<ShotTarget> wall = Target(10.7f);
+  launcher->Shoot();
+  EXPECT_TRUE(wall->Records.empty()) << "the sweep hurts nothing";
+  EXPECT_TRUE(launcher->RocketDealer().IsAttacking());
+  EXPECT_EQ(launcher->HandledObjects().size(), 4u);
+
+  // The wall's face is some 9.75 from the muzzle: half a second at 20 a second.
+  RunFrames(12);
+  EXPECT_TRUE(wall->Records.empty());
+  EXPECT_EQ(Played("rocket_blast"), 0);
+  RunFrames(6);
+  ASSERT_EQ(wall->Records.size(), 1u);
+  const DamageArgs& blast = wall->Records[0];
+  EXPECT_EQ(blast.Sender, launcher);
+  EXPECT_EQ(blast.HitType, HitType::Explosion) << "the shipped launcher's records are explosions";
+  EXPECT_EQ(blast.CustomData, wall->Self().Get<Collider>());
+  EXPECT_NEAR(blast.HitPoint.x, 10.45f, 0.01f) << "the wall's nearest point to the blast";
+  EXPECT_NEAR(blast.Normal.z, 0, 1e-6f);
+  EXPECT_FALSE(launcher->RocketDealer().IsAttacking());
+  EXPECT_TRUE(launcher->HandledObjects().empty());
+  EXPECT_EQ(Played("rocket_blast"), 1);
+  const auto* sender = dynamic_cast<const IExplosion*>(blast.Sender.Get());
+  ASSERT_TRUE(sender);
+  EXPECT_EQ(sender->ExplosionType(), world::ExplosionType::Small);
+
+  // Burst rockets linger hidden while their trails fade, and their burst effects go when they have played.
+  EXPECT_EQ(RootsNamed("rocket"), 4);
+  RunFrames(160);
+  EXPECT_EQ(RootsNamed("rocket"), 0);
+  EXPECT_EQ(RootsNamed("rocket_burst"), 0);
+}
+
+TEST_F(Launchers, ABlastHurtsACharacterOnceAndAPropOncePerCollider) {
+  const Ref<MultiBarrelRocketWeapon> launcher = Rockets();
+  const Vec3 centre(6, kLine, 0);
+  std::vector<Ref<ShotTarget>> parts;
+  for (float x : {5.5f, 6.0f, 6.5f}) parts.push_back(Target(x, R"("_characterId": 7)"));
+  const Ref<SceneObject> crate = Make(R"({"components": {"Rigidbody": {"useGravity": false}, "ShotTarget": {}},
+      "children": {"A": {"position": [0, 0, 0], "components": {"BoxCollider": {"size": 0.3}}},
+                   "B": {"position": [0, 0.4, 0], "components": {"BoxCollider": {"size": 0.3}}},
+                   "C": {"position": [0, -0.4, 0], "components": {"BoxCollider": {"size": 0.3}}}}})",
+                                      {.Position = centre + Vec3(0, 0, 0.6f)});
+  launcher->RocketDealer().DealDamage(centre);
+  size_t characterRecords = 0;
+  for (const Ref<ShotTarget>& part : parts) characterRecords += part->Records.size();
+  EXPECT_EQ(characterRecords, 1u);
+  EXPECT_EQ(crate->Get<ShotTarget>()->Records.size(), 3u);
+
+  launcher->RocketDealer().DealDamage(Vec3(30, 30, 0));
+  EXPECT_EQ(crate->Get<ShotTarget>()->Records.size(), 3u) << "an empty blast reaches nothing";
+}
+
+TEST_F(Launchers, ASwitchedOffLauncherLosesItsRocketsButStillBlastsAndADeletedOneDealsNothing) {
+  const Ref<MultiBarrelRocketWeapon> off = Rockets();
+  const Ref<ShotTarget> wall = Target(10.7f);
+  off->Shoot();
+  RunFrames(5);
+  off->Self().SetActive(false);
+  RunFrames(1);
+  EXPECT_EQ(RootsNamed("rocket"), 0);
+  RunFrames(15);
+  EXPECT_EQ(wall->Records.size(), 1u) << "the probe flies on";
+
+  const Ref<MultiBarrelRocketWeapon> gone = Rockets();
+  gone->Shoot();
+  RunFrames(5);
+  gone->Self().Destroy();
+  RunFrames(30);
+  EXPECT_EQ(wall->Records.size(), 1u);
+  EXPECT_EQ(RootsNamed("rocket"), 0);
+  EXPECT_EQ(RootsNamed("rocket_burst"), 0) << "an unplayed burst effect goes with its flight";
+}
+
+TEST_F(Launchers, AGrenadeBurstsOnWhatItMeetsNamesItsLauncherAndGoesBackToThePool) {
+  const Ref<GrandeLauncherWeapon> launcher = Grenades();
+  const Ref<ShotTarget> wall = Target(3);
+  launcher->Shoot();
+  RunFrames(3);
+  EXPECT_TRUE(wall->Records.empty()) << "the launcher's own collider, around the muzzle, sets nothing off";
+  RunFrames(12);
+  ASSERT_EQ(wall->Records.size(), 1u);
+  const DamageArgs& blast = wall->Records[0];
+  EXPECT_EQ(blast.Sender, launcher);
+  EXPECT_EQ(blast.HitType, HitType::Explosion);
+  EXPECT_EQ(blast.CustomData, wall->Self().Get<Collider>());
+  EXPECT_EQ(launcher->Pool()->OutCount(), 0);
+  EXPECT_EQ(launcher->Pool()->KeptCount(), 1);
+
+  launcher->Self().SetActive(false);
+  launcher->Self().SetActive(true);
+  EXPECT_EQ(launcher->Pool()->KeptCount(), 0) << "a launcher switched on again has a fresh pool";
+}
+
+TEST_F(Launchers, AGrenadeHurtsACharacterOncePaintsOnceAndPushesBodiesAlongThePlane) {
+  const int decals = SystemOf<Decals>().Count();
+  const Ref<ShotTarget> legs = Target(1.2f, R"("_characterId": 7)");
+  const Ref<ShotTarget> head = Target(1.4f, R"("_characterId": 7)");
+  const Ref<SceneObject> crate = Make(R"({"components": {"Rigidbody": {"mass": 10, "useGravity": false},
+                                                        "BoxCollider": {"size": 0.4}}})",
+                                      {.Position = Vec3(-0.8f, kLine + 0.6f, 0.5f)});
+  LooseGrenade(Vec3(0, kLine, 0))->Explode();
+  EXPECT_EQ(legs->Records.size() + head->Records.size(), 1u);
+  EXPECT_EQ(SystemOf<Decals>().Count(), decals + 1);
+  RunFrames(1);
+  const Vec3 velocity = crate->Get<Rigidbody>()->Velocity();
+  EXPECT_NEAR(velocity.z, 0, 1e-4f) << "pushes have no z";
+  EXPECT_NEAR(Length(velocity), 200 / 10 * Length(Normalized(Vec3(-0.8f, 0.6f, 0.5f)) * Vec3(1, 1, 0)), 0.5f);
+  EXPECT_LT(velocity.x, 0);
+  EXPECT_GT(velocity.y, 0);
+
+  const Ref<SceneObject> lone =
+      Make(R"({"components": {"BoxCollider": {"size": 0.4}, "ShotTarget": {}}})", {.Position = Vec3(20, kLine, 0)});
+  const int before = SystemOf<Decals>().Count();
+  LooseGrenade(Vec3(20.5f, kLine, 0))->Explode();
+  EXPECT_EQ(lone->Get<ShotTarget>()->Records.size(), 1u);
+  EXPECT_EQ(SystemOf<Decals>().Count(), before) << "a blast that reaches only props paints nothing";
+}
+
+TEST_F(Launchers, AGrenadeWhoseLauncherIsDeletedStillBurstsWithTheLaunchersValues) {
+  const Ref<GrandeLauncherWeapon> launcher = Grenades();
+  const Ref<BlastReader> wall =
+      Make(R"({"components": {"BoxCollider": {"size": 0.5}, "BlastReader": {}}})", {.Position = Vec3(3, kLine, 0)})
+          ->Get<BlastReader>();
+  launcher->Shoot();
+  RunFrames(2);
+  launcher->Self().Destroy();
+  RunFrames(20);
+  ASSERT_EQ(wall->Read.size(), 1u);
+  ASSERT_TRUE(wall->Read[0]) << "the grenade answers for its launcher";
+  EXPECT_EQ(*wall->Read[0], std::tuple(world::ExplosionType::Small, 200.0f, 200.0f));
+  EXPECT_EQ(RootsNamed("launcher_grenade"), 0) << "with no pool to go back to, it is destroyed";
+}
+
+}  // namespace
+}  // namespace cast
