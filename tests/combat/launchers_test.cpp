@@ -195,5 +195,29 @@ TEST_F(Launchers, AGrenadeWhoseLauncherIsDeletedStillBurstsWithTheLaunchersValue
   EXPECT_EQ(RootsNamed("launcher_grenade"), 0) << "with no pool to go back to, it is destroyed";
 }
 
+TEST_F(Launchers, EachNewGunDeletedInMidActionLeavesNothingBehindAndLogsNoError) {
+  for (const char* path : {"weapons/rotary_gun", "weapons/plasma_gun_blue", "weapons/plasma_gun_red",
+                           "weapons/laser_gun", "weapons/rocket_launcher", "weapons/grenade_launcher"}) {
+    SCOPED_TRACE(path);
+    const Ref<SceneObject> gun =
+        Make(fmt::format(R"({{"extends": "{}", "components": {{"Rigidbody": {{"kinematic": true}}}}}})", path),
+             {.Position = Vec3(0, 5, 0)});
+    const Ref<ShotTarget> target = Target(6);
+    const Ref<RangeWeapon> weapon = gun->Get<RangeWeapon>();
+    ASSERT_TRUE(weapon);
+    weapon->Shoot();
+    RunFrames(4);
+    weapon->Shoot();
+    RunFrames(1);
+    gun->Destroy();
+    target->Self().Destroy();
+    RunFrames(200);
+    for (const char* left : {"rocket", "rocket_burst", "launcher_grenade", "tracer", "laser_beam", "plasma_bolt_blue",
+                             "plasma_bolt_red"}) {
+      EXPECT_EQ(RootsNamed(left), 0) << left;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cast

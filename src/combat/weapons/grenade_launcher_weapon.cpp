@@ -19,6 +19,8 @@ namespace {
 
 constexpr int kPoolMaxSize = 10000;
 constexpr float kShotVolume = 0.8f;
+// Below this a grenade has left the yard and will meet nothing.
+constexpr float kFallenOut = -20;
 
 Ref<IDamagable> FindDamagable(const engine::Collider& collider) {
   if (const Ref<IDamagable> found = collider.Self().Get<IDamagable>()) return found;
@@ -56,7 +58,19 @@ void GrenadeBullet::SetUp(Ref<frame::IVFXFactory> vfxFactory, Ref<frame::IAudioS
 void GrenadeBullet::PhysicsStep() {
   const Vec3 velocity = Rigidbody->Velocity();
   if (Length(velocity) > kEpsilon) Self().SetRotation(LookRotation(velocity));
-  if (ExplodeNextFrame) Explode();
+  if (ExplodeNextFrame) {
+    Explode();
+  } else if (Self().Position().y < kFallenOut) {
+    GoBack();
+  }
+}
+
+void GrenadeBullet::GoBack() {
+  if (_source) {
+    _source->ReturnGrenade(*this);
+  } else {
+    Self().Destroy();
+  }
 }
 
 void GrenadeBullet::CollisionEnter(const engine::Collision& collision) {
@@ -104,12 +118,7 @@ void GrenadeBullet::Explode() {
     if (body) body->AddForce(Vec3(direction.x, direction.y, 0) * GrandeLauncherWeapon::kHitForce, ForceMode::Impulse);
   }
   if (hitCharacter && _blood) SystemOf<Decals>().Project(*_blood, position, -kUp);
-
-  if (_source) {
-    _source->ReturnGrenade(*this);
-  } else {
-    Self().Destroy();
-  }
+  GoBack();
 }
 
 GrandeLauncherWeapon::GrandeLauncherWeapon() = default;

@@ -54,6 +54,8 @@ class GrenadeBullet final : public Component, public IExplosion, public engine::
 
  private:
   friend class GrandeLauncherWeapon;
+  // To the launcher's pool, or gone when there is none.
+  void GoBack();
 
   LayerMask _targetMask = LayerMask::All();
   Ref<SceneObject> _explosionOrigin;
