@@ -11,6 +11,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/scene/template_pool.h"
+#include "frame/settings/game_setting.h"
+#include "world/paint/paint_link.h"
 
 namespace cast {
 namespace {
@@ -20,6 +22,17 @@ int RootsNamed(std::string_view name) {
   return static_cast<int>(
       std::count_if(roots.begin(), roots.end(), [&](const SceneObject* root) { return root->Name() == name; }));
 }
+
+// The main setting of one memory tier, and nothing else.
+class OneSetting final : public frame::ISettingsManager {
+ public:
+  explicit OneSetting(std::string_view path) : _setting(LoadAsset<frame::GameSetting>(path)) { _setting->Initialize(); }
+  const frame::GameSetting& GetSetting(std::string_view) const override { return *_setting; }
+  void AddSetting(Asset<frame::GameSetting>) override {}
+
+ private:
+  Asset<frame::GameSetting> _setting;
+};
 
 // Reads a blast's values as the character's explosion strategy does: from the sender, while the record is handled.
 class BlastReader final : public Component, public IDamagable {
@@ -156,7 +169,17 @@ TEST_F(Launchers, AGrenadeBurstsOnWhatItMeetsNamesItsLauncherAndGoesBackToThePoo
 }
 
 TEST_F(Launchers, AGrenadeHurtsACharacterOncePaintsOnceAndPushesBodiesAlongThePlane) {
-  const int decals = SystemOf<Decals>().Count();
+  const Ref<world::PaintLink> paint =
+      Make(R"({"components": {"PaintLink": {"_decal": "paint/blood", "PaintData": "data/paint"}}})")
+          ->Get<world::PaintLink>();
+  paint->Setup(OneSetting("settings/main_setting_high"));
+  const int none = SystemOf<Decals>().Count();
+  const Ref<SceneObject> lone =
+      Make(R"({"components": {"BoxCollider": {"size": 0.4}, "ShotTarget": {}}})", {.Position = Vec3(20, kLine, 0)});
+  LooseGrenade(Vec3(20.5f, kLine, 0))->Explode();
+  EXPECT_EQ(lone->Get<ShotTarget>()->Records.size(), 1u);
+  EXPECT_EQ(SystemOf<Decals>().Count(), none) << "a blast that reaches only props paints nothing";
+
   const Ref<ShotTarget> legs = Target(1.2f, R"("_characterId": 7)");
   const Ref<ShotTarget> head = Target(1.4f, R"("_characterId": 7)");
   const Ref<SceneObject> crate = Make(R"({"components": {"Rigidbody": {"mass": 10, "useGravity": false},
@@ -164,20 +187,13 @@ TEST_F(Launchers, AGrenadeHurtsACharacterOncePaintsOnceAndPushesBodiesAlongThePl
                                       {.Position = Vec3(-0.8f, kLine + 0.6f, 0.5f)});
   LooseGrenade(Vec3(0, kLine, 0))->Explode();
   EXPECT_EQ(legs->Records.size() + head->Records.size(), 1u);
-  EXPECT_EQ(SystemOf<Decals>().Count(), decals + 1);
+  EXPECT_EQ(SystemOf<Decals>().Count(), none + 1);
   RunFrames(1);
   const Vec3 velocity = crate->Get<Rigidbody>()->Velocity();
   EXPECT_NEAR(velocity.z, 0, 1e-4f) << "pushes have no z";
   EXPECT_NEAR(Length(velocity), 200 / 10 * Length(Normalized(Vec3(-0.8f, 0.6f, 0.5f)) * Vec3(1, 1, 0)), 0.5f);
   EXPECT_LT(velocity.x, 0);
   EXPECT_GT(velocity.y, 0);
-
-  const Ref<SceneObject> lone =
-      Make(R"({"components": {"BoxCollider": {"size": 0.4}, "ShotTarget": {}}})", {.Position = Vec3(20, kLine, 0)});
-  const int before = SystemOf<Decals>().Count();
-  LooseGrenade(Vec3(20.5f, kLine, 0))->Explode();
-  EXPECT_EQ(lone->Get<ShotTarget>()->Records.size(), 1u);
-  EXPECT_EQ(SystemOf<Decals>().Count(), before) << "a blast that reaches only props paints nothing";
 }
 
 TEST_F(Launchers, AGrenadeWhoseLauncherIsDeletedStillBurstsWithTheLaunchersValues) {

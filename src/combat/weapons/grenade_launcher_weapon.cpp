@@ -4,8 +4,6 @@
 
 #include "engine/audio/sound_clip.h"
 #include "engine/content/fields.h"
-#include "engine/paint/decal_style.h"
-#include "engine/paint/decals.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -13,6 +11,7 @@
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
 #include "world/damage/char_provider.h"
+#include "world/paint/paint_link.h"
 
 namespace cast {
 namespace {
@@ -40,7 +39,6 @@ void GrenadeBullet::Describe(Fields& fields) {
   FIELD(_damage);
   FIELD(_explosionSound);
   FIELD(_explosionFxName);
-  FIELD(_blood);
   fields.Check(_expRange > 0 && _maxCollisions >= 1, "a grenade's blast needs a radius and room for one collider");
 }
 
@@ -117,7 +115,9 @@ void GrenadeBullet::Explode() {
     }
     if (body) body->AddForce(Vec3(direction.x, direction.y, 0) * GrandeLauncherWeapon::kHitForce, ForceMode::Impulse);
   }
-  if (hitCharacter && _blood) SystemOf<Decals>().Project(*_blood, position, -kUp);
+  if (hitCharacter) {
+    if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) paint->HandleDecal(position, LookRotation(-kUp));
+  }
   GoBack();
 }
 

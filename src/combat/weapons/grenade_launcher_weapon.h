@@ -15,7 +15,6 @@
 #include "world/damage/explosion.h"
 
 namespace engine {
-struct DecalStyle;
 class Rigidbody;
 class SoundClip;
 class TemplatePool;
@@ -64,7 +63,6 @@ class GrenadeBullet final : public Component, public IExplosion, public engine::
   float _damage = 50;
   Asset<SoundClip> _explosionSound;
   std::string _explosionFxName;
-  Asset<DecalStyle> _blood;
   Ref<frame::IVFXFactory> _vfxFactory;
   Ref<frame::IAudioService> _audioService;
   Ref<GrandeLauncherWeapon> _source;
