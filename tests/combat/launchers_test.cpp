@@ -107,6 +107,23 @@ TEST_F(Launchers, ASalvoBlastsWhereItsProbeMeetsAWallAndEveryRocketBurstsThere) 
   EXPECT_EQ(RootsNamed("rocket_burst"), 0);
 }
 
+TEST_F(Launchers, TwoSalvosInFlightEachBlastOnTheirOwn) {
+  const Ref<MultiBarrelRocketWeapon> launcher = Rockets();
+  const Ref<ShotTarget> wall = Target(10.7f);
+  launcher->Shoot();
+  RunFrames(6);
+  launcher->Shoot();
+  EXPECT_EQ(launcher->HandledObjects().size(), 8u);
+  RunFrames(12);
+  EXPECT_EQ(wall->Records.size(), 1u);
+  EXPECT_EQ(Played("rocket_blast"), 1) << "the first salvo ends without waiting for the second";
+  EXPECT_EQ(launcher->HandledObjects().size(), 4u);
+  RunFrames(6);
+  EXPECT_EQ(wall->Records.size(), 2u);
+  EXPECT_EQ(Played("rocket_blast"), 2);
+  EXPECT_TRUE(launcher->HandledObjects().empty());
+}
+
 TEST_F(Launchers, ABlastHurtsACharacterOnceAndAPropOncePerCollider) {
   const Ref<MultiBarrelRocketWeapon> launcher = Rockets();
   const Vec3 centre(6, kLine, 0);

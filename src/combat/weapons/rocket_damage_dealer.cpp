@@ -3,6 +3,7 @@
 #include "combat/weapons/hit_scan_weapon.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "frame/utils/debug_draw.h"
 #include "world/damage/char_provider.h"
 
 namespace cast {
@@ -10,6 +11,8 @@ namespace {
 
 // A blast takes no more colliders than this; the rest are left alone.
 constexpr size_t kMaxBlastColliders = 50;
+// Seconds the blast's sphere stays in the development view.
+constexpr float kBlastShown = 1;
 
 // On the collider's own object, else on its body's.
 Ref<IDamagable> FindDamagable(const Collider& collider) {
@@ -56,6 +59,7 @@ void RocketDamageDealer::DealDamage(Vec3 position) {
   const QueryFilter filter{.Layers = _targetMask, .MaxHits = kMaxBlastColliders};
   // Local: a blast may set off another inside GetDamage.
   std::vector<uint32_t> hitCharacters;
+  frame::DrawSphere(position, Quat(), _radius, Color(1, 0.4f, 0.1f, 1), kBlastShown);
   for (const Ref<Collider>& collider : OverlapSphere(position, _radius, filter)) {
     if (collider) TryDealDamage(*collider, hitCharacters, position);
   }
