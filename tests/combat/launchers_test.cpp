@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "combat/gun_test.h"
 #include "combat/weapons/grenade_launcher_weapon.h"
@@ -105,6 +106,25 @@ TEST_F(Launchers, ASalvoBlastsWhereItsProbeMeetsAWallAndEveryRocketBurstsThere) 
   RunFrames(160);
   EXPECT_EQ(RootsNamed("rocket"), 0);
   EXPECT_EQ(RootsNamed("rocket_burst"), 0);
+}
+
+TEST_F(Launchers, TheTubesTurnTowardTheTargetForASalvoAndSettleBackAfterIt) {
+  // A muzzle half a unit above the tubes' pivot, so that the line to the target differs from the tubes' axis.
+  const Ref<MultiBarrelRocketWeapon> launcher =
+      Make(R"({"extends": "weapons/rocket_launcher", "components": {"Rigidbody": {"kinematic": true},
+                 "HitScanWeapon": {"_rocketSpeed": 20}}, "change": {"Muzzle": {"position": [0, 0.5, 0.7]}}})",
+           {.Position = Vec3(0, 5, 0)})
+          ->Get<MultiBarrelRocketWeapon>();
+  Target(10.7f, "", false)->Self().SetPosition(Vec3(10.7f, 5.5f, 0));
+  const Ref<SceneObject> tubes = launcher->Self().Find("Model");
+  const Quat start = tubes->LocalRotation();
+  launcher->Shoot();
+  const float turned = glm::degrees(2 * std::acos(std::min(1.0f, std::abs(glm::dot(tubes->LocalRotation(), start)))));
+  EXPECT_NEAR(turned, glm::degrees(std::atan2(0.5f, 10.45f)), 0.3f);
+  RunFrames(18);
+  ASSERT_FALSE(launcher->RocketDealer().IsAttacking()) << "the salvo has blasted";
+  RunFrames(16);
+  EXPECT_NEAR(std::abs(glm::dot(tubes->LocalRotation(), start)), 1, 1e-5f) << "back within half a second";
 }
 
 TEST_F(Launchers, TwoSalvosInFlightEachBlastOnTheirOwn) {
