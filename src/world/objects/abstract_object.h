@@ -30,7 +30,8 @@ class AbstractObject : public engine::Component, public IDamagable, public IRepo
   void SetNameKey(std::string id) { _nameKey = std::move(id); }
   // While the object is alive and its component enabled.
   bool CanSave() const override;
-  const IHealth& Health() const { return _health; }
+  // The object's own health; a unit answers with its head's.
+  virtual const IHealth& Health() const { return _health; }
   // The drag behaviour set in content; none when the object cannot be dragged.
   engine::Ref<AbstractDraggable> Draggable() const { return _draggable; }
   virtual engine::Ref<IDraggable> Drag() const;
