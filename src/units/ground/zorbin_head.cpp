@@ -128,7 +128,7 @@ void ZorbinHead::GetDamage(world::DamageArgs& args) {
   AccumulatedDamage += args.Amount;
   _health.GetDamage(args);
   if ((args.HitType & HitType::Elemental) == HitType::Elemental) return;
-  if (const Ref<world::PaintLink> paint = world::PaintLink::Instance()) {
+  if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) {
     paint->HandleDecal(args.HitPoint, LookRotation(-args.Normal));
   }
   HitReaction(args);
