@@ -78,6 +78,7 @@ BehaviourTreeBuilder& Gubba::OnHeavyDamage(BehaviourTreeBuilder& builder) {
       .Condition("Has Weapon", [this] { return _head->LastDealDamageWeapon && !_target; })
       .Do("Set Target",
           [this] {
+            LogInfo("Set Weapon Target");
             _target = &_head->LastDealDamageWeapon->Self();
             return NodeStatus::Success;
           })
