@@ -10,6 +10,9 @@
 #include "sandbox/camera/camera_controller.h"
 #include "sandbox/camera/camera_follow.h"
 #include "sandbox/inventory/inventory_controller.h"
+#include "sandbox/save/game_save_window.h"
+#include "sandbox/save/sandbox_save_service.h"
+#include "sandbox/save/save_data_provider.h"
 #include "sandbox/scene/game_hud_window.h"
 #include "sandbox/scene/hud_controllers.h"
 #include "sandbox/selection/select_controller.h"
@@ -29,6 +32,8 @@ void GameUiInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_conversation);
   REQUIRED_FIELD(_home);
   REQUIRED_FIELD(_restart);
+  REQUIRED_FIELD(_saveButton);
+  REQUIRED_FIELD(_saveWindow);
   REQUIRED_FIELD(_shootingLine);
   REQUIRED_FIELD(_unlockHolder);
   REQUIRED_FIELD(_cameraFollow);
@@ -46,17 +51,28 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
   // Drawn in sibling order, later on top: the inventory and its buttons, then the menu, the line and the dialog.
   RegisterUiView<UnlockHolderController, UnlockHolderView>(builder, _unlockHolder, canvas);
   RegisterUiView<InventoryController, InventoryView>(builder, _inventory, canvas);
-  RegisterUiView<SandboxHomeController, HomeView, IInventoryButtonController>(builder, _home, canvas);
-  RegisterUiView<SandBoxRestartController, RestartView, IInventoryButtonController>(builder, _restart, canvas);
+  // The row's buttons go by these names in scripts.
+  RegisterUiView<SandboxHomeController, HomeView, IInventoryButtonController>(builder, _home, canvas)
+      ->Self()
+      .SetName("HomeButton");
+  RegisterUiView<SandBoxRestartController, RestartView, IInventoryButtonController>(builder, _restart, canvas)
+      ->Self()
+      .SetName("RestartButton");
+  RegisterUiView<SaveButtonControllerController, SaveMenuButtonView, IInventoryButtonController>(builder, _saveButton,
+                                                                                                 canvas)
+      ->Self()
+      .SetName("SaveButton");
   RegisterUiView<SelectController, SelectMenuView>(builder, _selectMenu, canvas);
   RegisterUiView<ShootingLineController, ShootingLineView, world::IShootingLineController>(builder, _shootingLine,
                                                                                            canvas);
   RegisterUiView<CameraFollowController, CameraFollowView>(builder, _cameraFollow, canvas);
+  RegisterUiView<GameSaveController, GameSaveView>(builder, _saveWindow, canvas);
   RegisterUiView<ConversationController, ConversationView>(builder, _conversation, canvas);
   builder.OnBuilt([](Scope& scope) { scope.Get<InventoryController>().SetResolver(scope); });
   builder.Add<DoubleClickService, IDoubleClickService>();
   builder.Add<SelectionService, ISelectionService>();
   frame::RegisterWindow<GameHudWindow>(builder);
+  frame::RegisterWindow<GameSaveWindow>(builder);
   frame::RegisterWindowsController(builder, frame::UiScope::Local, canvas);
 }
 

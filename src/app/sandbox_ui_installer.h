@@ -1,7 +1,7 @@
 #pragma once
 
-// The sandbox's UI: its canvas, every HUD view with its controller, the HUD window and the scene's window controller,
-// and the selection that opens the action menu.
+// The sandbox's UI: its canvas, every HUD view with its controller, the HUD and save windows and the scene's window
+// controller, and the selection that opens the action menu.
 
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
@@ -30,6 +30,8 @@ class GameUiInstaller final : public engine::Installer {
   engine::Template _conversation;
   engine::Template _home;
   engine::Template _restart;
+  engine::Template _saveButton;
+  engine::Template _saveWindow;
   engine::Template _shootingLine;
   engine::Template _unlockHolder;
   engine::Template _cameraFollow;

@@ -1,5 +1,7 @@
 #include "sandbox/save/sandbox_save_service.h"
 
+#include <cmath>
+
 #include "characters/character.h"
 #include "combat/weapon.h"
 #include "engine/core/log.h"
@@ -18,17 +20,32 @@
 namespace sandbox {
 namespace {
 
-// Seam: the character's own part of its record. The character's health, dancing and facing join here once
-// cast::Character has Save() and Load(); until then its body's transform is what is kept.
+// The character keeps its own part of the record: where its body stands, its health, dancing and facing.
 CharacterExtraData SaveCharacter(const cast::Character& character) {
+  const cast::CharacterExtraData own = character.Save();
   CharacterExtraData data;
-  data.BodyTransformData = TransformData::From(character.Body());
-  data.BodyTransformData.Position.Z = 0;
-  data.TargetRotation = data.BodyTransformData.Rotation;
+  data.BodyTransformData.Position = JsonVector3::From(own.Position);
+  data.BodyTransformData.Rotation = JsonQuaternion::From(own.Rotation);
+  data.BodyTransformData.Scale = JsonVector3::From(own.Scale);
+  data.Health = own.Health;
+  data.IsDancing = own.IsDancing;
+  data.TargetRotation = JsonQuaternion::From(own.TargetRotation);
   return data;
 }
 
-void LoadCharacter(cast::Character&, const CharacterExtraData&) {}
+void LoadCharacter(cast::Character& character, const CharacterExtraData& data) {
+  cast::CharacterExtraData own;
+  own.Position = data.BodyTransformData.Position.AsVec();
+  own.Rotation = data.BodyTransformData.Rotation.AsQuat();
+  own.Scale = data.BodyTransformData.Scale.AsVec();
+  // A health that went bad in the file is no health to set, and none is more than the character can have.
+  own.Health = std::isfinite(data.Health) ? std::min(data.Health, character.Health().MaxHealth())
+                                          : character.Health().CurrentHealth();
+  own.IsDancing = data.IsDancing;
+  // Kept raw: the character keeps the facing it has when this one is worn down to nothing.
+  own.TargetRotation = Quat(data.TargetRotation.W, data.TargetRotation.X, data.TargetRotation.Y, data.TargetRotation.Z);
+  character.Load(own);
+}
 
 // A place that went bad in the file is skipped, with the rest of the scene still loading.
 bool Placeable(const TransformData& transform, const std::string& id) {

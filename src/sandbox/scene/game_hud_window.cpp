@@ -3,6 +3,7 @@
 #include "frame/speed/time_scale_controller.h"
 #include "sandbox/camera/camera_follow.h"
 #include "sandbox/inventory/inventory_controller.h"
+#include "sandbox/save/game_save_window.h"
 #include "sandbox/scene/hud_controllers.h"
 #include "sandbox/selection/select_controller.h"
 
@@ -14,7 +15,9 @@ void GameHudWindow::AddControllers() {
   AddAt<frame::TimeScaleController>(5);
   AddAt<InventoryController>(7);
   AddAt<SelectController>(8);
+  // Each row button is put first in the row as it is ordered, so they are taken right to left.
   AddAt<SandBoxRestartController>(9);
+  AddAt<SaveButtonControllerController>(8);
   AddAt<SandboxHomeController>(7);
   AddAt<UnlockHolderController>(9);
   AddAt<ShootingLineController>(11);

@@ -19,7 +19,7 @@ class GameHudWindow final : public frame::WindowBase, public frame::INoneHidden 
   void AddControllers() override;
 
  private:
-  // Only those the scope has: the daily reward, events, keypad, roulette, follow, tips, shop and save
+  // Only those the scope has: the daily reward, events, keypad, roulette, follow, tips, shop
   // controllers join as their slices land, at the orders of their places.
   template <class T>
   void AddAt(int order) {
