@@ -7,6 +7,7 @@
 
 #include "by_finger.h"
 #include "characters/character.h"
+#include "characters/locomotion/custom_character_controller.h"
 #include "characters/parts/character_part.h"
 #include "characters/props/character_prop_handler.h"
 #include "characters/props/custom_prop.h"
@@ -67,7 +68,8 @@ void AddHealth(IRepositoryEntity& entity, Json& facts) {
   if (auto* character = dynamic_cast<cast::Character*>(&entity)) AddHealth(character->Health(), facts);
 }
 
-// The ragdoll's state name, the team, the height of the head, how many limbs are lost and the id of what it holds.
+// The ragdoll's state name, the team, the height of the head, how many limbs are lost, the id of what it holds and
+// whether it dances.
 void AddCharacterFacts(cast::Character& character, Json& facts) {
   facts["ragdoll"] = engine::EnumName(character.State());
   facts["team"] = engine::EnumName(character.CharacterTeam);
@@ -79,6 +81,7 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   const Ref<cast::CustomProp> prop = character.PropHandler().IsPickedUp() ? character.PropHandler().Prop() : nullptr;
   const Ref<cast::Weapon> weapon = prop ? prop->Self().GetInParents<cast::Weapon>() : nullptr;
   facts["holding"] = weapon ? Json(weapon->NameKey()) : Json();
+  facts["dancing"] = character.Locomotion().IsDancing();
 }
 
 Json Facts(IRepositoryEntity& entity, const std::string* label) {

@@ -65,7 +65,10 @@ void GameSavePanel::SetUp(const DataComposite& save, GameSaveController& control
   DeleteButton->Self().SetActive(canDelete);
   if (canDelete) DeleteButton->Clicked().Subscribe(*this, [this] { OnDelete(); });
   SaveSprite->SetActive(false);
-  const bool fallback = canDelete && save.Data->PreviewImage.size() <= kMinPreviewText;
+  // A short text holds no picture, and the 1 x 1 one stands for a picture that was missing or bad.
+  const bool unusable = save.Data->PreviewImage.size() <= kMinPreviewText || !save.Texture ||
+                        (save.Texture->Width <= 1 && save.Texture->Height <= 1);
+  const bool fallback = canDelete && unusable;
   FallbackImage->SetActive(fallback);
   PreviewImage->Self().SetActive(!fallback);
 }
