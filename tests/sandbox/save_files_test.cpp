@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include "characters/character.h"
+#include "characters/locomotion/custom_character_controller.h"
+#include "combat/weapon.h"
 #include "engine/container/scope_root.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
@@ -235,6 +238,49 @@ TEST_F(SandboxSaves, ALoadSkipsUnknownIdsAndBadPlacesAndTheSkipPreferenceOnce) {
   EXPECT_LT(Distance(Places()[0], {2, 1, 0}), 0.05f);
   RunFor(0.6f);
   EXPECT_FLOAT_EQ(Camera().Zoom(), zoom);
+}
+
+TEST_F(SandboxSaves, PeopleComeBackWithTheirHealthDancingAndFacingBesideTheirGunsEachWithItsOwnRecord) {
+  const Ref<cast::Character> slim = Factory().Create<cast::Character>("slim", {-2, 0, 0}, Euler(0, 90, 0));
+  const Ref<cast::Character> butch = Factory().Create<cast::Character>("butch", {3, 0, 0}, Euler(0, -90, 0));
+  Factory().Create<cast::Weapon>("rifle", {0.5f, 0.3f, 0});
+  RunFrames(2);
+  slim->HealthRecord().GetDamageSilent(35);
+  slim->Locomotion().Dance(true);
+  slim->TargetRotation = Euler(0, 90, 0);
+  butch->TargetRotation = Euler(0, -90, 0);
+  const std::shared_ptr<GameSave> save = Service().CreateSave(std::string(kAutoSaveName));
+  std::optional<RepositoryData> record = ParseRepositoryData(save->Find(kRepositoryKey)->Data);
+  ASSERT_TRUE(record);
+  ASSERT_EQ(record->CharacterSaveDatas.size(), 2u);
+  EXPECT_FLOAT_EQ(record->CharacterSaveDatas[0].ExtraData.Health, 65);
+  EXPECT_TRUE(record->CharacterSaveDatas[0].ExtraData.IsDancing);
+  ASSERT_EQ(record->WeaponSaveDatas.size(), 1u);
+  EXPECT_EQ(record->WeaponSaveDatas[0].FactoryId, "rifle");
+  // An id that makes no one, first in the list, takes no one's record with it.
+  record->CharacterSaveDatas.insert(record->CharacterSaveDatas.begin(), record->CharacterSaveDatas[1]);
+  record->CharacterSaveDatas[0].FactoryId = "nobody";
+  save->SavableData[0].Data = ToJson(*record);
+  ASSERT_TRUE(Provider().SaveAutoSave(save, std::make_shared<Image>(1, 1)));
+
+  Open();
+  RunFor(0.8f);
+  EXPECT_FALSE(Service().IsLoading());
+  const auto& people = Repository().Characters().Items();
+  ASSERT_EQ(people.size(), 2u);
+  EXPECT_EQ(people[0]->NameKey(), "slim");
+  EXPECT_FLOAT_EQ(people[0]->Health().CurrentHealth(), 65);
+  EXPECT_TRUE(people[0]->Locomotion().IsDancing());
+  EXPECT_LT(Angle(people[0]->TargetRotation, Euler(0, 90, 0)), 1);
+  EXPECT_LT(Distance(people[0]->Body().Position(), {-2, 0, 0}), 0.1f);
+  EXPECT_EQ(people[1]->NameKey(), "butch");
+  EXPECT_FLOAT_EQ(people[1]->Health().CurrentHealth(), people[1]->Health().MaxHealth());
+  EXPECT_FALSE(people[1]->Locomotion().IsDancing());
+  EXPECT_LT(Angle(people[1]->TargetRotation, Euler(0, -90, 0)), 1);
+  ASSERT_EQ(Repository().Weapons().Items().size(), 1u);
+  EXPECT_EQ(Repository().Weapons().Items()[0]->NameKey(), "rifle");
+  // Made where it lay; with no floor under this scene it has been falling since.
+  EXPECT_NEAR(Repository().Weapons().Items()[0]->Self().Position().x, 0.5f, 0.05f);
 }
 
 }  // namespace
