@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "frame/services/analytics.h"
 #include "sandbox/save/game_save_window.h"
 #include "sandbox/save/sandbox_save_service.h"
 #include "sandbox/save/save_data_provider.h"
@@ -123,6 +124,10 @@ TEST_F(SaveWindow, AnImportIsANewSlotOfTheSharedSaveWithTheFallbackPictureAndEmp
   EXPECT_EQ(imported.TimeStamp, slot.TimeStamp);
   EXPECT_EQ(imported.SavableData, slot.SavableData);
   EXPECT_EQ(Cells(), (std::vector<std::string>{"SaveSlot+delete", "SaveSlot+delete+fallback", "NewSave"}));
+  const std::deque<std::string>& sent = SystemOf<frame::Analytics>().Sent();
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(sent.end() - 2, sent.end()),
+            (std::vector<std::string>{"SaveSystem:CreateSave", "SaveSystem:LoadFromShare"}));
 }
 
 TEST_F(SaveWindow, AClipboardThatHoldsNoSaveOrCannotBeStoredIsLeftAsItWas) {
