@@ -74,6 +74,7 @@ class Weapon : public Component,
   // Only a plain ray-cast hit shows one: blasts and flames mixed in show nothing.
   virtual void HitEffect(DamageArgs& args);
   void HitSound(DamageArgs& args);
+  Ref<frame::IAudioService> AudioService() const { return _audioService; }
 
   Ref<AbstractDraggable> _drag;
 
