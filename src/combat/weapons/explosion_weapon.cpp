@@ -53,8 +53,12 @@ void ExplosionWeapon::Explosion() {
   _isExplode = true;
   const Vec3 origin = _explosionOrigin ? _explosionOrigin->Position() : Self().Position();
   // This blast's own lists: a blast it sets off runs inside the loop below with lists of its own.
-  const std::vector<Ref<engine::Collider>> colliders =
+  std::vector<Ref<engine::Collider>> colliders =
       OverlapSphere(origin, _expRange, {.Layers = _targetMask, .MaxHits = static_cast<size_t>(_maxCollisions)});
+  // Nearest first, so a character is reached through the hit volume nearest the blast.
+  std::ranges::stable_sort(colliders, std::less{}, [origin](const Ref<engine::Collider>& col) {
+    return LengthSquared(col->ClosestPoint(origin) - origin);
+  });
   std::vector<uint32_t> cashedId;
   PlayFx();
   const Vec3 position = Self().Position();

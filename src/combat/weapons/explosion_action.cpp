@@ -1,0 +1,19 @@
+#include "combat/weapons/explosion_action.h"
+
+#include "combat/weapons/explosion_weapon.h"
+#include "engine/content/fields.h"
+
+namespace cast {
+
+void ExplosionAction::Describe(Fields& fields) {
+  SelectableAction::Describe(fields);
+  REQUIRED_FIELD(_weapon);
+}
+
+void ExplosionAction::Do() {
+  if (_weapon) _weapon->Explosion();
+}
+
+REGISTER_TYPE(ExplosionAction);
+
+}  // namespace cast
