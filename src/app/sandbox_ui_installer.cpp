@@ -7,8 +7,11 @@
 #include "frame/services/time_services.h"
 #include "frame/settings/graphic_settings.h"
 #include "frame/windows/register_ui.h"
+#include "frame/windows/window_messages.h"
+#include "sandbox/c4/c4_menu.h"
 #include "sandbox/camera/camera_controller.h"
 #include "sandbox/camera/camera_follow.h"
+#include "sandbox/drag/draggable_ray_cast_controller.h"
 #include "sandbox/inventory/inventory_controller.h"
 #include "sandbox/save/game_save_window.h"
 #include "sandbox/save/sandbox_save_service.h"
@@ -40,6 +43,7 @@ void GameUiInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_panels);
   REQUIRED_FIELD(_blocked);
   REQUIRED_FIELD(_selectionSettings);
+  REQUIRED_FIELD(_c4Menu);
 }
 
 void GameUiInstaller::Install(ScopeBuilder& builder) {
@@ -63,6 +67,7 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
       ->Self()
       .SetName("SaveButton");
   RegisterUiView<SelectController, SelectMenuView>(builder, _selectMenu, canvas);
+  RegisterUiView<C4MenuController, C4MenuView>(builder, _c4Menu, canvas);
   RegisterUiView<ShootingLineController, ShootingLineView, world::IShootingLineController>(builder, _shootingLine,
                                                                                            canvas);
   RegisterUiView<CameraFollowController, CameraFollowView>(builder, _cameraFollow, canvas);

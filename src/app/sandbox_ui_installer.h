@@ -28,6 +28,7 @@ class GameUiInstaller final : public engine::Installer {
   engine::Template _inventory;
   engine::Template _selectMenu;
   engine::Template _conversation;
+  engine::Template _c4Menu;
   engine::Template _home;
   engine::Template _restart;
   engine::Template _saveButton;

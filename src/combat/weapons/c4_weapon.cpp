@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/weapons/snap.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/content/fields.h"
 #include "frame/audio/audio_service.h"
@@ -44,8 +45,7 @@ std::optional<ActionList> C4Weapon::GetActions() {
 void C4Weapon::StartTimer(float duration) {
   if (_canvas) _canvas->SetActive(true);
   _tween.Kill();
-  if (const Ref<frame::IAudioService> audio = AudioService())
-    audio->PlayOneShot(_activateAudio, Self().Position(), 0.8f);
+  PlayHere(_activateAudio, 0.8f);
   _maxValue = duration;
   _currentTimer.Set(static_cast<int>(std::ceil(duration)));
   _tween = TweenValue(Self(), duration, 0.0f, duration, [this](float left) { OnTick(left); })
@@ -63,7 +63,17 @@ void C4Weapon::OnTick(float left) {
   _currentTimer.Set(static_cast<int>(std::ceil(left)));
   if (left > kBeepTo && left < kBeepFrom && !_beepPlayed) {
     _beepPlayed = true;
-    if (const Ref<frame::IAudioService> audio = AudioService()) audio->PlayOneShot(_beep, Self().Position(), 0.6f);
+    PlayHere(_beep, 0.6f);
+  }
+}
+
+// Through the scene's sound service, else through the charge's own source.
+void C4Weapon::PlayHere(const Asset<SoundClip>& clip, float volume) {
+  if (const Ref<frame::IAudioService> audio = AudioService())
+    return audio->PlayOneShot(clip, Self().Position(), volume);
+  if (const Ref<AudioSource> source = Self().Get<AudioSource>(); source && clip) {
+    source->SetVolume(volume);
+    source->Play(clip);
   }
 }
 

@@ -37,6 +37,7 @@ class C4Weapon final : public ExplosionWeapon {
 
  private:
   void OnTick(float left);
+  void PlayHere(const Asset<SoundClip>& clip, float volume);
 
   Ref<SceneObject> _canvas;
   // Scaled along x by the fraction of time left.

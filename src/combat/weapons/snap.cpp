@@ -2,6 +2,7 @@
 
 #include "characters/character.h"
 #include "characters/parts/character_part.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/content/fields.h"
 #include "engine/physics/collider.h"
@@ -61,7 +62,7 @@ void Snap::CollisionEnter(const Collision& col) {
   _restores.EndActivities();
   _snapped = true;
   _listWithCashedColliders.clear();
-  if (_audioService) _audioService->PlayOneShot(_attachSound, Self().Position(), 1);
+  PlayHere(_attachSound);
   if (_rigidbody->Interpolates()) {
     _hasInterpolait = true;
     _rigidbody->SetInterpolate(false);
@@ -112,6 +113,12 @@ void Snap::SetTarget(Vec3 point, Vec3 normal) {
   if (_rotateOnSnap && _model) _model->SetRotation(FromToRotation(_model->Right(), normal) * _model->Rotation());
 }
 
+// Through the scene's sound service, else through the object's own source.
+void Snap::PlayHere(const Asset<SoundClip>& clip) {
+  if (_audioService) return _audioService->PlayOneShot(clip, Self().Position(), 1);
+  if (const Ref<AudioSource> source = Self().Get<AudioSource>(); source && clip) source->Play(clip);
+}
+
 void Snap::LateStep() {
   if (!_snappedToChar) return;
   Self().SetLocalPose({_targetPosition, _targetRight, Self().LocalScale()});
@@ -126,7 +133,7 @@ void Snap::Detach() {
   Self().SetParent({});
   _rigidbody->SetKinematic(false);
   _snappedToChar = false;
-  if (_audioService) _audioService->PlayOneShot(_detachSound, Self().Position(), 1);
+  PlayHere(_detachSound);
   _restores.Run(Restore());
   OnDetach();
 }

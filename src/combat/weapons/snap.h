@@ -53,6 +53,7 @@ class Snap : public engine::Component, public engine::ICollisionListener {
   void SnapToCharacter(const engine::Collision& col);
   void Detach();
   engine::Task<> Restore();
+  void PlayHere(const engine::Asset<engine::SoundClip>& clip);
 
   engine::Asset<engine::SoundClip> _attachSound;
   engine::Asset<engine::SoundClip> _detachSound;

@@ -1,6 +1,7 @@
 #include "sandbox/scene/game_hud_window.h"
 
 #include "frame/speed/time_scale_controller.h"
+#include "sandbox/c4/c4_menu.h"
 #include "sandbox/camera/camera_follow.h"
 #include "sandbox/inventory/inventory_controller.h"
 #include "sandbox/save/game_save_window.h"
@@ -12,6 +13,7 @@ namespace sandbox {
 void GameHudWindow::AddControllers() {
   // The orders follow from the full list: a controller's place less the inventory buttons and events strip before it.
   AddAt<ConversationController>(0);
+  AddAt<C4MenuController>(2);
   AddAt<frame::TimeScaleController>(5);
   AddAt<InventoryController>(7);
   AddAt<SelectController>(8);
