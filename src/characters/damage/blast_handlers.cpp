@@ -103,13 +103,15 @@ class ExplosionCharacterHandler final : public ICharDamageHandler {
     return Distance(point, head->Self().Position()) > Distance(point, legs->Self().Position());
   }
 
-  // The push stays in the play plane, whatever depth the blast came from.
+  // The push stays in the play plane, whatever depth the blast came from. It is a force held for one physics step,
+  // so each part takes that much impulse.
   void AddForce(const world::IExplosion& explosion, const DamageArgs& args) {
+    const float step = Time().PhysicsStep();
     const Vec3 force(args.Normal.x * explosion.HitForce() * 5, args.Normal.y * explosion.HitForce() * 5, 0);
     for (const Ref<CharacterPart>& part : _tempCharParts) {
       if (!part || part->Disconnected) continue;
       if (const Ref<MuscleRelay> muscle = part->MuscleBroadcaster())
-        muscle->Hit(explosion.UnPin(), force, args.HitPoint);
+        muscle->Hit(explosion.UnPin(), force * step, args.HitPoint);
     }
   }
 
