@@ -3,6 +3,7 @@
 #include "combat/gun_test.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "world/damage/elemental_damage_handler.h"
 
 namespace cast {
 
@@ -128,6 +129,19 @@ TEST_F(BlastTest, AHardKnockSetsOffOnlyThePlainExplosive) {
   EXPECT_FALSE(thrown[0]);
   EXPECT_TRUE(thrown[1] && !thrown[1]->IsExploded());
   EXPECT_TRUE(thrown[2] && !thrown[2]->IsExploded());
+}
+
+TEST_F(BlastTest, TheFireBottleSetsAlightWhatItReaches) {
+  const Ref<ExplosionWeapon> bottle = Explosive("molotov", {0, 5, 0});
+  const Ref<ShotTarget> fixed =
+      Make(R"({"components": {"BoxCollider": {"size": 0.3}, "ShotTarget": {}}})", {.Position = Vec3(-1, 5, 0)})
+          ->Get<ShotTarget>();
+  bottle->Explosion();
+  ASSERT_EQ(fixed->Records.size(), 1u);
+  EXPECT_EQ(fixed->Records[0].HitType, HitType::Elemental);
+  const Ref<world::IElementalDamageDealer> fire = fixed->Records[0].Sender.As<world::IElementalDamageDealer>();
+  ASSERT_TRUE(fire);
+  EXPECT_EQ(fire->ElementalType(), world::ElementalType::Fire);
 }
 
 TEST_F(BlastTest, TheExplodeEntryAndDeathBothSetItOff) {
