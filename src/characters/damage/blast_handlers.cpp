@@ -13,6 +13,7 @@
 #include "engine/tasks/task.h"
 #include "frame/prefs/hashes.h"
 #include "world/damage/explosion.h"
+#include "world/paint/paint_link.h"
 
 namespace cast {
 
@@ -159,6 +160,9 @@ class HitObjectDamageHandler : public ICharDamageHandler {
     if (_character->Health().HealthPercent() == 0) _character->Death(part.PartType(), args);
     _character->PlayDamageAudio(PartMaterial::Meat);
     RestartTakeDamage(*_character, args.HitPoint);
+    if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) {
+      paint->HandleDecal(args.HitPoint, LookRotation(-args.Normal));
+    }
   }
 
   Ref<Character> _character;

@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/scenery.h"
+#include "world/paint/paint_link.h"
 
 namespace cast {
 
@@ -84,6 +85,7 @@ bool ExplosionWeapon::TryDealDamage(engine::Collider& col, std::vector<uint32_t>
     const uint32_t id = volume->CharacterId();
     if (std::ranges::find(cashedId, id) != cashedId.end()) return true;
     cashedId.push_back(id);
+    if (_paintBlood) Paint(Self().Position(), normal);
   }
   DoDamage(normal, *damagable, col);
   return false;
@@ -97,6 +99,10 @@ DamageArgs ExplosionWeapon::BlastRecord(Vec3 normal, engine::Collider& col, worl
 void ExplosionWeapon::DoDamage(Vec3 normal, IDamagable& damagable, engine::Collider& col) {
   DamageArgs args = BlastRecord(normal, col, world::HitType::Explosion);
   damagable.GetDamage(args);
+}
+
+void ExplosionWeapon::Paint(Vec3 point, Vec3 normal) {
+  if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) paint->HandleDecal(point, LookRotation(normal));
 }
 
 void ExplosionWeapon::PlayFx() {

@@ -49,6 +49,8 @@ class ExplosionWeapon : public Weapon, public IExplosion, public engine::ICollis
   // True when the collider stands for a character already reached: no damage and no push for it.
   bool TryDealDamage(engine::Collider& col, std::vector<uint32_t>& cashedId, Vec3 normal);
   void PlayFx();
+  // A blood splat at the point, looking along the normal.
+  void Paint(Vec3 point, Vec3 normal);
 
   LayerMask _targetMask = LayerMask::All();
   Ref<SceneObject> _explosionOrigin;
