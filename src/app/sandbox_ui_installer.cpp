@@ -43,7 +43,7 @@ void GameUiInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_panels);
   REQUIRED_FIELD(_blocked);
   REQUIRED_FIELD(_selectionSettings);
-  REQUIRED_FIELD(_c4Menu);
+  FIELD(_c4Menu);
 }
 
 void GameUiInstaller::Install(ScopeBuilder& builder) {
@@ -67,7 +67,8 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
       ->Self()
       .SetName("SaveButton");
   RegisterUiView<SelectController, SelectMenuView>(builder, _selectMenu, canvas);
-  RegisterUiView<C4MenuController, C4MenuView>(builder, _c4Menu, canvas);
+  // Scenes without timed charges may leave the keypad out.
+  if (_c4Menu) RegisterUiView<C4MenuController, C4MenuView>(builder, _c4Menu, canvas);
   RegisterUiView<ShootingLineController, ShootingLineView, world::IShootingLineController>(builder, _shootingLine,
                                                                                            canvas);
   RegisterUiView<CameraFollowController, CameraFollowView>(builder, _cameraFollow, canvas);

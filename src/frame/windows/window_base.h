@@ -37,6 +37,11 @@ class WindowBase : public engine::Object, public IWindow {
   void AddController() {
     _controllers.push_back(&_container->Get<T>());
   }
+  // Whether the scope has a T, for controllers that some scenes leave out.
+  template <class T>
+  bool Has() const {
+    return static_cast<bool>(_container->Find<T>());
+  }
   // Applies every order first, then shows and hides: for windows that choose their own orders in SetState.
   void ProcessState();
 

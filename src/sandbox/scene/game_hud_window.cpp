@@ -13,7 +13,7 @@ namespace sandbox {
 void GameHudWindow::AddControllers() {
   // The orders follow from the full list: a controller's place less the inventory buttons and events strip before it.
   AddAt<ConversationController>(0);
-  AddAt<C4MenuController>(2);
+  if (Has<C4MenuController>()) AddAt<C4MenuController>(2);
   AddAt<frame::TimeScaleController>(5);
   AddAt<InventoryController>(7);
   AddAt<SelectController>(8);
