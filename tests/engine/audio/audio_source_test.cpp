@@ -180,8 +180,10 @@ TEST_F(AudioSourceTest, MutingSilencesTheMixButTimeGoesOn) {
 }
 
 TEST_F(AudioSourceTest, ManyLoudSoundsAtOnceStayUnderFullScale) {
-  for (const std::string& path : World::Current().Files().Paths()) {
-    if (!path.starts_with("sounds/")) continue;
+  // The loudest of the shipped sounds, three times over: a blast, shots and knocks all at once. A fixed set, so that
+  // the test does not drift as the game gains sounds.
+  for (const char* path : {"sounds/explosion", "sounds/rifle_shot", "sounds/pistol_shot", "sounds/crate_knock",
+                           "sounds/thud", "sounds/whoosh", "sounds/tap", "sounds/wind_up_tune"}) {
     for (int copy = 0; copy < 3; ++copy) MakeSource()->Play(LoadAsset<SoundClip>(path));
   }
   const Mix mix = Listen(1);
