@@ -10,14 +10,21 @@
 #include "frame/services/scene_loader.h"
 #include "frame/services/time_services.h"
 #include "frame/settings/game_setting.h"
+#include "frame/settings/graphic_settings.h"
 #include "frame/windows/window_messages.h"
 #include "sandbox/camera/camera_controller.h"
 #include "sandbox/drag/draggable_ray_cast_controller.h"
+#include "sandbox/inventory/inventory_controller.h"
+#include "sandbox/inventory/item_notification_service.h"
 #include "sandbox/objects/factories.h"
 #include "sandbox/objects/sandbox_repository.h"
 #include "sandbox/save/sandbox_save_service.h"
 #include "sandbox/save/save_data_provider.h"
 #include "sandbox/scene/game_hud_window.h"
+#include "sandbox/selection/select_controller.h"
+#include "sandbox/selection/selection_service.h"
+#include "sandbox/tips/tip_service.h"
+#include "sandbox/tips/tutorial_service.h"
 #include "world/services/slow_motion_service.h"
 
 namespace app {
@@ -72,8 +79,16 @@ void GameScriptableInstaller::Install(ScopeBuilder& builder) {
   builder.AddAsset(_slowMoData);
 }
 
-void SandBoxInitializeInstaller::Install(ScopeBuilder& builder) { builder.Add<GameInitialize>(); }
+void SandBoxInitializeInstaller::Install(ScopeBuilder& builder) {
+  builder.Add<TutorialService, ITutorialService>();
+  builder.Add<TipService>();
+  builder.Add<ItemNotificationService>();
+  builder.Add<GameInitialize>();
+}
 
 void GameInitialize::Initialize() { frame::OpenWindow<GameHudWindow>(); }
+
+// The daily reward goes first once it lands, then the hand tutorial; both end with the scene.
+void GameInitialize::PostStart() { Run(_tutorialService.TryShowTutorial()); }
 
 }  // namespace app

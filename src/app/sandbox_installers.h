@@ -20,6 +20,7 @@ class VFXData;
 
 namespace sandbox {
 class CameraTarget;
+class ITutorialService;
 }  // namespace sandbox
 
 namespace app {
@@ -60,7 +61,12 @@ class SandBoxInitializeInstaller final : public engine::Installer {
 // follow it at start, once the scene has them.
 class GameInitialize final : public engine::Service {
  public:
+  explicit GameInitialize(sandbox::ITutorialService& tutorialService) : _tutorialService(tutorialService) {}
   void Initialize() override;
+  void PostStart() override;
+
+ private:
+  sandbox::ITutorialService& _tutorialService;
 };
 
 }  // namespace app

@@ -20,6 +20,8 @@
 #include "sandbox/scene/hud_controllers.h"
 #include "sandbox/selection/select_controller.h"
 #include "sandbox/selection/selection_service.h"
+#include "sandbox/tips/tips_controller.h"
+#include "sandbox/tips/tutorial_service.h"
 
 namespace app {
 
@@ -40,6 +42,8 @@ void GameUiInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_shootingLine);
   REQUIRED_FIELD(_unlockHolder);
   REQUIRED_FIELD(_cameraFollow);
+  REQUIRED_FIELD(_tips);
+  REQUIRED_FIELD(_tutorial);
   REQUIRED_FIELD(_panels);
   REQUIRED_FIELD(_blocked);
   REQUIRED_FIELD(_selectionSettings);
@@ -52,7 +56,8 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
   builder.AddAsset(_selectionSettings);
   const Ref<SceneObject> canvas = _canvas.Instantiate();
   canvas->SetName("HudCanvas");
-  // Drawn in sibling order, later on top: the inventory and its buttons, then the menu, the line and the dialog.
+  // Drawn in sibling order, later on top: the inventory and its buttons, then the menu, the line, the hints, the
+  // dialog and the tutorial.
   RegisterUiView<UnlockHolderController, UnlockHolderView>(builder, _unlockHolder, canvas);
   RegisterUiView<InventoryController, InventoryView>(builder, _inventory, canvas);
   // The row's buttons go by these names in scripts.
@@ -73,12 +78,16 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
                                                                                            canvas);
   RegisterUiView<CameraFollowController, CameraFollowView>(builder, _cameraFollow, canvas);
   RegisterUiView<GameSaveController, GameSaveView>(builder, _saveWindow, canvas);
+  RegisterUiView<TipsController, TipsView>(builder, _tips, canvas);
   RegisterUiView<ConversationController, ConversationView>(builder, _conversation, canvas);
+  // Over the HUD, as the pop-up it opens in.
+  RegisterUiView<TutorialController, TutorialView>(builder, _tutorial, canvas);
   builder.OnBuilt([](Scope& scope) { scope.Get<InventoryController>().SetResolver(scope); });
   builder.Add<DoubleClickService, IDoubleClickService>();
   builder.Add<SelectionService, ISelectionService>();
   frame::RegisterWindow<GameHudWindow>(builder);
   frame::RegisterWindow<GameSaveWindow>(builder);
+  frame::RegisterWindow<TutorialWindow>(builder);
   frame::RegisterWindowsController(builder, frame::UiScope::Local, canvas);
 }
 

@@ -36,6 +36,8 @@ class GameUiInstaller final : public engine::Installer {
   engine::Template _shootingLine;
   engine::Template _unlockHolder;
   engine::Template _cameraFollow;
+  engine::Template _tips;
+  engine::Template _tutorial;
   engine::Asset<sandbox::InventoryPanels> _panels;
   engine::Asset<sandbox::BlockedData> _blocked;
   engine::Asset<frame::SelectionSettings> _selectionSettings;

@@ -78,9 +78,13 @@ Json Catalogue() {
 }
 
 void MakeVeteran() {
-  EachItem([](world::EntityKind, const frame::ObjectData& data) {
+  // Every item used once already, so no cell or tab wears a new-item ring.
+  std::string seen;
+  EachItem([&seen](world::EntityKind, const frame::ObjectData& data) {
     if (!data.UnlockKey.empty()) engine::Prefs().SetInt(data.UnlockKey, 1);
+    seen += (seen.empty() ? "" : " ") + data.FactoryId;
   });
+  engine::Prefs().SetString("NOTIFIED_ITEMS", seen);
   for (const std::string_view hint : kHints) engine::Prefs().SetInt(std::string(hint), 1);
 }
 

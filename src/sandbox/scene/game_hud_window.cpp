@@ -7,6 +7,7 @@
 #include "sandbox/save/game_save_window.h"
 #include "sandbox/scene/hud_controllers.h"
 #include "sandbox/selection/select_controller.h"
+#include "sandbox/tips/tips_controller.h"
 
 namespace sandbox {
 
@@ -24,6 +25,7 @@ void GameHudWindow::AddControllers() {
   AddAt<UnlockHolderController>(9);
   AddAt<ShootingLineController>(11);
   AddAt<CameraFollowController>(12);
+  AddAt<TipsController>(1);
 }
 
 void GameHudWindow::SetState(const frame::UiWindowState& state) {

@@ -1,0 +1,129 @@
+#include "sandbox/tips/tips_controller.h"
+
+#include "engine/content/fields.h"
+#include "engine/input/input.h"
+#include "engine/scene/world.h"
+#include "engine/ui/rect_box.h"
+#include "engine/ui/text.h"
+
+namespace sandbox {
+
+REGISTER_TYPE(TipsView);
+
+void TipsView::Describe(Fields& fields) {
+  REQUIRED_FIELD(LeftHand);
+  REQUIRED_FIELD(RightHand);
+  REQUIRED_FIELD(RotateArrow);
+  REQUIRED_FIELD(DoubleClickHand);
+  REQUIRED_FIELD(TextField);
+}
+
+Ref<SceneObject> TipsController::Pointer(MoveDataType type) const {
+  switch (type) {
+    case MoveDataType::LeftHand:
+      return View->LeftHand;
+    case MoveDataType::RightHand:
+      return View->RightHand;
+    case MoveDataType::Arrow:
+      return View->RotateArrow;
+    case MoveDataType::DoubleHand:
+      return View->DoubleClickHand;
+    case MoveDataType::Text:
+      return &View->TextField->Self();
+  }
+  throw std::invalid_argument("no such pointer");
+}
+
+void TipsController::DisableTips() {
+  for (const MoveDataType type :
+       {MoveDataType::LeftHand, MoveDataType::RightHand, MoveDataType::Arrow, MoveDataType::DoubleHand}) {
+    Pointer(type)->SetActive(false);
+  }
+  View->TextField->SetValue("");
+  View->TextField->Self().Get<RectBox>()->SetOffset({});
+}
+
+void TipsController::Enable(MoveDataType type) { Pointer(type)->SetActive(true); }
+
+void TipsController::SetText(const std::string& text) { View->TextField->SetValue(text); }
+
+const std::string& TipsController::Text() const { return View->TextField->Value(); }
+
+bool TipsController::IsShown(MoveDataType type) const { return Pointer(type)->IsActiveSelf(); }
+
+Vec2 TipsController::ScreenSize() const { return SystemOf<Input>().ScreenSize(); }
+
+// A pointer's offset from the overlay's bottom left is in canvas units; the overlay's scale turns it into pixels.
+Vec3 TipsController::PointerPosition(MoveDataType type) const {
+  const SceneObject& overlay = View->Self();
+  const Vec2 offset = Pointer(type)->Get<RectBox>()->Offset();
+  const Vec2 at = PlacedRect(overlay).Min + offset * PlacedScale(overlay);
+  return {at.x, at.y, 0};
+}
+
+void TipsController::SetPointerPosition(MoveDataType type, Vec3 position) {
+  const SceneObject& overlay = View->Self();
+  const float scale = std::max(PlacedScale(overlay), 1e-4f);
+  const Vec2 offset = (Vec2(position) - PlacedRect(overlay).Min) / scale;
+  const Ref<RectBox> box = Pointer(type)->Get<RectBox>();
+  box->SetOffset(offset);
+  box->Replace();
+}
+
+TipData& TipData::AddMove(std::unique_ptr<ITipTarget> target) {
+  _targets.push_back(std::move(target));
+  return *this;
+}
+
+TipData& TipData::SetText(std::string text) {
+  _text = std::move(text);
+  return *this;
+}
+
+void TipData::AttachToController(TipsController& controller) {
+  _controller = &controller;
+  _isAttached = true;
+  controller.DisableTips();
+  controller.SetText(_text);
+  for (size_t i = 0; i < _targets.size() && _isAttached; ++i) {
+    ITipTarget& target = *_targets[i];
+    controller.Enable(target.Type());
+    Place(target, target.InitialPosition(), true);
+  }
+}
+
+void TipData::DetachFromController() {
+  if (!_isAttached) return;
+  if (_controller) _controller->DisableTips();
+  _controller = nullptr;
+  _isAttached = false;
+  _targets.clear();
+}
+
+void TipData::Tick() {
+  for (size_t i = 0; i < _targets.size() && _isAttached; ++i) {
+    ITipTarget& target = *_targets[i];
+    Place(target, target.GetPosition(_controller->PointerPosition(target.Type())), false);
+  }
+}
+
+bool TipData::Place(ITipTarget& target, const std::optional<MoveData>& move, bool initial) {
+  TipsController& controller = *_controller;
+  const MoveDataType type = target.Type();
+  if (!move) {
+    DetachFromController();
+    controller.SetPointerPosition(type, {});
+    return false;
+  }
+  const Vec2 screen = controller.ScreenSize();
+  Vec3 to = move->Position;
+  to.x = std::clamp(to.x, 0.0f, screen.x);
+  to.y = std::clamp(to.y, 0.0f, screen.y);
+  if (!initial && move->Smooth) {
+    to = MoveTowards(controller.PointerPosition(type), to, move->Speed * engine::Time().Delta());
+  }
+  controller.SetPointerPosition(type, to);
+  return true;
+}
+
+}  // namespace sandbox
