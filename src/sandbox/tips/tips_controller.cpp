@@ -53,20 +53,28 @@ bool TipsController::IsShown(MoveDataType type) const { return Pointer(type)->Is
 
 Vec2 TipsController::ScreenSize() const { return SystemOf<Input>().ScreenSize(); }
 
-// A pointer's offset from the overlay's bottom left is in canvas units; the overlay's scale turns it into pixels.
+// A pointer's offset is in canvas units from its anchor point in the overlay; the overlay's scale turns it into pixels.
+namespace {
+
+Vec2 AnchorPoint(const SceneObject& overlay, const RectBox& box) {
+  const Rect placed = PlacedRect(overlay);
+  return placed.Min + placed.Size() * box.AnchorMin();
+}
+
+}  // namespace
+
 Vec3 TipsController::PointerPosition(MoveDataType type) const {
   const SceneObject& overlay = View->Self();
-  const Vec2 offset = Pointer(type)->Get<RectBox>()->Offset();
-  const Vec2 at = PlacedRect(overlay).Min + offset * PlacedScale(overlay);
+  const RectBox& box = *Pointer(type)->Get<RectBox>();
+  const Vec2 at = AnchorPoint(overlay, box) + box.Offset() * PlacedScale(overlay);
   return {at.x, at.y, 0};
 }
 
 void TipsController::SetPointerPosition(MoveDataType type, Vec3 position) {
   const SceneObject& overlay = View->Self();
   const float scale = std::max(PlacedScale(overlay), 1e-4f);
-  const Vec2 offset = (Vec2(position) - PlacedRect(overlay).Min) / scale;
   const Ref<RectBox> box = Pointer(type)->Get<RectBox>();
-  box->SetOffset(offset);
+  box->SetOffset((Vec2(position) - AnchorPoint(overlay, *box)) / scale);
   box->Replace();
 }
 
