@@ -12,6 +12,7 @@
 #include "engine/ui/rect_box.h"
 #include "engine/ui/scroll_view.h"
 #include "frame/settings/graphic_settings.h"
+#include "sandbox/inventory/blocked_presenters.h"
 #include "sandbox/inventory/widgets.h"
 #include "world/repository/sandbox_repository.h"
 
@@ -83,6 +84,7 @@ void InventoryView::Describe(Fields& fields) {
   REQUIRED_FIELD(ItemsContentHolder);
   REQUIRED_FIELD(ItemsContentPrefab);
   REQUIRED_FIELD(ButtonPrefab);
+  FIELD(UnlockButtonPrefab);
   REQUIRED_FIELD(BG);
   FIELD(Active);
   FIELD(Inactive);
@@ -119,22 +121,32 @@ void GroupPresenter::Add(const frame::ObjectData& data, bool unlocked) {
   const Ref<SceneObject> content = page->Self().Find("Content");
   const Ref<DragNDropWidget> widget =
       _panel.Widget().Instantiate<DragNDropWidget>({.Parent = content ? content : Ref<SceneObject>(&page->Self())});
+  // A locked character or weapon that no event hands out gets a locked cell, once the mode that unlocks it exists;
+  // until then it stays hidden like a locked prop.
+  const Template& unlockButton = _inventory.View->UnlockButtonPrefab;
+  const bool lockedCell = !unlocked && !data.UnlockByEvent && !unlockButton.Path().empty();
   std::unique_ptr<BaseSandboxDragNDropPresenter> cell;
   switch (_kind) {
     case GroupKind::Character:
-      cell = std::make_unique<CharacterDragNDropPresenter>(*widget, data, *this);
+      if (lockedCell && World::Current().HasScene(BlockedPresenterBase::kChallengesScene)) {
+        cell = std::make_unique<BlockedCharacterPresenter>(*widget, data, unlockButton, *this);
+      } else {
+        cell = std::make_unique<CharacterDragNDropPresenter>(*widget, data, *this);
+      }
       break;
     case GroupKind::Weapon:
-      cell = std::make_unique<WeaponDragNDropPresenter>(*widget, data, *this);
+      if (lockedCell && World::Current().HasScene(BlockedPresenterBase::kBunkerScene)) {
+        cell = std::make_unique<BlockedWeaponPresenter>(*widget, data, unlockButton, *this);
+      } else {
+        cell = std::make_unique<WeaponDragNDropPresenter>(*widget, data, *this);
+      }
       break;
     case GroupKind::Plain:
       cell = std::make_unique<DefaultDragNDropPresenter>(*widget, data, *this);
       break;
   }
-  // Locked character and weapon cells that no event hands out are the locked previews' to show; until they come,
-  // such items stay hidden like the props.
   cell->Inject(_resolver);
-  if (unlocked) {
+  if (unlocked || dynamic_cast<BlockedPresenterBase*>(cell.get())) {
     cell->Enable();
     cell->Check();
   } else {

@@ -86,6 +86,8 @@ class InventoryView final : public frame::UiView {
   Ref<SceneObject> ItemsContentHolder;
   Template ItemsContentPrefab;
   Template ButtonPrefab;
+  // The floating button under a locked cell's preview.
+  Template UnlockButtonPrefab;
   Ref<ui::Image> BG;
   // The tab backgrounds, active and not.
   Color Active;

@@ -56,6 +56,8 @@ void DragNDropWidget::Describe(Fields& fields) {
   REQUIRED_FIELD(_mainImage);
   REQUIRED_FIELD(WhiteBG);
   FIELD(HighlightCircle);
+  FIELD(LockIco);
+  FIELD(LockedTint);
 }
 
 void DragNDropWidget::SetUp(std::string icon) { _imageIco->SetTemplate(std::move(icon)); }

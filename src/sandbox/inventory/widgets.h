@@ -72,6 +72,10 @@ class DragNDropWidget final : public Component {
   // Shown while the cell refuses to create.
   Ref<SceneObject> WhiteBG;
   Ref<SceneObject> HighlightCircle;
+  // The badge of a locked cell, hidden on the others; its glyph is the item's locked icon.
+  Ref<engine::Icon> LockIco;
+  // The picture's tint on a locked cell.
+  Color LockedTint;
 
  private:
   Ref<ItemPicture> _imageIco;
