@@ -25,16 +25,7 @@ void ItemNotificationService::Dispose() {
 }
 
 void ItemNotificationService::LoadNotifiedItems() {
-  const std::string stored = Prefs().GetString(kNotifiedItems);
-  if (!stored.empty()) {
-    // Every piece counts, empty ones too: two spaces in a row hold an empty id.
-    size_t from = 0;
-    for (size_t space = stored.find(' '); space != std::string::npos; space = stored.find(' ', from)) {
-      _notifiedEvents.insert(stored.substr(from, space - from));
-      from = space + 1;
-    }
-    _notifiedEvents.insert(stored.substr(from));
-  }
+  _notifiedEvents = ParseNotifiedItems(Prefs().GetString(kNotifiedItems));
   for (const auto& [id, cell] : _inventoryController.AlItems()) {
     if (!cell || !cell->IsEnabled()) continue;
     const frame::ObjectData& data = cell->Data();
@@ -74,12 +65,28 @@ void ItemNotificationService::OnRepository(const world::EntityRepositoryEvent& m
 }
 
 void ItemNotificationService::UpdateSave() const {
+  Prefs().SetString(kNotifiedItems, JoinNotifiedItems(_notifiedEvents));
+}
+
+std::set<std::string> ItemNotificationService::ParseNotifiedItems(std::string_view stored) {
+  std::set<std::string> ids;
+  if (stored.empty()) return ids;
+  size_t from = 0;
+  for (size_t space = stored.find(' '); space != std::string_view::npos; space = stored.find(' ', from)) {
+    ids.emplace(stored.substr(from, space - from));
+    from = space + 1;
+  }
+  ids.emplace(stored.substr(from));
+  return ids;
+}
+
+std::string ItemNotificationService::JoinNotifiedItems(const std::set<std::string>& ids) {
   std::string joined;
-  for (const std::string& id : _notifiedEvents) {
-    if (&id != &*_notifiedEvents.begin()) joined += ' ';
+  for (const std::string& id : ids) {
+    if (!joined.empty() || &id != &*ids.begin()) joined += ' ';
     joined += id;
   }
-  Prefs().SetString(kNotifiedItems, joined);
+  return joined;
 }
 
 }  // namespace sandbox

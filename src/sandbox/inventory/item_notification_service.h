@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/container/scope.h"
@@ -39,6 +40,9 @@ class ItemNotificationService final : public Service {
   void OnRepository(const world::EntityRepositoryEvent& message);
 
   const std::set<std::string>& NotifiedItems() const { return _notifiedEvents; }
+  // The stored form: ids joined by single spaces. Every piece counts, so two spaces in a row hold an empty id.
+  static std::set<std::string> ParseNotifiedItems(std::string_view stored);
+  static std::string JoinNotifiedItems(const std::set<std::string>& ids);
   const std::vector<Ref<IDragNDropPresenter>>& Highlighted() const { return _highlightedPresenters; }
 
  private:
