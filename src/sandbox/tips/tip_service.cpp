@@ -73,7 +73,7 @@ void TipService::Start() {
     }
   });
   _sandboxRepository.AbstractObjects().Added().Subscribe(_disposable, [this](Ref<world::AbstractObject> object) {
-    if (GroundUnitOf(object)) TryFindTargetGubbar(object);
+    if (GroundUnitOf(object)) ObserveGubbaAdd(object);
   });
 }
 

@@ -74,6 +74,7 @@ class TipService final : public Service {
 
   void ObserveMonsterAdd(Ref<cast::Character> character);
   void ObserveCharacterAdd();
+  void ObserveGubbaAdd(Ref<world::AbstractObject> unit) { TryFindTargetGubbar(unit); }
   void TryFindMonsterForTip();
   void TryFindGubbaForTip();
   bool TryShowMonsterTip(Ref<cast::Character> character);
