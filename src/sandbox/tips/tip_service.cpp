@@ -12,9 +12,9 @@
 #include "sandbox/inventory/widgets.h"
 #include "sandbox/selection/select_controller.h"
 #include "sandbox/selection/selection_service.h"
+#include "units/ground/gubba.h"
+#include "units/ground/zorbin_head.h"
 #include "world/objects/abstract_object.h"
-#include "world/objects/ai_switch.h"
-#include "world/objects/ground_unit.h"
 #include "world/repository/sandbox_repository.h"
 #include "world/selection/selectable.h"
 #include "world/selection/tip_action.h"
@@ -47,14 +47,10 @@ bool IsBrickWall(const Ref<SceneObject>& object) {
   return false;
 }
 
-Ref<world::IGroundUnit> GroundUnitOf(const Ref<world::AbstractObject>& object) {
-  return object ? object->Self().Get<world::IGroundUnit>() : nullptr;
-}
+Ref<cast::Gubba> GroundUnitOf(const Ref<world::AbstractObject>& object) { return object.As<cast::Gubba>(); }
 
-bool IsAiOn(const Ref<world::AbstractObject>& object) {
-  const Ref<world::IAiSwitch> ai = object ? object->Self().Get<world::IAiSwitch>() : nullptr;
-  return ai && ai->IsAiEnabled();
-}
+// A parasite rides a host and is never hinted as idle; by name, until it has a class of its own.
+bool IsParasite(const cast::Gubba& unit) { return unit.ClassName() == "ZorbinParasite"; }
 
 }  // namespace
 
@@ -201,8 +197,8 @@ bool TipService::TryShowMonsterTip(Ref<cast::Character> character) {
     }
   }
   for (const Ref<world::AbstractObject>& object : _sandboxRepository.AbstractObjects()) {
-    const Ref<world::IGroundUnit> unit = GroundUnitOf(object);
-    if (unit && unit->IsHeadAlive() && IsAiOn(object)) ++opponents;
+    const Ref<cast::Gubba> unit = GroundUnitOf(object);
+    if (unit && !unit->Head().Health().IsDead() && unit->IsEnabled) ++opponents;
   }
   if (opponents == 0) return false;
 
@@ -219,9 +215,9 @@ bool TipService::TryShowMonsterTip(Ref<cast::Character> character) {
 }
 
 bool TipService::TryFindTargetGubbar(Ref<world::AbstractObject> object) {
-  const Ref<world::IGroundUnit> unit = GroundUnitOf(object);
-  if (Done(kMonsterTipKey) || _sandboxRepository.Characters().Size() == 0 || !unit || IsAiOn(object) ||
-      unit->IsParasite()) {
+  const Ref<cast::Gubba> unit = GroundUnitOf(object);
+  if (Done(kMonsterTipKey) || _sandboxRepository.Characters().Size() == 0 || !unit || unit->IsEnabled ||
+      IsParasite(*unit)) {
     return false;
   }
   _trackedEntityNameKey = object->NameKey();
