@@ -139,6 +139,7 @@ class ConfigurableJoint final : public Joint {
   JointMotion Motion(int axis) const { return _motion.at(axis); }
   void SetMotion(int axis, JointMotion motion);
   // Linear limits are ± this distance.
+  float LinearLimit() const { return _linearLimit; }
   void SetLinearLimit(float distance);
   // Angular x takes its own low and high; y and z are symmetric.
   void SetAngularLimits(float lowX, float highX, float y, float z);
