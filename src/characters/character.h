@@ -37,6 +37,7 @@ class CharacterIK;
 class CharacterPart;
 class CharacterPropHandler;
 class CharacterSoundController;
+class CharacterStabble;
 class CustomCharacterController;
 
 // What a save keeps of a character.
@@ -148,6 +149,8 @@ class Character : public engine::Component,
   bool CollidersEnabled = false;
   bool IsFrozen = false;
   bool TempDead = false;
+  // The stuck bone whose loop bleeds the character; one at a time, whichever bone it is.
+  engine::Ref<CharacterStabble> CurrentStab;
   // When the player lets go of a dragged part.
   const engine::Signal<>& OnRelease() const { return _onRelease; }
 

@@ -1,0 +1,85 @@
+#include "characters/damage/character_stabble.h"
+
+#include "characters/character.h"
+#include "characters/character_sound_controller.h"
+#include "characters/parts/character_part.h"
+#include "combat/stabbing/stabber.h"
+#include "engine/animation/animator.h"
+#include "engine/content/fields.h"
+#include "engine/particles/particle_system.h"
+#include "engine/scene/world.h"
+#include "frame/effects/vfx_factory.h"
+#include "frame/prefs/hashes.h"
+
+namespace cast {
+
+using namespace engine;
+
+REGISTER_TYPE(CharacterStabble);
+
+namespace {
+constexpr std::string_view kBlood = "StabbBlood";
+}
+
+void CharacterStabble::Describe(Fields& fields) {
+  Stabbable::Describe(fields);
+  REQUIRED_FIELD(Part);
+}
+
+void CharacterStabble::DisableStep() { ReleaseParticle(); }
+
+void CharacterStabble::OnStabberEnter(Stabber& stabber, const Collision& collision, const ContactPoint& contact) {
+  Stabbable::OnStabberEnter(stabber, collision, contact);
+  if (!Part || !Part->IsSetUp()) return;
+  Character& character = Part->Owner();
+  // One loop for the whole character serves every blade in it.
+  if (character.CurrentStab) return;
+  if (!character.TempDead) {
+    if (CharacterSoundController* sounds = character.SoundController()) sounds->PlayHurt();
+  }
+  character.CurrentStab = this;
+  Run(Bleed(&stabber, contact.Point));
+}
+
+void CharacterStabble::OnStabberExit(Stabber& stabber) {
+  Stabbable::OnStabberExit(stabber);
+  if (!IsStabbed()) ReleaseParticle();
+}
+
+Task<> CharacterStabble::Bleed(Ref<Stabber> stabber, Vec3 point) {
+  const Ref<Character> character = &Part->Owner();
+  // However the loop ends (the last blade out, death, or this bone destroyed), the character is free again.
+  const Finally done([this, character] {
+    if (character && character->CurrentStab.Get() == this) character->CurrentStab = {};
+    ReleaseParticle();
+  });
+  if (const Ref<Animator> animator = character->Animator()) animator->SetTrigger(frame::AHash::StableImpact);
+  ShowBlood(point);
+  while (IsStabbed() && character && !character->Health().IsDead()) {
+    co_await Delay(kTick);
+    if (!IsStabbed() || !character || character->Health().IsDead() || !Part) break;
+    world::DamageArgs args(kDamage, stabber.Get(), Self().Position(), world::HitType::Melee, {},
+                           Random().InsideUnitSphere());
+    Part->GetDamage(args);
+  }
+}
+
+void CharacterStabble::ShowBlood(Vec3 point) {
+  const Ref<frame::IVFXFactory> factory = Part->Owner().VFXFactory();
+  Ref<ParticleSystem> blood;
+  if (!factory || !factory->TryGetParticle(kBlood, blood, *this)) return;
+  blood->Self().SetPosition(point);
+  blood->Self().SetParent(&Self());
+  blood->Play();
+  _particle = blood;
+}
+
+void CharacterStabble::ReleaseParticle() {
+  if (!_particle) return;
+  const Ref<ParticleSystem> blood = std::exchange(_particle, {});
+  blood->Stop();
+  if (!Part || !Part->IsSetUp()) return;
+  if (const Ref<frame::IVFXFactory> factory = Part->Owner().VFXFactory()) factory->Release(kBlood, blood);
+}
+
+}  // namespace cast
