@@ -1,9 +1,12 @@
 #include <fmt/format.h>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 #include "frame/effects/vfx_factory.h"
 #include "sandbox/objects/brick_wall.h"
+#include "sandbox/objects/sandbox_door.h"
+#include "sandbox/objects/socket.h"
 #include "sandbox/sandbox_scope.h"
 #include "world/repository/factory.h"
 #include "world/repository/sandbox_repository.h"
@@ -74,6 +77,73 @@ TEST_F(BreakingProps, AWallStopsShotsAndTakesOnlyAKnockHarderThanItsLimit) {
     EXPECT_EQ(!wall || wall->IsBroken(), breaks) << speed;
     if (crate) crate->Self().Destroy();
   }
+}
+
+TEST_F(BreakingProps, AVaseShattersOnAHardKnockButNotWhenSetDown) {
+  for (const auto& [height, shatters] : {std::pair{0.02f, false}, std::pair{2.5f, true}}) {
+    const Ref<world::AbstractObject> vase = Factory().Create<world::AbstractObject>("vase", {4, height, 0});
+    RunFor(1.2f);
+    EXPECT_EQ(!vase || vase->Health().IsDead(), shatters) << height;
+    if (vase) vase->Self().Destroy();
+    RunFrames(1);
+  }
+  RunFor(2);
+  EXPECT_EQ(EffectsOut("Shards"), 0);
+}
+
+TEST_F(BreakingProps, ADraggedDoorCarriesItsPanelStillAndLetGoItSwingsAgain) {
+  const Ref<SandBoxDoor> door = Factory().Create<world::AbstractObject>("door", {0, 0, 0}).As<SandBoxDoor>();
+  RunFor(0.5f);
+  ASSERT_TRUE(door->IsHung());
+  const Ref<SceneObject> panel = door->Self().Find("Panel");
+  const Ref<HingeJoint> hinge = panel->Get<HingeJoint>();
+  const Vec2 post = OnScreen(door->Self().Find("PostR")->Position());
+  Touch(0, TouchPhase::Began, post);
+  for (int i = 1; i <= 8; ++i) Touch(0, TouchPhase::Moved, post + Vec2(12.0f * i, 0));
+  EXPECT_FALSE(door->IsHung());
+  ASSERT_TRUE(hinge->Limits());
+  EXPECT_EQ(hinge->Limits()->Min, hinge->Limits()->Max);
+  // Carried along with the frame, neither left behind nor swinging.
+  EXPECT_GT(door->Self().Position().x, 0.2f);
+  EXPECT_LT(Length(panel->Position() - door->Self().ToWorld({0, 1.1f, 0})), 0.05f);
+  Touch(0, TouchPhase::Ended, post + Vec2(96, 0));
+  EXPECT_TRUE(door->IsHung());
+  EXPECT_EQ(hinge->Limits()->Min, -100);
+  EXPECT_EQ(hinge->Limits()->Max, 100);
+  RunFor(1);
+  EXPECT_LT(Length(panel->Position() - door->Self().ToWorld({0, 1.1f, 0})), 0.05f);
+}
+
+TEST_F(BreakingProps, ASocketTakesTheFirstPieceThatComesAndNoOtherEvenOnceItIsOut) {
+  const Ref<world::AbstractObject> pedestal = Factory().Create<world::AbstractObject>("socket", {0, 0, 0});
+  RunFor(0.3f);
+  const Ref<Socket> socket = pedestal->Self().Find("Slot")->Get<Socket>();
+  const Vec3 slot = socket->Self().Position();
+  const Ref<Soketable> first =
+      Factory().Create<world::AbstractObject>("socket_piece", slot + Vec3(0, 0.6f, 0))->Self().Get<Soketable>();
+  RunFor(0.6f);
+  ASSERT_TRUE(first->IsSnapped());
+  EXPECT_EQ(socket->CurrentSocketable(), first);
+  EXPECT_LT(Length(first->Self().Position() - slot), 0.01f);
+  // It stays in its slot as time goes on, and when the socket is knocked about.
+  RunFor(1);
+  EXPECT_LT(Length(first->Self().Position() - slot), 0.01f);
+  pedestal->Self().Get<Rigidbody>()->SetVelocity({3, 2, 0});
+  RunFor(1);
+  EXPECT_LT(Length(first->Self().Position() - socket->Self().Position()), 0.02f);
+
+  // Dragged out, it is loose again, but the socket keeps it as its own.
+  const Vec2 at = OnScreen(first->Self().Position());
+  Touch(0, TouchPhase::Began, at);
+  for (int i = 1; i <= 6; ++i) Touch(0, TouchPhase::Moved, at + Vec2(0, 25.0f * i));
+  EXPECT_FALSE(first->IsSnapped());
+  EXPECT_FALSE(first->Self().Get<FixedJoint>());
+  Touch(0, TouchPhase::Ended, at + Vec2(0, 150));
+  first->Self().SetPosition(slot + Vec3(3, 0, 0));
+  const Ref<Soketable> second =
+      Factory().Create<world::AbstractObject>("socket_piece", slot + Vec3(0, 0.6f, 0))->Self().Get<Soketable>();
+  RunFor(0.6f);
+  EXPECT_FALSE(second->IsSnapped());
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ class HingeJoint final : public Joint {
  public:
   // In degrees from the rest pose.
   float Angle() const;
+  const std::optional<HingeLimits>& Limits() const { return _limits; }
   void SetLimits(std::optional<HingeLimits> limits);
   void SetMotor(std::optional<HingeMotor> motor);
   void SetSpring(std::optional<HingeSpring> spring);
