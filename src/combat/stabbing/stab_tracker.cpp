@@ -18,6 +18,7 @@ constexpr float kTinyLine = 0.00001f;
 // The designers' dampers are written in their own units; at this scale (to Ns/m) a 0.3 kg knife thrown at 8 m/s
 // breaks the shell and stops about 6 cm in, and one at 12 m/s about 14 cm in.
 constexpr float kDamperScale = 0.02f;
+constexpr int kQuietSteps = 2;
 
 Vec3 UnitOrZero(Vec3 v) { return Length(v) < kTinyLine ? Vec3() : v / Length(v); }
 
@@ -127,7 +128,7 @@ bool StabTracker::Update(float step) {
   _stabber.DepthPercent = fraction;
   if (PulledOut(step)) return false;
   CheckFullStab(depth);
-  SetFriction(depth, fraction, step);
+  SetFriction(depth, fraction);
   CheckLock(step);
   _previousDepth = depth;
   return true;
@@ -169,7 +170,7 @@ void StabTracker::CheckFullStab(float depth) {
   }
 }
 
-void StabTracker::SetFriction(float depth, float fraction, float step) {
+void StabTracker::SetFriction(float depth, float fraction) {
   float damper = _settings->OuterShellDamper;
   if (!_outerShellBreached && depth > _settings->OuterShellThickness) _outerShellBreached = true;
   if (_outerShellBreached) {
@@ -177,12 +178,13 @@ void StabTracker::SetFriction(float depth, float fraction, float step) {
                                        : _settings->Damper;
   }
   _slideDamper = damper * (1 - _stabber.Settings().Sharpness);
-  Slow(_slideDamper * kDamperScale, step);
 }
 
+void StabTracker::SubStep(float step) { Slow(_slideDamper * kDamperScale, step); }
+
 void StabTracker::Slow(float damper, float step) {
-  // The sliding speed decays exponentially; the blade is given the mean speed of the step, so that it travels as far
-  // as it would, and no damper is too stiff for the step.
+  // The sliding speed decays exponentially over each solver step; the blade is given the mean speed of the step, so
+  // that it travels as far as it would, and no damper is too stiff for the step.
   const Ref<Rigidbody> blade = _stabber.Rigidbody();
   if (!blade || blade->IsKinematic() || IsLocked()) return;
   const Ref<Rigidbody> other = _connectedBody && !_connectedBody->IsKinematic() ? _connectedBody : Ref<Rigidbody>();
@@ -199,19 +201,32 @@ void StabTracker::CheckLock(float step) {
   if (!_settings->CanLock || _stabber.ManuallyLocked() || !_joint) return;
   const Ref<Rigidbody> body = _stabber.Rigidbody();
   if (!IsLocked()) {
-    const float speed = body ? LengthSquared(body->Velocity()) : 0;
-    if (speed < _settings->LockVelocitySquared()) {
+    // Speeds are taken against the flesh, which may itself be lurching. Going in, the blade locks once it goes no
+    // deeper, so a body that staggers away from it cannot shake it out; pulled free, only once it is still again.
+    const Ref<Rigidbody> flesh = _connectedBody;
+    const Vec3 relative = body ? body->Velocity() - (flesh ? flesh->Velocity() : Vec3()) : Vec3();
+    const float inward = Dot(relative, UnitOrZero(StabDirection()));
+    const bool still =
+        _hasLocked ? LengthSquared(relative) < _settings->LockVelocitySquared() : inward < _settings->LockVelocity;
+    if (still) {
       Lock();
-      if (_stabber.LogJointLock) LogInfo("Stabber locked: square mag {} < {}", speed, _settings->LockVelocitySquared());
+      if (_stabber.LogJointLock) LogInfo("Stabber locked: speed {} < {}", Length(relative), _settings->LockVelocity);
     }
     return;
   }
-  const float force = Length(_joint->CurrentForce());
+  // The joint tells only its last solver step, and a finger's pull lands in the first: so the pull is also read
+  // from the speed a drag has given the blade against the flesh, which the joint must take away.
+  const Ref<Rigidbody> flesh = _connectedBody;
+  const Vec3 relative = body ? body->Velocity() - (flesh ? flesh->Velocity() : Vec3()) : Vec3();
+  const float pull = body && step > 0 ? body->Mass() * Length(relative) / step : 0;
+  const float force = std::max(Length(_joint->CurrentForce()), pull);
   if (_stabber.LogJointForce && force > _stabber.LogJointForceThreshold) LogInfo("StabJoint CurrentForce: {}", force);
+  // A finger pulls once a frame, and a frame may span two steps: only two quiet steps in a row end a pull.
   if (force * force <= _settings->UnlockForceSquared()) {
-    _lockTimer = 0;
+    if (++_quietSteps >= kQuietSteps) _lockTimer = 0;
     return;
   }
+  _quietSteps = 0;
   _lockTimer += step;
   if (_lockTimer > _settings->LockTime) {
     Unlock();
@@ -225,7 +240,9 @@ void StabTracker::Lock() {
   SceneObject& body = _joint->Self();
   _joint->SetMotion(0, JointMotion::Locked);
   _joint->SetAnchor(body.ToLocal(_entry));
+  _hasLocked = true;
   _lockTimer = 0;
+  _quietSteps = 0;
 }
 
 void StabTracker::Unlock() {

@@ -33,6 +33,8 @@ class StabTracker {
 
   // One physics step of `step` seconds; false once the stab is over.
   bool Update(float step);
+  // Before each solver step: the flesh drags on the sliding blade.
+  void SubStep(float step);
   // Holds the blade at the entry point, or lets it slide again from where its entering end is.
   void Lock();
   void Unlock();
@@ -59,7 +61,7 @@ class StabTracker {
   void SearchExit(engine::Vec3 direction);
   bool PulledOut(float step);
   void CheckFullStab(float depth);
-  void SetFriction(float depth, float fraction, float step);
+  void SetFriction(float depth, float fraction);
   void Slow(float damper, float step);
   void CheckLock(float step);
 
@@ -81,6 +83,8 @@ class StabTracker {
   bool _hasFullStabbed = false;
   engine::Vec3 _stabLocalPosition{};
   float _lockTimer = 0;
+  int _quietSteps = 0;
+  bool _hasLocked = false;
   float _stabbedTime = 0;
   engine::Vec3 _stabExitLocalPosition{};
   engine::Vec3 _stabDirectionLocal{};

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
 #include "frame/utils/geometry.h"
@@ -79,6 +80,9 @@ void Stabber::StartStep() {
   if (_collidersToIgnore.empty()) _collidersToIgnore = Self().GetAllInChildren<Collider>();
   // The previous velocity starts as the present one, so the first stab does not fling the blade.
   if (_rigidbody) _velocity = _rigidbody->Velocity();
+  SystemOf<PhysicsWorld>().BeforeSubStep().Subscribe(*this, [this](float step) {
+    for (const std::unique_ptr<StabTracker>& tracker : _trackers) tracker->SubStep(step);
+  });
   _awake = true;
 }
 
