@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/stabbing/stabber.h"
 #include "engine/content/fields.h"
 #include "engine/paint/decal_style.h"
 #include "engine/paint/decals.h"
@@ -33,6 +34,7 @@ void MeleeWeapon::Describe(Fields& fields) {
   FIELD(_bladeData);
   FIELD(Paintables);
   FIELD(_paint);
+  FIELD(_stabber);
   fields.Check(Paintables.empty() || _paint != nullptr, "a melee weapon with paint surfaces needs its \"_paint\"");
   fields.Check(_zBounding >= 0, "the depth band's half-width may not be negative");
 }
@@ -48,6 +50,12 @@ void MeleeWeapon::StartStep() {
   };
   map(_handle, _handleData);
   map(_blade, _bladeData);
+  // Squared to the view again once its last stab is over.
+  if (_stabber) {
+    _stabber->UnStabbed().Subscribe(*this, [this] {
+      if (!_stabber->IsStabbing()) FixRotation();
+    });
+  }
 }
 
 void MeleeWeapon::EnableStep() {
@@ -66,6 +74,9 @@ void MeleeWeapon::DisableStep() {
 }
 
 void MeleeWeapon::FrameStep() {
+  const bool stuck = _stabber && _stabber->IsStabbing();
+  if (Drag()) stuck ? Drag()->BlockDrag() : Drag()->UnBlockDrag();
+  if (stuck) return;
   Vec3 position = Self().Position();
   if (std::abs(position.z) > _zBounding) {
     position.z = std::clamp(position.z, -_zBounding, _zBounding);

@@ -2,7 +2,8 @@
 
 // Clubs and blades: a weapon that a finger drags or a hand holds and that hurts what one of its parts strikes fast
 // enough. Handle and head (or blade) each have their own damage, speed threshold and kind of blow. It keeps to a thin
-// band around the play plane and squares itself to the view when a drag starts or ends.
+// band around the play plane and squares itself to the view when a drag starts or ends. One with a blade that sticks
+// (a Stabber) is held where it went in while it is stuck: no band, and no drag until the blade is out.
 
 #include <utility>
 #include <vector>
@@ -28,6 +29,8 @@ struct MeleePartData {
   float VelocityToDamage = 2;
   world::MeleeDamageType MeleeDamageType = world::MeleeDamageType::Blunt;
 };
+
+class Stabber;
 
 class MeleeWeapon : public Weapon, public engine::ICollisionListener {
  public:
@@ -67,6 +70,7 @@ class MeleeWeapon : public Weapon, public engine::ICollisionListener {
   std::vector<std::pair<Ref<engine::Collider>, const MeleePartData*>> _damageTypes;
   Asset<engine::DecalStyle> _paint;
   bool _paintEnabled = false;
+  Ref<Stabber> _stabber;
   Lifetime _dragEvents;
 };
 
