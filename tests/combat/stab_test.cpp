@@ -131,6 +131,16 @@ TEST_F(StabTest, AStabEndsCleanlyWhenTheTargetOrTheBladeIsDestroyed) {
   }
 }
 
+TEST_F(StabTest, ATargetMeasuresItsVelocityFromWhereItStarted) {
+  // Made far from the origin, a still target is still from its first step on: a blade entering it then is not
+  // flung by a velocity measured from the origin.
+  const Ref<SceneObject> block = Make(R"({"components": {"Rigidbody": {"useGravity": false}, "BoxCollider": {"size": 1},
+                                          "Stabbable": {}}})",
+                                      {.Position = Vec3(40, 3, 0)});
+  RunFrames(1);
+  EXPECT_LT(Length(block->Get<Stabbable>()->Velocity()), 0.01f);
+}
+
 TEST(StabTrackerTest, APointIsBetweenTwoOthersOnlyStrictlyInsideTheirPlanes) {
   const std::tuple<Vec3, Vec3, Vec3, bool> cases[] = {
       {{0, 0, 0}, {1, 0, 0}, {0.5f, 3, 0}, true}, {{0, 0, 0}, {1, 0, 0}, {1.5f, 0, 0}, false},
