@@ -11,6 +11,7 @@
 #include "frame/effects/vfx_factory.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/time_services.h"
+#include "world/damage/melee_custom_data.h"
 
 namespace cast {
 namespace {
@@ -127,6 +128,22 @@ TEST_F(StabbedPeople, TheBleedingEndsWhenTheBladeGoesOrTheBoneGoes) {
     EXPECT_FALSE(blade->IsStabbing());
     EXPECT_EQ(BloodOut(), 0);
   }
+}
+
+TEST_F(StabbedPeople, TheShippedMeleeStrategyTakesEveryDropOfTheBleedingWithoutACoolDown) {
+  const Ref<SceneObject> root = Make(R"({"extends": "characters/slim"})", {.Position = Vec3(6, 0, 0)});
+  _scope.InjectTree(*root);
+  const Ref<Character> slim = root->Get<Character>();
+  slim->Initialize();
+  RunFor(0.5f);
+  _person = slim;
+  const Ref<Stabber> blade = ThrownAt("Chest");
+  RunFor(0.2f);
+  ASSERT_TRUE(blade->IsStabbing());
+  const float before = slim->Health().CurrentHealth();
+  RunFor(1);
+  EXPECT_GT(before - slim->Health().CurrentHealth(), 8 * CharacterStabble::kDamage);
+  EXPECT_EQ(world::MeleeCustomData::CountOut(), 0);
 }
 
 TEST_F(StabbedPeople, ADeadBodyTakesTheBladeButDoesNotBleedOn) {

@@ -10,6 +10,7 @@
 #include "engine/scene/world.h"
 #include "frame/effects/vfx_factory.h"
 #include "frame/prefs/hashes.h"
+#include "world/damage/melee_custom_data.h"
 
 namespace cast {
 
@@ -19,7 +20,8 @@ REGISTER_TYPE(CharacterStabble);
 
 namespace {
 constexpr std::string_view kBlood = "StabbBlood";
-}
+constexpr std::string_view kSourceName = "stabbing";
+}  // namespace
 
 void CharacterStabble::Describe(Fields& fields) {
   Stabbable::Describe(fields);
@@ -58,9 +60,13 @@ Task<> CharacterStabble::Bleed(Ref<Stabber> stabber, Vec3 point) {
   while (IsStabbed() && character && !character->Health().IsDead()) {
     co_await Delay(kTick);
     if (!IsStabbed() || !character || character->Health().IsDead() || !Part) break;
+    // Quiet details: no cool-down, effects, sound or animation for each drop of the bleeding.
+    world::MeleeCustomData& details = world::MeleeCustomData::GetOne(this, std::string(kSourceName), false, false,
+                                                                     false, false, world::MeleeDamageType::Pierce, {});
     world::DamageArgs args(kDamage, stabber.Get(), Self().Position(), world::HitType::Melee, {},
-                           Random().InsideUnitSphere());
+                           Random().InsideUnitSphere(), world::DamageType::Default, &details);
     Part->GetDamage(args);
+    details.Release();
   }
 }
 
