@@ -25,6 +25,7 @@
 #include "sandbox/selection/selection_service.h"
 #include "sandbox/tips/tip_service.h"
 #include "sandbox/tips/tutorial_service.h"
+#include "units/flying/grid_builder.h"
 #include "world/services/slow_motion_service.h"
 
 namespace app {
@@ -38,6 +39,7 @@ REGISTER_TYPE(SandBoxInitializeInstaller);
 void GameInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_camera);
   REQUIRED_FIELD(_cameraTarget);
+  FIELD(_gridBuilder);
 }
 
 void GameInstaller::Install(ScopeBuilder& builder) {
@@ -49,6 +51,7 @@ void GameInstaller::Install(ScopeBuilder& builder) {
   builder.Add<MainFactory, world::IMainFactory>();
   builder.AddInstance(_camera);
   builder.AddInstance(_cameraTarget);
+  if (_gridBuilder) builder.AddInstance(_gridBuilder);
   builder.Add<SandboxRepository, world::ISandboxRepository>();
   builder.Add<world::SlowMotionService>();
   builder.Add<frame::AudioService, frame::IAudioService>();

@@ -23,6 +23,10 @@ class CameraTarget;
 class ITutorialService;
 }  // namespace sandbox
 
+namespace cast {
+class GridBuilder;
+}
+
 namespace app {
 
 // The factories first, then the scene's objects and services.
@@ -34,6 +38,8 @@ class GameInstaller final : public engine::Installer {
  private:
   engine::Ref<engine::Camera> _camera;
   engine::Ref<sandbox::CameraTarget> _cameraTarget;
+  // The obstacle map the flying units ask for paths; a scene without one has no flyers.
+  engine::Ref<cast::GridBuilder> _gridBuilder;
 };
 
 // The sandbox's data, each under the interfaces it offers.

@@ -113,6 +113,18 @@ TEST_F(Hopper, TheHealthBarGoesWithItsDestroyedTargetAndNeverOvershoots) {
   EXPECT_FALSE(bar);
 }
 
+TEST_F(Hopper, PickingAsksForTheSongAndOnlyLookingDoesNot) {
+  const Ref<Gubba> unit = Spawn();
+  world::ISelectable& selectable = *unit;
+  const auto looked = selectable.PeekActions();
+  ASSERT_TRUE(looked);
+  EXPECT_FALSE(unit->WantsMusic()) << "a view of the menu is no request to sing";
+  const auto picked = selectable.SelectableActions();
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(looked->size(), picked->size());
+  EXPECT_TRUE(unit->WantsMusic());
+}
+
 TEST_F(Hopper, AGunDeletedMidReachIsForgottenAndTheTongueGoesHome) {
   const Ref<Gubba> unit = Spawn({1.5f, 0.5f, 0});
   const auto gun = scope->Get<world::IMainFactory>().Create<Weapon>("pistol", {0, 0.3f, 0}).As<RangeWeapon>();

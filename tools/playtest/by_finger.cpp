@@ -143,7 +143,8 @@ Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2
 Json ActionsOf(IRepositoryEntity& entity) {
   const Ref<world::ISelectable> selectable = dynamic_cast<engine::Component&>(entity).Self().Get<world::ISelectable>();
   if (!selectable) return Json();
-  const std::optional<world::ActionList> actions = selectable->SelectableActions();
+  // Only a look: a unit would take a pick for a request to sing.
+  const std::optional<world::ActionList> actions = selectable->PeekActions();
   if (!actions) return Json();
   Json names = Json::array();
   for (const Ref<world::SelectableAction>& action : *actions)

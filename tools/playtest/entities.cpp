@@ -17,6 +17,8 @@
 #include "engine/scene/scene_object.h"
 #include "player.h"
 #include "script.h"
+#include "units/ground/gubba.h"
+#include "units/ground/zorbin_head.h"
 #include "world/objects/abstract_object.h"
 #include "world/objects/ai_switch.h"
 #include "world/repository/factory.h"
@@ -84,6 +86,13 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   facts["dancing"] = character.Locomotion().IsDancing();
 }
 
+// Whether a ground unit's head is out, its AI on, and its tongue busy with a gun.
+void AddUnitFacts(cast::Gubba& unit, Json& facts) {
+  facts["headShown"] = unit.Head().HeadIsShown();
+  facts["ai"] = unit.IsAiEnabled();
+  facts["eating"] = unit.IsTakingOver();
+}
+
 Json Facts(IRepositoryEntity& entity, const std::string* label) {
   SceneObject& body = MainBody(entity);
   const engine::Vec3 at = body.Position();
@@ -100,6 +109,7 @@ Json Facts(IRepositoryEntity& entity, const std::string* label) {
   AddHealth(entity, facts);
   facts["actions"] = ActionsOf(entity);
   if (auto* character = dynamic_cast<cast::Character*>(&entity)) AddCharacterFacts(*character, facts);
+  if (auto* unit = dynamic_cast<cast::Gubba*>(&entity)) AddUnitFacts(*unit, facts);
   return facts;
 }
 

@@ -99,6 +99,7 @@ void Read(const Node& node, double& value);
 void Read(const Node& node, std::string& value);
 // [x, y] and so on; one number stands for all the axes.
 void Read(const Node& node, Vec2& value);
+void Read(const Node& node, IVec2& value);
 void Read(const Node& node, Vec3& value);
 void Read(const Node& node, Vec4& value);
 // Euler angles in degrees.

@@ -58,6 +58,7 @@ void Read(const Node& node, float& value) { value = static_cast<float>(node.AsNu
 void Read(const Node& node, double& value) { value = node.AsNumber(); }
 void Read(const Node& node, std::string& value) { value = node.AsText(); }
 void Read(const Node& node, Vec2& value) { ReadVector(node, value); }
+void Read(const Node& node, IVec2& value) { ReadVector(node, value); }
 void Read(const Node& node, Vec3& value) { ReadVector(node, value); }
 void Read(const Node& node, Vec4& value) { ReadVector(node, value); }
 

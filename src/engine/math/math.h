@@ -15,6 +15,8 @@ namespace engine {
 
 // GLM is configured so that vectors start as zero and quaternions as the identity.
 using Vec2 = glm::vec2;
+// Cells of a grid.
+using IVec2 = glm::ivec2;
 using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
 using Quat = glm::quat;

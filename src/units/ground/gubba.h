@@ -53,6 +53,7 @@ class Gubba : public world::AbstractObject,
   world::HitScanBlocking HitScanBlocking() const override { return world::HitScanBlocking::Strong; }
 
   std::optional<world::ActionList> SelectableActions() override { return GetSelection(); }
+  std::optional<world::ActionList> PeekActions() override { return world::ListOf(_selectable); }
   Ref<SceneObject> Transform() const override { return &Self(); }
   bool IsStunned() const override { return _isStunned; }
   void Stun(float power, world::StunType type) override;

@@ -87,6 +87,8 @@ class ISelectable : public engine::Interface {
  public:
   // Read each time the object is picked; none opens no menu.
   virtual std::optional<ActionList> SelectableActions() = 0;
+  // The same list without what picking does besides (a unit asks for its song), for whatever only looks.
+  virtual std::optional<ActionList> PeekActions() { return SelectableActions(); }
   // Where the menu opens; none opens no menu.
   virtual Ref<SceneObject> Transform() const = 0;
 };

@@ -1,0 +1,274 @@
+#include "units/flying/base_flying.h"
+
+#include "characters/character.h"
+#include "characters/locomotion/custom_character_controller.h"
+#include "characters/parts/character_part.h"
+#include "engine/container/scope.h"
+#include "engine/content/fields.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "frame/ai/tree_nodes.h"
+#include "frame/utils/scene_queries.h"
+#include "units/flying/grid_builder.h"
+#include "units/ground/gubba.h"
+#include "units/ground/zorbin_head.h"
+#include "world/damage/stun.h"
+
+namespace cast {
+
+namespace {
+constexpr float kNearlyZero = 0.00001f;
+constexpr float kDamping = 0.98f;
+constexpr float kTurnRate = 5;
+// The share of the gap to the cruising speed that each frame closes: slow, so cruise is reached only on long legs.
+constexpr float kEasing = 0.05f;
+constexpr size_t kPathCapacity = 64;
+
+Vec3 NormalisedOrZero(Vec3 value) {
+  const float length = Length(value);
+  return length <= kNearlyZero ? Vec3(0) : value / length;
+}
+}  // namespace
+
+BaseFlying::BaseFlying() : _targetedTeams(TeamTypes::Defaults) {}
+
+bool BTreeStunTarget::IsActive() const {
+  const world::IHealth* health = Health();
+  return SceneObject && Transform && health && !health->IsDead();
+}
+
+bool BTreeStunTarget::IsStunned() const { return Stunnable && Stunnable->IsStunned(); }
+
+void BaseFlying::Describe(Fields& fields) {
+  AbstractObject::Describe(fields);
+  REQUIRED_FIELD(_rigidbody);
+  FIELD(_targetedTeams);
+  FIELD(_flySpeed);
+  FIELD(_range);
+  FIELD(_stoppingMultiplayer);
+  fields.Check(_flySpeed > 0, "a flyer needs a positive fly speed");
+  fields.Check(_range >= 0, "a flyer's range cannot be negative");
+  fields.Check(_stoppingMultiplayer >= 0 && _stoppingMultiplayer <= 1, "a flyer's stopping multiplier lies in 0..1");
+}
+
+void BaseFlying::Inject(Scope& scope) {
+  _gridBuilder = scope.Find<GridBuilder>();
+  _sandboxRepository = scope.Find<world::ISandboxRepository>();
+  AbstractObject::Inject(scope);
+}
+
+void BaseFlying::CreateStep() {
+  _path.reserve(kPathCapacity);
+  _tree = BuildTree();
+  _health.Enable(false);
+  _health.OnDied()->Subscribe(_deathSubscription, [this](const world::DamageArgs& args) { OnDeath(args); });
+}
+
+void BaseFlying::StartStep() { OnStart(); }
+
+void BaseFlying::FrameStep() {
+  if (BlockUpdate) return;
+  const Vec3 at = Self().Position();
+  if (at.z != 0) Self().SetPosition({at.x, at.y, 0});
+  OnUpdate();
+  _tree.Tick();
+}
+
+void BaseFlying::DisableStep() { _health.Disable(); }
+
+void BaseFlying::DestroyStep() {
+  _targetDeath.EndActivities();
+  _deathSubscription.EndActivities();
+  AbstractObject::DestroyStep();
+}
+
+BehaviourTree BaseFlying::BuildTree() {
+  BehaviourTreeBuilder builder;
+  frame::Repeater(builder, "repeater").Do("action", [this] { return StayOnAir(); }).Condition("Is Active", [this] {
+    return IsActive();
+  });
+  GettingTarget(builder).Condition("Has Target", [this] { return CurrentClosest.IsActive(); });
+  builder.Parallel("parallel", 2, 1);
+  MoveToTreeTarget(builder);
+  AttackSequence(builder);
+  return builder.End().End().Build();
+}
+
+BehaviourTreeBuilder& BaseFlying::GettingTarget(BehaviourTreeBuilder& builder) {
+  return builder.Inverter("inverter")
+      .Sequence("Get Target")
+      .Condition([this] { return !CurrentClosest.IsActive(); })
+      .Condition("Has Alive Characters",
+                 [this] {
+                   return _sandboxRepository && (_sandboxRepository->Characters().Size() > 0 ||
+                                                 _sandboxRepository->AbstractObjects().Size() > 0);
+                 })
+      .Do("GetClosest", [this] { return GetClosestCharacter(); })
+      .End()
+      .End();
+}
+
+BehaviourTreeBuilder& BaseFlying::MoveToTreeTarget(BehaviourTreeBuilder& builder) {
+  return builder.Inverter("inverter")
+      .Sequence("sequence")
+      .Sequence("Create Path Sequence")
+      .Condition("Check Distance", [this] { return DistanceToTarget() > _range; })
+      .Do("CreatePath", [this] { return CreatePath(); })
+      .End()
+      .Sequence("Move Sequence")
+      .Condition("Check Distance", [this] { return PathIsValid(); })
+      .Do("Move", [this] { return MovePath(); })
+      .End()
+      .End()
+      .End();
+}
+
+void BaseFlying::TreeState(bool value) {
+  if (!_health.IsDead()) _treeEnabled = value;
+}
+
+bool BaseFlying::IsActive() const { return !_health.IsDead() && _treeEnabled; }
+
+bool BaseFlying::CharacterFilter(const Character& character) const {
+  const world::IHealth& health = const_cast<Character&>(character).Health();
+  return !health.IsDead() && character.CollidersEnabled &&
+         (character.CharacterTeam & _targetedTeams) != TeamTypes::None && character.CharacterTeam != CharacterTeam;
+}
+
+Vec3 BaseFlying::DirToTarget() const {
+  if (!CurrentClosest.Transform) return Vec3(0);
+  return CurrentClosest.Transform->Position() + CurrentClosest.Offset - Self().Position();
+}
+
+Vec3 BaseFlying::DirToTargetNormalized() const { return NormalisedOrZero(DirToTarget()); }
+
+float BaseFlying::DistanceToTarget() const {
+  return CurrentClosest.Transform ? Length(CurrentClosest.Transform->Position() - Self().Position()) : 0;
+}
+
+void BaseFlying::SetTarget(const BTreeStunTarget& target) {
+  CurrentClosest = target;
+  _targetDeath.EndActivities();
+  if (const world::IHealth* health = target.Health()) {
+    if (const auto* died = health->OnDied()) died->Subscribe(_targetDeath, [this] { ResetTarget(); });
+  }
+}
+
+void BaseFlying::ResetTarget() {
+  _targetDeath.EndActivities();
+  CurrentClosest = {};
+  ResetPathfinding();
+  OnResetTarget();
+}
+
+void BaseFlying::ResetPathfinding() {
+  _path.clear();
+  _pathPoint = 1;
+  _currSpeed *= _stoppingMultiplayer;
+  if (_rigidbody) _rigidbody->SetVelocity(Vec3(0));
+}
+
+void BaseFlying::RotateToDir(Vec3 dir) {
+  const Vec3 facing(dir.x, dir.y, 0);
+  if (Length(facing) <= kNearlyZero) return;
+  Self().SetRotation(Slerp(Self().Rotation(), LookRotation(facing), Time().Delta() * kTurnRate));
+}
+
+NodeStatus BaseFlying::StayOnAir() {
+  if (_health.IsDead()) return NodeStatus::Failure;
+  Fly();
+  return NodeStatus::Success;
+}
+
+void BaseFlying::Fly() {
+  const float delta = Time().Delta();
+  Vec3 velocity = _rigidbody->Velocity() * kDamping;
+  if (Self().Position().y < kCeiling) velocity -= SystemOf<PhysicsWorld>().Gravity() * delta;
+  _rigidbody->SetVelocity(velocity);
+  _rigidbody->SetAngularVelocity(Vec3(0));
+  // The eased speed decays a little, and never below standstill, or an idle flyer would drift backwards.
+  _currSpeed = std::max(0.0f, _currSpeed - delta * delta);
+}
+
+NodeStatus BaseFlying::CreatePath() {
+  if (!CurrentClosest.IsActive()) return NodeStatus::Failure;
+  if (PathIsValid()) return NodeStatus::Success;
+  Vec3 away = Self().Position() - CurrentClosest.Transform->Position();
+  away.z = 0;
+  const Vec3 short_ = NormalisedOrZero(away) * (_range * 0.1f);
+  const Vec3 from = Self().Position() - NormalisedOrZero(short_);
+  const Vec3 to = CurrentClosest.Transform->Position() + short_ + kUp;
+  if (_gridBuilder) _gridBuilder->Pathfinding(_path, from, to);
+  _pathPoint = 1;
+  if (PathIsValid()) return NodeStatus::Success;
+  ResetTarget();
+  return NodeStatus::Failure;
+}
+
+NodeStatus BaseFlying::MovePath() {
+  if (_pathPoint >= static_cast<int>(_path.size()) - 1) {
+    ResetPathfinding();
+    return NodeStatus::Failure;
+  }
+  const Vec3 toPoint = _path[_pathPoint] - Self().Position();
+  if (LengthSquared(toPoint) < DistanceThreshold) {
+    ++_pathPoint;
+    return NodeStatus::Success;
+  }
+  const Vec3 dir = NormalisedOrZero(toPoint);
+  RotateToDir({dir.x, 0, dir.z});
+  _currSpeed = std::max(0.0f, _currSpeed + Time().Delta() * (_flySpeed - _currSpeed) * kEasing);
+  _rigidbody->SetVelocity(dir * _currSpeed);
+  return NodeStatus::Success;
+}
+
+NodeStatus BaseFlying::GetClosestCharacter() {
+  _candidates.clear();
+  HandeCharactersTarget(_candidates);
+  HandeObjectTargets(_candidates);
+  const BTreeStunTarget best = GetClosest(_candidates);
+  _candidates.clear();
+  if (best.IsActive()) SetTarget(best);
+  // Failure either way: the inverted branch then lets "Has Target" decide in the same tick.
+  return NodeStatus::Failure;
+}
+
+void BaseFlying::HandeCharactersTarget(std::vector<BTreeStunTarget>& list) {
+  if (!_sandboxRepository) return;
+  for (const Ref<Character>& character : _sandboxRepository->Characters()) {
+    if (!character || !CharacterFilter(*character)) continue;
+    // The ragdoll's head, which falls with the body; the animated one would stay standing.
+    const Ref<CharacterPart> head = character->Head();
+    const Ref<SceneObject> point = head ? Ref<SceneObject>(&head->Self()) : Ref<SceneObject>(&character->Body());
+    list.emplace_back(point, &character->Self(), character, &character->Health(),
+                      Ref<world::IStunable>(&character->Locomotion()));
+  }
+}
+
+void BaseFlying::HandeObjectTargets(std::vector<BTreeStunTarget>& list) {
+  if (!_sandboxRepository) return;
+  for (const Ref<world::AbstractObject>& object : _sandboxRepository->AbstractObjects()) {
+    const Ref<Gubba> unit = object ? object.As<Gubba>() : nullptr;
+    if (!unit || !unit->IsEnabled) continue;
+    const Vec3 offset = unit->Self().Up() * 0.75f * frame::GetMaxBounds(unit->Self()).Size.y * 0.5f;
+    list.emplace_back(&unit->Self(), &unit->Self(), &unit->Head(), &unit->Head().Health(), Ref<world::IStunable>(unit),
+                      offset);
+  }
+}
+
+const BTreeStunTarget& BaseFlying::GetClosest(const std::vector<BTreeStunTarget>& list) const {
+  static const BTreeStunTarget kNone;
+  const BTreeStunTarget* best = &kNone;
+  float bestDistance = kInfinity;
+  for (const BTreeStunTarget& candidate : list) {
+    if (!candidate.Transform) continue;
+    const float distance = LengthSquared(Self().Position() - candidate.Transform->Position());
+    // Of equally near ones the later wins, so a ground unit beats a character beside it.
+    if (distance > bestDistance || candidate.IsStunned()) continue;
+    best = &candidate;
+    bestDistance = distance;
+  }
+  return *best;
+}
+
+}  // namespace cast

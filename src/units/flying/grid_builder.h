@@ -1,0 +1,71 @@
+#pragma once
+
+// The yard's coarse obstacle map in the play plane, for the flying units' paths. It scans one row of cells a frame
+// with box overlaps, for as long as it lives: a blocked cell costs a great deal to enter and the free cells around
+// it a little, so paths bend round obstacles and keep clear of them, yet never find the way shut. Cell (x, y) has
+// its centre at the lower-left corner plus half a cell, plus (x, y) cells.
+
+#include <vector>
+
+#include "engine/ai/tile_grid.h"
+#include "engine/scene/component.h"
+
+namespace cast {
+
+using namespace engine;
+
+class GridBuilder : public Component {
+ public:
+  // What entering a blocked cell costs, and a free cell beside one.
+  static constexpr float kBlockedCost = 50000;
+  static constexpr float kNearCost = 500;
+
+  void Describe(Fields& fields) override;
+  void StartStep() override;
+
+  // Empties `pointPath` and fills it with the centres of the cells from the one under `from` up to the one before
+  // the cell under `to`, in flight order. Nothing when both lie in one cell, either lies off the grid, or the grid
+  // has not started yet.
+  void Pathfinding(std::vector<Vec3>& pointPath, Vec3 from, Vec3 to) const;
+  // The cell a point lies in, counted from the centre of cell (0, 0): between the centres of i and i + 1 is i.
+  IVec2 GetGridPos(Vec3 position) const;
+  // The centre of a cell, on the play plane.
+  Vec3 GetWorldPos(IVec2 cell) const;
+  Vec3 GetWorldPos(int x, int y) const { return GetWorldPos(IVec2(x, y)); }
+  // Blocked at its latest scan; false off the grid.
+  bool IsObstacle(int x, int y) const;
+  // Whether anything overlaps the cell now.
+  bool OverlapCheck(int x, int y) const;
+  // The blocked neighbours as bits: 1 for (x-1, y-1), 2 (x-1, y), 4 (x-1, y+1), 8 (x, y-1), 16 (x, y+1),
+  // 32 (x+1, y-1), 64 (x+1, y), 128 (x+1, y+1). Neighbours off the grid count as free.
+  int GetNeighborsCount(int x, int y) const;
+  // Marks a free tile as near an obstacle; a tile already costly keeps its cost.
+  void SetNeighborsCost(int x, int y);
+  // A free inner cell beside a blocked one marks itself and its eight neighbours as near.
+  void CollisionAvoidance(int x, int y);
+  // Scans one row: each cell's overlap, then its avoidance step, left to right.
+  void ScanRow(int y);
+
+  IVec2 GridCount() const { return _gridCount; }
+  Vec2 CellSize() const { return _cellSize; }
+  const TileGrid& Tiles() const { return _tiles; }
+  bool IsStarted() const { return _started; }
+
+ private:
+  Task<> UpdateGrid();
+  bool InGrid(int x, int y) const { return x >= 0 && y >= 0 && x < _gridCount.x && y < _gridCount.y; }
+
+  IVec2 _gridCount{1, 1};
+  Vec2 _gridSize{1, 1};
+  Vec2 _gridOffset{0, 0};
+  bool _showDebugGrid = false;
+
+  // Row by row: x + y × width.
+  std::vector<bool> _obstacles;
+  Vec2 _cellSize{1, 1};
+  Vec2 _localOffset{0, 0};
+  TileGrid _tiles;
+  bool _started = false;
+};
+
+}  // namespace cast
