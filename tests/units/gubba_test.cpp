@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "characters/character.h"
 #include "combat/weapon.h"
 #include "combat/weapons/range_weapon.h"
@@ -123,6 +125,21 @@ TEST_F(Hopper, PickingAsksForTheSongAndOnlyLookingDoesNot) {
   ASSERT_TRUE(picked);
   EXPECT_EQ(looked->size(), picked->size());
   EXPECT_TRUE(unit->WantsMusic());
+}
+
+TEST_F(Hopper, ItsMenuTurnsItHalfRoundAndItKeepsTheNewFacing) {
+  const Ref<Gubba> unit = Spawn();
+  const Vec3 before = unit->CurrentDirection();
+  const auto actions = unit->PeekActions();
+  ASSERT_TRUE(actions);
+  const auto rotate = std::find_if(actions->begin(), actions->end(),
+                                   [](const auto& action) { return action && action->ToString() == "RotateAction"; });
+  ASSERT_NE(rotate, actions->end());
+  (*rotate)->Do();
+  EXPECT_EQ(unit->CurrentDirection(), -before) << "without being told, it would turn back to its old side";
+  unit->TreeState(true);
+  RunFor(1.5f);
+  EXPECT_GT(Dot(unit->Forward(), -before), 0.9f) << "its tree turns it to the side it wants";
 }
 
 TEST_F(Hopper, AGunDeletedMidReachIsForgottenAndTheTongueGoesHome) {

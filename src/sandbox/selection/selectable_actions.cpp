@@ -34,7 +34,7 @@ void RotateAction::Describe(Fields& fields) {
 void RotateAction::Do() {
   Toggle();
   HalfTurn(*Transform);
-  if (const Ref<IRotateActionAcceptor> acceptor = Transform->Get<IRotateActionAcceptor>())
+  if (const Ref<world::IRotateActionAcceptor> acceptor = Transform->Get<world::IRotateActionAcceptor>())
     acceptor->AcceptRotate(false);
 }
 

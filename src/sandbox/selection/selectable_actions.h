@@ -25,12 +25,6 @@ namespace sandbox {
 using namespace engine;
 class CameraController;
 
-// Told after a rotate action turned the object.
-class IRotateActionAcceptor : public Interface {
- public:
-  virtual void AcceptRotate(bool status) = 0;
-};
-
 // Told by a freeze action for each of its bodies whose object carries one; `status` is the new state.
 class IFreezeAcceptor : public Interface {
  public:

@@ -36,6 +36,7 @@ class Gubba : public world::AbstractObject,
               public world::ISelectable,
               public world::IStunable,
               public world::IAiSwitch,
+              public world::IRotateActionAcceptor,
               public ISnapable {
  public:
   Gubba();
@@ -62,7 +63,7 @@ class Gubba : public world::AbstractObject,
   void Snap() override;
   void UnSnap() override;
   // The rotate action turned the unit half round: it keeps the new facing.
-  void AcceptRotate(bool status);
+  void AcceptRotate(bool status) override;
 
   virtual void TreeState(bool state) { IsEnabled = state; }
   // Asks for the song too, which the tree plays once it has no target.

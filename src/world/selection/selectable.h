@@ -81,6 +81,12 @@ class SelectableAction : public engine::Object {
 // off, and a dead character disables them.
 class ICharacterAction : public engine::Interface {};
 
+// Told by the rotate action after it turned the object half round, so that what walks or hops keeps the new facing.
+class IRotateActionAcceptor : public engine::Interface {
+ public:
+  virtual void AcceptRotate(bool status) = 0;
+};
+
 using ActionList = std::vector<Ref<SelectableAction>>;
 
 class ISelectable : public engine::Interface {
