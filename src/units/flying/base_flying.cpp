@@ -60,7 +60,12 @@ void BaseFlying::Inject(Scope& scope) {
 void BaseFlying::CreateStep() {
   _path.reserve(kPathCapacity);
   _tree = BuildTree();
+}
+
+// The health's signals live from enable to disable, so the death is followed afresh each time.
+void BaseFlying::EnableStep() {
   _health.Enable(false);
+  _deathSubscription.EndActivities();
   _health.OnDied()->Subscribe(_deathSubscription, [this](const world::DamageArgs& args) { OnDeath(args); });
 }
 

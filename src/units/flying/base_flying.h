@@ -33,13 +33,15 @@ class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
   void Describe(Fields& fields) override;
   void Inject(Scope& scope) override;
   void CreateStep() override;
+  void EnableStep() override;
   void StartStep() override;
   void FrameStep() override;
   void DisableStep() override;
   void DestroyStep() override;
 
   void GetDamage(world::DamageArgs& args) override { _health.GetDamage(args); }
-  bool IsAiEnabled() const override { return TreeEnabled(); }
+  // A dead flyer's AI reads as off, whatever the switch says.
+  bool IsAiEnabled() const override { return IsActive(); }
   void SetAiEnabled(bool enabled) override { TreeState(enabled); }
 
   // Switches the AI; a dead flyer stays off.

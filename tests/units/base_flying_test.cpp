@@ -1,0 +1,190 @@
+#include "units/flying/base_flying.h"
+
+#include <gtest/gtest.h>
+
+#include "characters/character.h"
+#include "characters/locomotion/custom_character_controller.h"
+#include "engine/container/scope_root.h"
+#include "engine/content/fields.h"
+#include "engine/physics/rigidbody.h"
+#include "support/world_test.h"
+#include "units/flying/grid_builder.h"
+#include "units/ground/gubba.h"
+#include "units/ground/zorbin_head.h"
+#include "world/repository/factory.h"
+
+namespace cast {
+
+// The smallest kind: it counts its deaths and the ticks it spends attacking within range.
+class TestFlyer final : public BaseFlying {
+ public:
+  world::HitScanBlocking HitScanBlocking() const override { return world::HitScanBlocking::Strong; }
+  int Deaths = 0;
+  int Attacks = 0;
+
+ protected:
+  void OnDeath(const world::DamageArgs&) override { ++Deaths; }
+  BehaviourTreeBuilder& AttackSequence(BehaviourTreeBuilder& builder) override {
+    return builder.Sequence("attack")
+        .Condition("In Range", [this] { return DistanceToTarget() <= _range; })
+        .Do("Strike",
+            [this] {
+              ++Attacks;
+              return NodeStatus::Success;
+            })
+        .End();
+  }
+};
+
+REGISTER_TYPE(TestFlyer);
+
+namespace {
+
+using namespace engine;
+
+// The sandbox's scope with an obstacle grid over x = -20..20, y = 0..10 in cells of one, and a floor.
+class Flyer : public WorldTest {
+ protected:
+  Flyer() {
+    Template("app/project").Instantiate();
+    Make(R"({"components": {"ScopeRoot": {"installers": [
+               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target", "_gridBuilder": "Grid"},
+               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
+                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
+                "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
+             "children": {"Target": {"position": [0, 2, 0], "components": {"CameraTarget": {}}},
+                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}},
+                          "Grid": {"components": {"GridBuilder": {"_gridCount": [40, 10], "_gridSize": [40, 10],
+                                                                  "_gridOffset": [-20, 0.05]}}}}})");
+    Make(R"({"layer": "Environment", "components": {"BoxCollider": {"size": [60, 1, 4]}}})",
+         {.Position = Vec3(0, -0.5f, 0)});
+    RunFrames(1);
+    scope = ScopeRoot::Innermost();
+  }
+
+  Ref<TestFlyer> Spawn(Vec3 at, std::string teams = R"(["Defaults"])") {
+    const Ref<SceneObject> made = Make(R"({"components": {
+        "Rigidbody": {"mass": 10, "locks": ["PositionZ", "RotationX", "RotationY"]},
+        "SphereCollider": {"radius": 0.3},
+        "TestFlyer": {"_rigidbody": ".", "_range": 3, "_flySpeed": 30, "_stoppingMultiplayer": 0.5,
+                      "_targetedTeams": )" +
+                                           teams + R"(,
+                      "_health": {"CurrentHealth": 50, "MaxHealth": 50, "ReceptiveHits": ["RayCast"]}}}})",
+                                       {.Position = at});
+    scope->InjectTree(*made);
+    RunFrames(1);
+    return made->Get<TestFlyer>();
+  }
+  Ref<Character> Person(Vec3 at) {
+    const Ref<Character> person = scope->Get<world::IMainFactory>().Create<Character>("slim", at, Euler(0, 90, 0));
+    person->CollidersEnabled = true;
+    return person;
+  }
+  static void Kill(const world::IHealth& health) { const_cast<world::IHealth&>(health).Died({}); }
+
+  Ref<Scope> scope;
+};
+
+TEST_F(Flyer, ItHoversSwitchedOffHuntsOnceSwitchedOnAndStaysDownOnceDead) {
+  Person({8, 0, 0});
+  const Ref<TestFlyer> flyer = Spawn({0, 3, 0});
+  RunFor(1);
+  EXPECT_NEAR(flyer->Self().Position().y, 3, 0.5f) << "gravity is cancelled below the ceiling: a fall would be 5";
+  EXPECT_FALSE(flyer->CurrentClosest.IsActive()) << "no hunting while off";
+  flyer->TreeState(true);
+  RunFrames(1);
+  EXPECT_TRUE(flyer->CurrentClosest.IsActive());
+
+  Kill(flyer->Health());
+  EXPECT_EQ(flyer->Deaths, 1);
+  EXPECT_FALSE(flyer->IsAiEnabled());
+  flyer->TreeState(true);
+  EXPECT_FALSE(flyer->IsAiEnabled()) << "a dead flyer stays off";
+  RunFor(1);
+  EXPECT_LT(flyer->Self().Position().y, 1.5f) << "it falls";
+  EXPECT_EQ(flyer->Deaths, 1);
+}
+
+TEST_F(Flyer, ItChoosesTheNearestValidTarget) {
+  const Ref<Character> near = Person({3, 0, 0});
+  const Ref<Character> far = Person({-6, 0, 0});
+  const Ref<TestFlyer> flyer = Spawn({0, 1, 0});
+  // A stunned person is passed over, however near.
+  near->Locomotion().Stun(10, world::StunType::Default);
+  flyer->GetClosestCharacter();
+  EXPECT_EQ(flyer->CurrentClosest.SceneObject, Ref<SceneObject>(&far->Self()));
+
+  // A person of a team it does not hunt is never chosen; a switched-off ground unit neither, one switched on is.
+  const Ref<TestFlyer> monsterHunter = Spawn({0, 5, 0}, R"(["Monsters"])");
+  const Ref<Gubba> unit =
+      scope->Get<world::IMainFactory>().Create<world::AbstractObject>("hopper", {-2, 0.5f, 0}).As<Gubba>();
+  RunFrames(2);
+  monsterHunter->GetClosestCharacter();
+  EXPECT_FALSE(monsterHunter->CurrentClosest.IsActive());
+  unit->TreeState(true);
+  monsterHunter->GetClosestCharacter();
+  EXPECT_EQ(monsterHunter->CurrentClosest.SceneObject, Ref<SceneObject>(&unit->Self()));
+  EXPECT_GT(monsterHunter->CurrentClosest.Offset.y, 0) << "it aims above the unit's pivot";
+}
+
+TEST_F(Flyer, ItFliesAPathToATargetOutOfRangeAndAttacksOnlyInRange) {
+  Person({10, 0, 0});
+  const Ref<TestFlyer> flyer = Spawn({-6, 2, 0});
+  flyer->TreeState(true);
+  RunFrames(12);
+  EXPECT_TRUE(flyer->PathIsValid());
+  EXPECT_EQ(flyer->Attacks, 0) << "out of range";
+  EXPECT_GT(flyer->CurrentSpeed(), 0);
+  EXPECT_GT(flyer->Body().Velocity().x, 0);
+  EXPECT_GT(Dot(flyer->Self().Forward(), kRight), 0.2f) << "flyers face +z, turned toward where they fly";
+  for (int frame = 0; frame < 600 && flyer->Attacks == 0; ++frame) RunFrames(1);
+  EXPECT_GT(flyer->Attacks, 0);
+  EXPECT_LE(flyer->DistanceToTarget(), 3.5f);
+
+  // Braking keeps a share of the speed, not none.
+  const float speed = flyer->CurrentSpeed();
+  flyer->ResetPathfinding();
+  EXPECT_FLOAT_EQ(flyer->CurrentSpeed(), speed * 0.5f);
+  EXPECT_EQ(flyer->Body().Velocity(), Vec3(0));
+}
+
+TEST_F(Flyer, TheTargetsDeathEndsTheHuntAndTheFollowingEndsWithTheFlyer) {
+  const Ref<Character> first = Person({8, 0, 0});
+  const Ref<Character> second = Person({-8, 0, 0});
+  const Ref<TestFlyer> flyer = Spawn({4, 2, 0});
+  flyer->TreeState(true);
+  RunFrames(3);
+  ASSERT_EQ(flyer->CurrentClosest.SceneObject, Ref<SceneObject>(&first->Self()));
+  Kill(first->Health());
+  EXPECT_FALSE(flyer->CurrentClosest.IsActive());
+  EXPECT_FALSE(flyer->PathIsValid());
+  RunFrames(1);
+  EXPECT_EQ(flyer->CurrentClosest.SceneObject, Ref<SceneObject>(&second->Self())) << "the next choice";
+
+  flyer->Self().Destroy();
+  RunFrames(1);
+  Kill(second->Health());
+  RunFrames(1);
+  EXPECT_TRUE(TakeErrors().empty()) << "a destroyed flyer hears no more deaths";
+}
+
+TEST_F(Flyer, AnIdleFlyersSpeedStopsAtZeroAndItKeepsToThePlaneUnlessBlocked) {
+  const Ref<TestFlyer> flyer = Spawn({0, 2, 0});
+  flyer->TreeState(true);
+  RunFor(3);
+  EXPECT_EQ(flyer->CurrentSpeed(), 0) << "the decay of the eased speed stops at standing still";
+
+  flyer->Self().SetPosition({0, 7, 0.5f});
+  RunFrames(1);
+  EXPECT_EQ(flyer->Self().Position().z, 0);
+  RunFor(2);
+  EXPECT_LT(flyer->Self().Position().y, 6) << "above the ceiling it sinks";
+
+  flyer->BlockUpdate = true;
+  flyer->Self().SetPosition({0, 3, 0.5f});
+  RunFrames(1);
+  EXPECT_EQ(flyer->Self().Position().z, 0.5f);
+}
+
+}  // namespace
+}  // namespace cast
