@@ -59,7 +59,7 @@ void BaseFlying::Inject(Scope& scope) {
 
 void BaseFlying::CreateStep() {
   _path.reserve(kPathCapacity);
-  _tree = BuildTree();
+  _tree = BaseTree();
 }
 
 // The health's signals live from enable to disable, so the death is followed afresh each time.
@@ -87,7 +87,7 @@ void BaseFlying::DestroyStep() {
   AbstractObject::DestroyStep();
 }
 
-BehaviourTree BaseFlying::BuildTree() {
+BehaviourTree BaseFlying::BaseTree() {
   BehaviourTreeBuilder builder;
   frame::Repeater(builder, "repeater").Do("action", [this] { return StayOnAir(); }).Condition("Is Active", [this] {
     return IsActive();
@@ -255,10 +255,14 @@ void BaseFlying::HandeObjectTargets(std::vector<BTreeStunTarget>& list) {
   for (const Ref<world::AbstractObject>& object : _sandboxRepository->AbstractObjects()) {
     const Ref<Gubba> unit = object ? object.As<Gubba>() : nullptr;
     if (!unit || !unit->IsEnabled) continue;
-    const Vec3 offset = unit->Self().Up() * 0.75f * frame::GetMaxBounds(unit->Self()).Size.y * 0.5f;
+    const Vec3 offset = GetBoundsOffset(unit->Self());
     list.emplace_back(&unit->Self(), &unit->Self(), &unit->Head(), &unit->Head().Health(), Ref<world::IStunable>(unit),
                       offset);
   }
+}
+
+Vec3 BaseFlying::GetBoundsOffset(const SceneObject& object) {
+  return object.Up() * 0.75f * (frame::GetMaxBounds(object).Size.y * 0.5f);
 }
 
 const BTreeStunTarget& BaseFlying::GetClosest(const std::vector<BTreeStunTarget>& list) const {

@@ -77,6 +77,8 @@ class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
   virtual NodeStatus GetClosestCharacter();
 
   const BehaviourTree& Tree() const { return _tree; }
+  // Where to aim at an object above its pivot: three quarters of its drawn half height along its up axis.
+  static Vec3 GetBoundsOffset(const SceneObject& object);
   Rigidbody& Body() const { return *_rigidbody; }
 
   BTreeStunTarget CurrentClosest;
@@ -109,7 +111,7 @@ class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
 
  private:
   void Fly();
-  BehaviourTree BuildTree();
+  BehaviourTree BaseTree();
   const BTreeStunTarget& GetClosest(const std::vector<BTreeStunTarget>& list) const;
 
   BehaviourTree _tree;

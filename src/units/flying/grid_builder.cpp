@@ -50,7 +50,7 @@ void GridBuilder::ScanRow(int y) {
     const bool blocked = OverlapCheck(x, y);
     _obstacles[static_cast<size_t>(y) * _gridCount.x + x] = blocked;
     _tiles.SetStrong({x, y}, blocked, kBlockedCost);
-    CollisionAvoidance(x, y);
+    CollisionAvoidenc(x, y);
   }
 }
 
@@ -59,7 +59,7 @@ bool GridBuilder::OverlapCheck(int x, int y) const {
   return !OverlapBox(GetWorldPos(x, y), halfExtents, {}, {.MaxHits = 1}).empty();
 }
 
-void GridBuilder::CollisionAvoidance(int x, int y) {
+void GridBuilder::CollisionAvoidenc(int x, int y) {
   if (x < 1 || y < 1 || x > _gridCount.x - 2 || y > _gridCount.y - 2) return;
   if (_tiles.Kind({x, y}) == TileKind::Strong || GetNeighborsCount(x, y) == 0) return;
   SetNeighborsCost(x, y);

@@ -42,7 +42,7 @@ class GridBuilder : public Component {
   // Marks a free tile as near an obstacle; a tile already costly keeps its cost.
   void SetNeighborsCost(int x, int y);
   // A free inner cell beside a blocked one marks itself and its eight neighbours as near.
-  void CollisionAvoidance(int x, int y);
+  void CollisionAvoidenc(int x, int y);
   // Scans one row: each cell's overlap, then its avoidance step, left to right.
   void ScanRow(int y);
 
