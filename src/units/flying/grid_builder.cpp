@@ -4,7 +4,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/physics/queries.h"
-#include "engine/tasks/task.h"
+#include "engine/scene/world.h"
 
 namespace cast {
 
@@ -32,16 +32,14 @@ void GridBuilder::StartStep() {
   _localOffset = _gridOffset + _cellSize * 0.5f;
   _tiles = TileGrid(_gridCount.x, _gridCount.y);
   _started = true;
-  Run(UpdateGrid());
 }
 
-Task<> GridBuilder::UpdateGrid() {
-  for (;;) {
-    for (int y = 0; y < _gridCount.y; ++y) {
-      co_await NextFrame();
-      ScanRow(y);
-    }
-  }
+void GridBuilder::PhysicsStep() {
+  if (!_started || _scannedFrame == Time().Frame()) return;
+  _scannedFrame = Time().Frame();
+  ScanRow(_nextRow);
+  // After the top row the scan begins again at the bottom.
+  _nextRow = (_nextRow + 1) % _gridCount.y;
 }
 
 void GridBuilder::ScanRow(int y) {

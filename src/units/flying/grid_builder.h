@@ -1,7 +1,9 @@
 #pragma once
 
 // The yard's coarse obstacle map in the play plane, for the flying units' paths. It scans one row of cells a frame
-// with box overlaps, for as long as it lives: a blocked cell costs a great deal to enter and the free cells around
+// with box overlaps, for as long as it lives, at the frame's first physics step: a query syncs the bodies, and there
+// it syncs nothing that the step would not, so the scan leaves the simulation as it was. A paused game scans nothing,
+// and nothing moves in it either. a blocked cell costs a great deal to enter and the free cells around
 // it a little, so paths bend round obstacles and keep clear of them, yet never find the way shut. Cell (x, y) has
 // its centre at the lower-left corner plus half a cell, plus (x, y) cells.
 
@@ -22,6 +24,7 @@ class GridBuilder : public Component {
 
   void Describe(Fields& fields) override;
   void StartStep() override;
+  void PhysicsStep() override;
 
   // Empties `pointPath` and fills it with the centres of the cells from the one under `from` up to the one before
   // the cell under `to`, in flight order. Nothing when both lie in one cell, either lies off the grid, or the grid
@@ -52,7 +55,6 @@ class GridBuilder : public Component {
   bool IsStarted() const { return _started; }
 
  private:
-  Task<> UpdateGrid();
   bool InGrid(int x, int y) const { return x >= 0 && y >= 0 && x < _gridCount.x && y < _gridCount.y; }
 
   IVec2 _gridCount{1, 1};
@@ -66,6 +68,8 @@ class GridBuilder : public Component {
   Vec2 _localOffset{0, 0};
   TileGrid _tiles;
   bool _started = false;
+  int _nextRow = 0;
+  int64_t _scannedFrame = -1;
 };
 
 }  // namespace cast
