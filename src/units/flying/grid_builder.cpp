@@ -34,7 +34,9 @@ void GridBuilder::StartStep() {
   _started = true;
 }
 
-void GridBuilder::PhysicsStep() {
+void GridBuilder::PhysicsStep() { UpdateGrid(); }
+
+void GridBuilder::UpdateGrid() {
   if (!_started || _scannedFrame == Time().Frame()) return;
   _scannedFrame = Time().Frame();
   ScanRow(_nextRow);

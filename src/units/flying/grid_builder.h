@@ -55,6 +55,8 @@ class GridBuilder : public Component {
   bool IsStarted() const { return _started; }
 
  private:
+  // The next row's scan, once a frame.
+  void UpdateGrid();
   bool InGrid(int x, int y) const { return x >= 0 && y >= 0 && x < _gridCount.x && y < _gridCount.y; }
 
   IVec2 _gridCount{1, 1};
