@@ -84,6 +84,12 @@ float Input::DragThreshold() const { return std::max(4.0f, kDragThreshold * _scr
 
 std::string Input::Clipboard() const { return _window ? _window->Clipboard() : _clipboard; }
 
+bool Input::OpenLink(const std::string& url) {
+  if (_window) return _window->OpenLink(url);
+  _openedLinks.push_back(url);
+  return true;
+}
+
 void Input::SetClipboard(const std::string& text) {
   if (_window) {
     _window->SetClipboard(text);

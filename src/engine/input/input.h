@@ -99,6 +99,10 @@ class Input final : public Object, public WindowEvents {
   // Plain text on the system's clipboard, through the attached window; without one, a text kept here.
   std::string Clipboard() const;
   void SetClipboard(const std::string& text);
+  // Hands a web link to the system's browser through the attached window; without one, the link is only kept in
+  // OpenedLinks. False when the window could not open it.
+  bool OpenLink(const std::string& url);
+  const std::vector<std::string>& OpenedLinks() const { return _openedLinks; }
 
  private:
   struct Raw;
@@ -126,6 +130,7 @@ class Input final : public Object, public WindowEvents {
   Picker _picker;
   Window* _window = nullptr;
   std::string _clipboard;
+  std::vector<std::string> _openedLinks;
   ScenePointer _scene;
   Signal<PointerEvent> _anyPress;
   Signal<std::string> _typed;

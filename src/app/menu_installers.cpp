@@ -1,0 +1,38 @@
+#include "app/menu_installers.h"
+
+#include "engine/content/fields.h"
+#include "frame/data/events_data.h"
+#include "frame/events/event_element_controller.h"
+#include "frame/services/progression.h"
+#include "frame/services/scene_loader.h"
+#include "frame/services/tickets.h"
+#include "frame/windows/register_ui.h"
+#include "meta/menu/choose_level.h"
+#include "meta/menu/coming_soon.h"
+#include "meta/menu/menu_window.h"
+
+namespace app {
+
+using namespace meta;
+
+REGISTER_TYPE(MenuInstaller);
+REGISTER_TYPE(MenuUiInstaller);
+
+void MenuInstaller::Install(engine::ScopeBuilder& builder) { builder.Add<frame::OpenWindowOnStart<MenuWindow>>(); }
+
+void MenuUiInstaller::Describe(engine::Fields& fields) {
+  REQUIRED_FIELD(_canvas);
+  REQUIRED_FIELD(_chooseLevel);
+  REQUIRED_FIELD(_comingSoon);
+}
+
+void MenuUiInstaller::Install(engine::ScopeBuilder& builder) {
+  const Ref<SceneObject> canvas = _canvas.Instantiate();
+  canvas->SetName("MenuCanvas");
+  frame::RegisterUiView<ChooseLevelController, ChooseLevelView>(builder, _chooseLevel, canvas);
+  frame::RegisterUiView<ComingSoonController, ComingSoonView>(builder, _comingSoon, canvas);
+  frame::RegisterWindow<MenuWindow>(builder);
+  frame::RegisterWindowsController(builder, frame::UiScope::Local, canvas);
+}
+
+}  // namespace app

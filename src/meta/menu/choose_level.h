@@ -1,0 +1,102 @@
+#pragma once
+
+// The menu's level choice: a tile for each level the designers list, each loading its scene, then the event cards in
+// columns of two. Tiles and cards are made once, when the menu starts.
+
+#include <string>
+#include <vector>
+
+#include "engine/content/template.h"
+#include "frame/windows/ui_controller.h"
+#include "frame/windows/ui_view.h"
+
+namespace engine {
+class Button;
+}
+
+namespace frame {
+class EventElementController;
+class IEventsService;
+class ISceneLoaderService;
+class ITicketService;
+class ProgressionService;
+struct IMiniGameEventsData;
+struct MiniGameEventInfo;
+}  // namespace frame
+
+namespace meta {
+
+using namespace engine;
+
+// A tile that loads one scene.
+class LevelElement final : public Component {
+ public:
+  void Describe(Fields& fields) override;
+  void SetUp(frame::ISceneLoaderService& loader);
+  void Block();
+
+  std::string SceneToLoad;
+  Ref<SceneObject> Blocked;
+  Ref<Button> Button;
+  Ref<SceneObject> Preview;
+
+ private:
+  frame::ISceneLoaderService* _loader = nullptr;
+};
+
+// The root of an event card's template: it follows its event's controller from then on.
+class IEventCard {
+ public:
+  virtual ~IEventCard() = default;
+  virtual void SetUp(frame::EventElementController& controller, frame::ITicketService& tickets) = 0;
+};
+
+class ChooseLevelView final : public frame::UiView {
+ public:
+  struct LevelViewData {
+    void Describe(Fields& fields);
+
+    // Level tiles, in display order.
+    std::vector<Template> ElementsData;
+    int EventsCount = 0;
+  };
+
+  void Describe(Fields& fields) override;
+
+  Ref<SceneObject> Content;
+  Ref<SceneObject> ButtonsTransform;
+  Template BigElement;
+  Template SmallEventElement;
+  Template SmallEvent;
+  LevelViewData LoadData;
+};
+
+// The event controllers to show in the menu's slots: the records in data order, at most `count`. A record whose key
+// has no controller is skipped with a warning, so a mode that is not built yet leaves no hole.
+std::vector<frame::EventElementController*> EventSlots(const frame::IMiniGameEventsData& data,
+                                                       const frame::IEventsService& events, int count);
+
+class ChooseLevelController final : public frame::UiController<ChooseLevelView> {
+ public:
+  ChooseLevelController(frame::IEventsService& eventsService, frame::ProgressionService& progressionService,
+                        frame::ISceneLoaderService& sceneLoaderService,
+                        const frame::IMiniGameEventsData& miniGameEventsData, frame::ITicketService& ticketService)
+      : _eventsService(eventsService),
+        _progressionService(progressionService),
+        _sceneLoaderService(sceneLoaderService),
+        _miniGameEventsData(miniGameEventsData),
+        _ticketService(ticketService) {}
+
+  void Start() override;
+
+ private:
+  void AddEventCards();
+
+  frame::IEventsService& _eventsService;
+  frame::ProgressionService& _progressionService;
+  frame::ISceneLoaderService& _sceneLoaderService;
+  const frame::IMiniGameEventsData& _miniGameEventsData;
+  frame::ITicketService& _ticketService;
+};
+
+}  // namespace meta
