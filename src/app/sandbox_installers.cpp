@@ -12,6 +12,7 @@
 #include "frame/settings/game_setting.h"
 #include "frame/settings/graphic_settings.h"
 #include "frame/windows/window_messages.h"
+#include "meta/daily_reward/daily_reward.h"
 #include "sandbox/camera/camera_controller.h"
 #include "sandbox/drag/draggable_ray_cast_controller.h"
 #include "sandbox/inventory/inventory_controller.h"
@@ -91,7 +92,12 @@ void SandBoxInitializeInstaller::Install(ScopeBuilder& builder) {
 
 void GameInitialize::Initialize() { frame::OpenWindow<GameHudWindow>(); }
 
-// The daily reward goes first once it lands, then the hand tutorial; both end with the scene.
-void GameInitialize::PostStart() { Run(_tutorialService.TryShowTutorial()); }
+// The daily gift goes first, then the hand tutorial; both end with the scene.
+void GameInitialize::PostStart() {
+  Run([this]() -> Task<> {
+    co_await _dailyRewardService.ShowDailyRewardService();
+    co_await _tutorialService.TryShowTutorial();
+  });
+}
 
 }  // namespace app

@@ -27,6 +27,10 @@ namespace cast {
 class GridBuilder;
 }
 
+namespace meta {
+class IDailyRewardService;
+}
+
 namespace app {
 
 // The factories first, then the scene's objects and services.
@@ -67,12 +71,14 @@ class SandBoxInitializeInstaller final : public engine::Installer {
 // follow it at start, once the scene has them.
 class GameInitialize final : public engine::Service {
  public:
-  explicit GameInitialize(sandbox::ITutorialService& tutorialService) : _tutorialService(tutorialService) {}
+  GameInitialize(sandbox::ITutorialService& tutorialService, meta::IDailyRewardService& dailyRewardService)
+      : _tutorialService(tutorialService), _dailyRewardService(dailyRewardService) {}
   void Initialize() override;
   void PostStart() override;
 
  private:
   sandbox::ITutorialService& _tutorialService;
+  meta::IDailyRewardService& _dailyRewardService;
 };
 
 }  // namespace app

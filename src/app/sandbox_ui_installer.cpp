@@ -8,6 +8,7 @@
 #include "frame/settings/graphic_settings.h"
 #include "frame/windows/register_ui.h"
 #include "frame/windows/window_messages.h"
+#include "meta/daily_reward/daily_reward.h"
 #include "sandbox/c4/c4_menu.h"
 #include "sandbox/camera/camera_controller.h"
 #include "sandbox/camera/camera_follow.h"
@@ -44,6 +45,7 @@ void GameUiInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_cameraFollow);
   REQUIRED_FIELD(_tips);
   REQUIRED_FIELD(_tutorial);
+  REQUIRED_FIELD(_dailyReward);
   REQUIRED_FIELD(_panels);
   REQUIRED_FIELD(_blocked);
   REQUIRED_FIELD(_selectionSettings);
@@ -82,6 +84,9 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
   RegisterUiView<ConversationController, ConversationView>(builder, _conversation, canvas);
   // Over the HUD, as the pop-up it opens in.
   RegisterUiView<TutorialController, TutorialView>(builder, _tutorial, canvas);
+  // Over the whole HUD too, and shown only by its service when a gift is due.
+  RegisterUiView<meta::DailyRewardController, meta::DailyRewardView>(builder, _dailyReward, canvas);
+  builder.Add<meta::DailyRewardService, meta::IDailyRewardService>();
   builder.OnBuilt([](Scope& scope) { scope.Get<InventoryController>().SetResolver(scope); });
   builder.Add<DoubleClickService, IDoubleClickService>();
   builder.Add<SelectionService, ISelectionService>();

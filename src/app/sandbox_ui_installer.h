@@ -38,6 +38,7 @@ class GameUiInstaller final : public engine::Installer {
   engine::Template _cameraFollow;
   engine::Template _tips;
   engine::Template _tutorial;
+  engine::Template _dailyReward;
   engine::Asset<sandbox::InventoryPanels> _panels;
   engine::Asset<sandbox::BlockedData> _blocked;
   engine::Asset<frame::SelectionSettings> _selectionSettings;

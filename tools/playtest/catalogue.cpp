@@ -86,6 +86,8 @@ void MakeVeteran() {
   });
   engine::Prefs().SetString("NOTIFIED_ITEMS", seen);
   for (const std::string_view hint : kHints) engine::Prefs().SetInt(std::string(hint), 1);
+  // Today's gift is taken, so the sandbox opens without offering it.
+  frame::PlayerPrefsDateTime::ClaimToday(frame::Consts::DAILY_REWARD_CURRENT_DAY);
 }
 
 }  // namespace playtest
