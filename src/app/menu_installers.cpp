@@ -10,6 +10,7 @@
 #include "meta/menu/choose_level.h"
 #include "meta/menu/coming_soon.h"
 #include "meta/menu/menu_window.h"
+#include "meta/menu/promo.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ void MenuUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_canvas);
   REQUIRED_FIELD(_chooseLevel);
   REQUIRED_FIELD(_comingSoon);
+  REQUIRED_FIELD(_promo);
 }
 
 void MenuUiInstaller::Install(engine::ScopeBuilder& builder) {
@@ -31,7 +33,9 @@ void MenuUiInstaller::Install(engine::ScopeBuilder& builder) {
   canvas->SetName("MenuCanvas");
   frame::RegisterUiView<ChooseLevelController, ChooseLevelView>(builder, _chooseLevel, canvas);
   frame::RegisterUiView<ComingSoonController, ComingSoonView>(builder, _comingSoon, canvas);
+  frame::RegisterUiView<PromoController, PromoView>(builder, _promo, canvas);
   frame::RegisterWindow<MenuWindow>(builder);
+  frame::RegisterWindow<PromoWindow>(builder);
   frame::RegisterWindowsController(builder, frame::UiScope::Local, canvas);
 }
 

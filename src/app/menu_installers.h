@@ -21,6 +21,7 @@ class MenuUiInstaller final : public engine::Installer {
   engine::Template _canvas;
   engine::Template _chooseLevel;
   engine::Template _comingSoon;
+  engine::Template _promo;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "frame/services/progression.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/tickets.h"
+#include "frame/windows/window_messages.h"
 
 namespace meta {
 
@@ -49,6 +50,8 @@ void ChooseLevelView::Describe(Fields& fields) {
   FIELD(ButtonsTransform);
   FIELD(SmallEventElement);
   FIELD(SmallEvent);
+  FIELD(PromoElement);
+  FIELD(PromData);
   fields.Check(LoadData.EventsCount == 0 || (SmallEventElement && SmallEvent),
                "event slots need SmallEventElement and SmallEvent");
 }
@@ -76,6 +79,17 @@ void ChooseLevelController::Start() {
     level.Instantiate<LevelElement>({.Parent = holder})->SetUp(_sceneLoaderService);
   }
   AddEventCards();
+  if (View->PromoElement) {
+    SceneObject& tile = View->PromoElement->Self();
+    if (tile.Parent() == View->Content) tile.SetSiblingIndex(static_cast<int>(View->Content->Children().size()) - 1);
+    View->PromoElement->Clicked().Subscribe(*View, [] { frame::OpenWindow<PromoWindow>(); });
+  }
+}
+
+void ChooseLevelController::OnShow() {
+  // As a button: the tile plays its film but opens no link itself.
+  const PromData& data = View->PromData;
+  if (View->PromoElement) View->PromoElement->Init(data.Url, data.VideoClip, data.GameName, true);
 }
 
 void ChooseLevelController::AddEventCards() {

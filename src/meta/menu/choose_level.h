@@ -9,6 +9,7 @@
 #include "engine/content/template.h"
 #include "frame/windows/ui_controller.h"
 #include "frame/windows/ui_view.h"
+#include "meta/menu/promo.h"
 
 namespace engine {
 class Button;
@@ -69,6 +70,9 @@ class ChooseLevelView final : public frame::UiView {
   Template SmallEventElement;
   Template SmallEvent;
   LevelViewData LoadData;
+  // The promotion tile, which opens the promotion window; none when the menu promotes nothing.
+  Ref<PromoElement> PromoElement;
+  meta::PromData PromData;
 };
 
 // The event controllers to show in the menu's slots: the records in data order, at most `count`. A record whose key
@@ -88,6 +92,9 @@ class ChooseLevelController final : public frame::UiController<ChooseLevelView> 
         _ticketService(ticketService) {}
 
   void Start() override;
+
+ protected:
+  void OnShow() override;
 
  private:
   void AddEventCards();
