@@ -45,7 +45,7 @@ void GameUiInstaller::Describe(Fields& fields) {
   REQUIRED_FIELD(_cameraFollow);
   REQUIRED_FIELD(_tips);
   REQUIRED_FIELD(_tutorial);
-  REQUIRED_FIELD(_dailyReward);
+  FIELD(_dailyReward);
   REQUIRED_FIELD(_panels);
   REQUIRED_FIELD(_blocked);
   REQUIRED_FIELD(_selectionSettings);
@@ -84,9 +84,13 @@ void GameUiInstaller::Install(ScopeBuilder& builder) {
   RegisterUiView<ConversationController, ConversationView>(builder, _conversation, canvas);
   // Over the HUD, as the pop-up it opens in.
   RegisterUiView<TutorialController, TutorialView>(builder, _tutorial, canvas);
-  // Over the whole HUD too, and shown only by its service when a gift is due.
-  RegisterUiView<meta::DailyRewardController, meta::DailyRewardView>(builder, _dailyReward, canvas);
-  builder.Add<meta::DailyRewardService, meta::IDailyRewardService>();
+  // Over the whole HUD, and shown only by its service when a gift is due; a sandbox without the view offers none.
+  if (_dailyReward) {
+    RegisterUiView<meta::DailyRewardController, meta::DailyRewardView>(builder, _dailyReward, canvas);
+    builder.Add<meta::DailyRewardService, meta::IDailyRewardService>();
+  } else {
+    builder.Add<meta::NoDailyReward, meta::IDailyRewardService>();
+  }
   builder.OnBuilt([](Scope& scope) { scope.Get<InventoryController>().SetResolver(scope); });
   builder.Add<DoubleClickService, IDoubleClickService>();
   builder.Add<SelectionService, ISelectionService>();

@@ -100,6 +100,12 @@ class IDailyRewardService : public Interface {
   virtual Task<> ShowDailyRewardService() = 0;
 };
 
+// For a scene that offers no gift: the offer is over at once.
+class NoDailyReward final : public Service, public IDailyRewardService {
+ public:
+  Task<> ShowDailyRewardService() override { co_return; }
+};
+
 class DailyRewardService final : public Service, public IDailyRewardService {
  public:
   static constexpr std::string_view SHOWED_DAILY = "DailyRewardShowed";
