@@ -19,7 +19,7 @@ using namespace meta;
 REGISTER_TYPE(MenuInstaller);
 REGISTER_TYPE(MenuUiInstaller);
 
-void MenuInstaller::Install(engine::ScopeBuilder& builder) { builder.Add<frame::OpenWindowOnStart<MenuWindow>>(); }
+void MenuInstaller::Install(engine::ScopeBuilder& builder) { builder.Add<MenuInitialize>(); }
 
 void MenuUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_canvas);

@@ -4,6 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/preferences.h"
 #include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
 #include "frame/data/events_data.h"
 #include "frame/events/event_element_controller.h"
 #include "frame/prefs/player_prefs.h"
@@ -16,6 +18,7 @@ namespace meta {
 
 REGISTER_TYPE(LevelElement);
 REGISTER_TYPE(ChooseLevelView);
+REGISTER_TYPE(GameVariant);
 
 void LevelElement::Describe(Fields& fields) {
   REQUIRED_FIELD(SceneToLoad);
@@ -35,6 +38,20 @@ void LevelElement::SetUp(frame::ISceneLoaderService& loader) {
 
 void LevelElement::Block() {
   if (Blocked) Blocked->SetActive(true);
+}
+
+void GameVariant::Describe(Fields& fields) {
+  REQUIRED_FIELD(Button);
+  REQUIRED_FIELD(Blocker);
+  FIELD(Preview);
+  FIELD(ButtonIco);
+  FIELD(Name);
+  FIELD(BlockColor);
+}
+
+void GameVariant::Block() {
+  Blocker->SetActive(true);
+  if (const Ref<ui::Image> image = Button->Self().Get<ui::Image>()) image->SetTint(BlockColor);
 }
 
 void ChooseLevelView::LevelViewData::Describe(Fields& fields) {

@@ -13,7 +13,8 @@
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 
 namespace frame {
 class EventElementController;
@@ -43,6 +44,21 @@ class LevelElement final : public Component {
 
  private:
   frame::ISceneLoaderService* _loader = nullptr;
+};
+
+// A tile of one variant of a mode, which the designers can block.
+class GameVariant final : public Component {
+ public:
+  void Describe(Fields& fields) override;
+  // Shows the blocker and tints the button's image.
+  void Block();
+
+  Ref<SceneObject> Preview;
+  Ref<Button> Button;
+  Ref<SceneObject> ButtonIco;
+  Ref<Text> Name;
+  Ref<SceneObject> Blocker;
+  Color BlockColor;
 };
 
 // The root of an event card's template: it follows its event's controller from then on.

@@ -4,9 +4,16 @@
 
 #include <string>
 
+#include "engine/container/scope.h"
 #include "frame/windows/window_base.h"
 
 namespace meta {
+
+// The menu scene's entry point: it opens the menu window once the scope has started.
+class MenuInitialize final : public engine::Service {
+ public:
+  void PostStart() override;
+};
 
 class MenuWindow final : public frame::WindowBase {
  public:

@@ -76,13 +76,17 @@ void PromoView::Describe(Fields& fields) {
 
 void PromoController::Start() {
   for (size_t i = 0; i < View->PromDat.size(); ++i) {
-    const PromData& data = View->PromDat[i];
     const Ref<SceneObject> row = static_cast<int>(i) < View->MaxCountInOneRow ? View->Holder1 : View->Holder2;
-    const Ref<PromoElement> tile = View->PromoPrefab.Instantiate<PromoElement>({.Parent = row});
-    tile->Init(data.Url, data.VideoClip, data.GameName, false);
-    _promoElements.push_back(tile);
+    _promoElements.push_back(CreatePromoVideo(i, row));
   }
   View->Close->Clicked().Subscribe(_lifetime, [this] { OnClose(); });
+}
+
+Ref<PromoElement> PromoController::CreatePromoVideo(size_t index, Ref<SceneObject> parent) {
+  const PromData& data = View->PromDat[index];
+  const Ref<PromoElement> tile = View->PromoPrefab.Instantiate<PromoElement>({.Parent = parent});
+  tile->Init(data.Url, data.VideoClip, data.GameName, false);
+  return tile;
 }
 
 void PromoController::OnShow() {

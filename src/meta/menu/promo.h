@@ -85,6 +85,8 @@ class PromoController final : public frame::UiController<PromoView> {
   void Start() override;
   void Dispose() override { _lifetime.EndActivities(); }
   void OnClose();
+  // A tile for record `index` under `parent`, started with its film.
+  Ref<PromoElement> CreatePromoVideo(size_t index, Ref<SceneObject> parent);
 
  protected:
   void OnShow() override;
