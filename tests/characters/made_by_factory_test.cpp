@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "characters/character.h"
 #include "characters/parts/character_part.h"
 #include "engine/container/scope_root.h"
 #include "engine/ragdoll/puppet.h"
+#include "sandbox/inventory/drag_n_drop_presenter.h"
 #include "support/world_test.h"
 #include "world/repository/factory.h"
 
@@ -49,6 +52,20 @@ TEST_F(MadePeople, EachIdMakesAnInitialisedPersonThatStands) {
     person->Self().Destroy();
     RunFrames(1);
   }
+}
+
+// A person dragged out of the inventory faces left or right at random, and keeps that facing as it stands.
+TEST_F(MadePeople, ARandomFacingFromTheInventoryHolds) {
+  const Ref<Character> person = Factory().Create<Character>("slim", {0, 0, 0}, Euler(0, 90, 0));
+  std::set<int> seen;
+  for (int turn = 0; turn < 12 && seen.size() < 2; ++turn) {
+    sandbox::CharacterDragNDropPresenter::RandomizeRotation(person->Self());
+    const float facing = person->Body().Forward().x;
+    RunFor(1.5f);
+    EXPECT_NEAR(person->Body().Forward().x, facing, 0.05f);
+    seen.insert(facing > 0 ? 1 : -1);
+  }
+  EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace

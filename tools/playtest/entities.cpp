@@ -182,8 +182,12 @@ void Spawn(Player& player, const std::string& id, engine::Vec2 at, bool facingRi
   const Ref<engine::Object> made = scope.Get<world::IMainFactory>().Create(*kind, id, {at, 0}, facing);
   const Ref<IRepositoryEntity> entity = made.As<IRepositoryEntity>();
   if (!entity) throw Failure{fmt::format("a {} made", id), "the factory made none"};
-  // As a drop from the inventory leaves it: colliders on, so that the units and monsters take it for a target.
-  if (const Ref<cast::Character> character = made.As<cast::Character>()) character->EnableColliders();
+  // As a drop from the inventory leaves it: colliders on, so that the units and monsters take it for a target, and
+  // turned for good, for the factory turns the new figure but it keeps that facing only once it is told to.
+  if (const Ref<cast::Character> character = made.As<cast::Character>()) {
+    character->EnableColliders();
+    character->TargetRotation = facing;
+  }
   if (label) player.Labels[*label] = entity;
 }
 

@@ -177,7 +177,7 @@ void CharacterDragNDropPresenter::RandomizeRotation(SceneObject& character) {
   character.SetRotation(rotation);
   if (const Ref<cast::Character> root = character.Get<cast::Character>()) {
     root->Body().SetRotation(rotation);
-    // Seam: once the character has its facing (TargetRotation), set it here too, so it does not turn back.
+    root->TargetRotation = rotation;
   }
 }
 
