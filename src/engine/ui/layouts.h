@@ -59,6 +59,7 @@ class RadialLayout final : public Component, public ILayoutGroup {
  public:
   void Describe(Fields& fields) override;
   void Arrange(RectBox& box) override;
+  float Radius() const { return _radius; }
 
  private:
   float _radius = 150;

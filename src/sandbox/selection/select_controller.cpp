@@ -5,6 +5,7 @@
 #include "engine/input/pointer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layouts.h"
 #include "engine/ui/pointer_signals.h"
 #include "engine/ui/rect_box.h"
 #include "sandbox/inventory/widgets.h"
@@ -107,10 +108,25 @@ void SelectController::ShowAt(Vec2 position, const world::ActionList& actions) {
   const Rect area = parent ? PlacedRect(*parent) : Rect{};
   const float scale = parent ? PlacedScale(*parent) : 1;
   box.SetAnchors({0, 0}, {0, 0});
-  box.SetOffset((position - area.Min) / std::max(scale, 1e-6f));
+  box.SetOffset(KeptOnScreen((position - area.Min) / std::max(scale, 1e-6f), area.Size() / std::max(scale, 1e-6f)));
   for (size_t i = 0; i < actions.size() && i < _buttonPresenters.size(); ++i) {
     if (actions[i] && actions[i]->IsEnabled) _buttonPresenters[i]->Connect(*actions[i]);
   }
+}
+
+// Beside an edge of the screen the menu slides inward until its ring of buttons is whole, so that each stays in reach.
+Vec2 SelectController::KeptOnScreen(Vec2 at, Vec2 area) const {
+  RectBox& box = *View->RectTransform;
+  const Ref<RadialLayout> ring = box.Self().Get<RadialLayout>();
+  if (!ring || area.x <= 0 || area.y <= 0) return at;
+  float reach = ring->Radius();
+  if (!View->Buttons.empty() && View->Buttons.front()) {
+    if (const Ref<RectBox> button = View->Buttons.front()->Self().Get<RectBox>()) {
+      reach += std::max(button->Size().x, button->Size().y) / 2;
+    }
+  }
+  const Vec2 low(std::min(reach, area.x / 2), std::min(reach, area.y / 2));
+  return glm::clamp(at, low, area - low);
 }
 
 void SelectController::Hide() {

@@ -71,6 +71,8 @@ class SelectController final : public frame::UiController<SelectMenuView> {
   const std::vector<std::unique_ptr<SelectButtonPresenter>>& ButtonPresenters() const { return _buttonPresenters; }
 
  private:
+  Vec2 KeptOnScreen(Vec2 at, Vec2 area) const;
+
   std::vector<std::unique_ptr<SelectButtonPresenter>> _buttonPresenters;
   world::ActionList _actions;
 };
