@@ -48,6 +48,19 @@ TEST_F(GunsOnPeople, ABulletHurtsThePersonItMeetsOnceAndAPiercingBoltEveryoneInA
   EXPECT_NEAR(piercer[1], piercer[0] - pistol[0], 0.01f) << "and hurts the second once, as it did the first";
 }
 
+// A hand can hold a long gun twisted toward the camera; its shot still flies along the play plane, where people are.
+TEST_F(GunsOnPeople, AGunTwistedOutOfThePlayPlaneStillShootsAlongIt) {
+  SetUpRow({2});
+  const Ref<HitScanWeapon> gun = Gun("piercer");
+  SceneObject& body = gun->Self();
+  body.SetPosition(body.Position() + Vec3(0, 0, -0.4f));
+  body.SetRotation(Euler(0, 90 + 25, 0));
+  ASSERT_LT(gun->ShootOrigin().Forward().z, -0.3f);
+  const Vec3 end = gun->CreateRayCast(0);
+  EXPECT_GT(Hurt()[0], 0);
+  EXPECT_NEAR(end.z, 0, 0.2f) << "it ends at the person, not far across the plane";
+}
+
 }  // namespace
 }  // namespace cast
 

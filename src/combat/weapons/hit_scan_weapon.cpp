@@ -11,6 +11,11 @@
 
 namespace cast {
 
+namespace {
+// How much of a shot's direction must lie along the play plane for it to be laid onto the plane.
+constexpr float kFlatEnough = 0.1f;
+}  // namespace
+
 HitScanWeapon::HitScanWeapon() = default;
 HitScanWeapon::~HitScanWeapon() = default;
 
@@ -123,8 +128,14 @@ Vec3 HitScanWeapon::RayDirection(int rayNumber) const {
 
 Vec3 HitScanWeapon::CreateRayCast(int rayNumber) {
   const SceneObject& muzzle = ShootOrigin();
-  const Vec3 origin = muzzle.Position();
-  const Vec3 direction = RayDirection(rayNumber);
+  // Everything that can be hit lives on the play plane z = 0, so a gun that a hand or a fall has twisted out of it
+  // still shoots along it; one pointing straight across it keeps its own line.
+  Vec3 origin = muzzle.Position();
+  Vec3 direction = RayDirection(rayNumber);
+  if (const Vec3 flat(direction.x, direction.y, 0); Length(flat) > kFlatEnough) {
+    origin.z = 0;
+    direction = Normalized(flat);
+  }
   // The query keeps the nearest when it has to drop some, and orders them near to far, ties by the older collider.
   const QueryFilter filter{.Layers = TargetMask(), .HitTriggers = false, .MaxHits = size_t(_maxCollisions) * 4};
   std::vector<RaycastHit> hits = BoxCastAll({origin, direction}, _castSize, muzzle.Rotation(), _maxDistance, filter);
