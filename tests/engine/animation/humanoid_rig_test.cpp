@@ -144,7 +144,8 @@ TEST_F(HumanoidRig, TheControllerReachesEachStateByTheGamesParameters) {
       RunFor(animator->CurrentState().Length + 0.5f);
     } else {
       animator->SetBool(c.Parameter, false);
-      RunFor(0.5f);
+      // Past the slowest fade in, the crawl's.
+      RunFor(1.6f);
     }
     EXPECT_TRUE(animator->IsInState("Idle"));
     Rig()->Destroy();
