@@ -178,9 +178,16 @@ bool Holds(const Json& found, Op op, const Json& value) {
   const auto equal = [&] { return numbers ? Near(found.get<double>(), value.get<double>()) : found == value; };
   const auto has = [&] {
     if (found.is_array())
-      // A list of named things, such as the ui's elements, has each of their names.
+      // A list of named things, such as the ui's elements, has each of their names; a list of records has
+      // every record whose members include those of the value, such as {"id": "crate", "unlocked": true}.
       return std::any_of(found.begin(), found.end(), [&](const Json& item) {
-        return item == value || (item.is_object() && value.is_string() && item.value("name", Json()) == value);
+        if (item == value) return true;
+        if (!item.is_object()) return false;
+        if (value.is_string()) return item.value("name", Json()) == value;
+        return value.is_object() && !value.empty() &&
+               std::all_of(value.items().begin(), value.items().end(), [&](const auto& member) {
+                 return item.contains(member.key()) && item[member.key()] == member.value();
+               });
       });
     if (found.is_object()) return value.is_string() && found.contains(value.get<std::string>());
     if (found.is_string())
