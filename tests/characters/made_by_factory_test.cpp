@@ -7,6 +7,7 @@
 #include "engine/container/scope_root.h"
 #include "engine/ragdoll/puppet.h"
 #include "sandbox/inventory/drag_n_drop_presenter.h"
+#include "sandbox/sandbox_scope.h"
 #include "support/world_test.h"
 #include "world/repository/factory.h"
 
@@ -20,13 +21,7 @@ class MadePeople : public WorldTest {
  protected:
   MadePeople() {
     Template("app/project").Instantiate();
-    Make(R"({"components": {"ScopeRoot": {"installers": [
-               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
-               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
-                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
-                "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
-             "children": {"Target": {"components": {"CameraTarget": {}}},
-                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
+    Make(sandbox::kSandboxScope);
     Make(R"({"position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [200, 1, 40]}}})");
     RunFrames(1);
     _scope = ScopeRoot::Innermost();

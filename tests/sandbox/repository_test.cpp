@@ -5,6 +5,7 @@
 #include "engine/reactive/message_bus.h"
 #include "engine/scene/world.h"
 #include "sandbox/objects/common_obj.h"
+#include "sandbox/sandbox_scope.h"
 #include "support/world_test.h"
 #include "world/repository/factory.h"
 
@@ -19,13 +20,7 @@ class SandboxScope : public WorldTest {
  protected:
   SandboxScope() {
     Template("app/project").Instantiate();
-    Make(R"({"components": {"ScopeRoot": {"installers": [
-               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
-               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
-                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
-                "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
-             "children": {"Target": {"components": {"CameraTarget": {}}},
-                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
+    Make(kSandboxScope);
     RunFrames(1);
     scope = ScopeRoot::Innermost();
     Bus().Subscribe<EntityRepositoryEvent>(

@@ -12,19 +12,23 @@ namespace sandbox {
 
 using namespace engine;
 
+// The sandbox's scope as its scene lists it, on the shipped tables, with a camera and the point it follows.
+inline constexpr const char* kSandboxScope =
+    R"({"components": {"ScopeRoot": {"installers": [
+        {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
+        {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
+         "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
+         "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
+        "children": {"Target": {"position": [0, 2, 0], "components": {"CameraTarget": {}}},
+                     "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})";
+
 class SandboxScopeTest : public WorldTest {
  protected:
   static constexpr Vec2 kScreen{1280, 720};
 
   SandboxScopeTest() {
     Template("app/project").Instantiate();
-    Make(R"({"components": {"ScopeRoot": {"installers": [
-               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
-               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
-                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
-                "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
-             "children": {"Target": {"position": [0, 2, 0], "components": {"CameraTarget": {}}},
-                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
+    Make(kSandboxScope);
     SystemOf<Input>().Resized(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
     RunFrames(1);
     scope = ScopeRoot::Innermost();

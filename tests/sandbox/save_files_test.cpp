@@ -12,6 +12,7 @@
 #include "engine/scene/world.h"
 #include "frame/services/scene_loader.h"
 #include "sandbox/camera/camera_controller.h"
+#include "sandbox/sandbox_scope.h"
 #include "sandbox/save/sandbox_save_service.h"
 #include "sandbox/save/save_data_provider.h"
 #include "support/world_test.h"
@@ -161,13 +162,7 @@ class SandboxSaves : public WorldTest {
   void Open() {
     if (root) root->Destroy();
     RunFrames(1);
-    root = Make(R"({"components": {"ScopeRoot": {"installers": [
-               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
-               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
-                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
-                "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
-             "children": {"Target": {"components": {"CameraTarget": {}}},
-                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
+    root = Make(kSandboxScope);
     RunFrames(1);
     scope = ScopeRoot::Innermost();
   }
