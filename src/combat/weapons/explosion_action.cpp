@@ -8,9 +8,11 @@ namespace cast {
 void ExplosionAction::Describe(Fields& fields) {
   SelectableAction::Describe(fields);
   REQUIRED_FIELD(_weapon);
+  FIELD(_isTip);
 }
 
 void ExplosionAction::Do() {
+  Toggle();
   if (_weapon) _weapon->Explosion();
 }
 
