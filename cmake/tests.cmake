@@ -35,3 +35,7 @@ set_tests_properties(journey.pictures PROPERTIES LABELS journey ENVIRONMENT ${le
 # What the game writes, read back by Python's base64, gzip and json.
 add_test(NAME save_format.python COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/sandbox/save_format.py read
   $<TARGET_FILE:unit_tests>)
+
+# A big fight mixed to a file: heard, and never clipping.
+add_test(NAME journey.loud_fight COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/loud_fight $<TARGET_FILE:playtest>)
+set_tests_properties(journey.loud_fight PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})

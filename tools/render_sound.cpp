@@ -3,39 +3,12 @@
 // Prints each sound's length, peak and offset from zero.
 
 #include <CLI/CLI.hpp>
-#include <fstream>
 
 #include "engine/audio/sound_clip.h"
 #include "engine/audio/synth.h"
+#include "engine/audio/wav.h"
 #include "engine/content/content.h"
 #include "engine/scene/world.h"
-
-namespace {
-
-void Put(std::ofstream& file, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) file.put(static_cast<char>(value >> (8 * i) & 0xFF));
-}
-
-// 16-bit mono PCM, which every player reads.
-void WriteWav(const std::filesystem::path& path, std::span<const float> samples) {
-  std::ofstream file(path, std::ios::binary);
-  const auto bytes = static_cast<uint32_t>(samples.size() * 2);
-  file << "RIFF";
-  Put(file, 36 + bytes, 4);
-  file << "WAVEfmt ";
-  Put(file, 16, 4);
-  Put(file, 1, 2);
-  Put(file, 1, 2);
-  Put(file, engine::kSampleRate, 4);
-  Put(file, engine::kSampleRate * 2, 4);
-  Put(file, 2, 2);
-  Put(file, 16, 2);
-  file << "data";
-  Put(file, bytes, 4);
-  for (const float sample : samples) Put(file, static_cast<uint16_t>(std::lround(sample * 32767)), 2);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app("Renders sound recipes to WAV files");
@@ -49,14 +22,14 @@ int main(int argc, char** argv) {
   for (const std::string& path : paths) {
     try {
       const auto clip = engine::LoadAsset<engine::SoundClip>(path);
-      float peak = 0;
+      const float peak = engine::Peak(clip->Samples());
       double sum = 0;
-      for (const float sample : clip->Samples()) {
-        peak = std::max(peak, std::abs(sample));
-        sum += sample;
-      }
+      for (const float sample : clip->Samples()) sum += sample;
       const auto file = out / (clip->AssetName() + ".wav");
-      WriteWav(file, clip->Samples());
+      if (!engine::WriteWav(file, clip->Samples(), 1)) {
+        fmt::print(stderr, "cannot write {}\n", file.string());
+        return 1;
+      }
       fmt::print("{}: {:.3f} s, peak {:.1f} dBFS, offset {:.5f}\n", file.string(), clip->Length(),
                  20 * std::log10(std::max(peak, 1e-9f)), sum / std::max<size_t>(clip->Samples().size(), 1));
     } catch (const std::exception& error) {

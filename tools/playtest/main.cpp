@@ -11,6 +11,8 @@
 #include "app/command_line.h"
 #include "commands.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/synth.h"
+#include "engine/audio/wav.h"
 #include "engine/core/log.h"
 #include "player.h"
 
@@ -108,6 +110,9 @@ int main(int argc, char** argv) {
   cli.add_option("--content", options.ExtraContent, "A folder laid over the shipped content")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory);
+  std::string mix;
+  cli.add_option("--mix", mix, "Writes what the game played, mixed, to this WAV file and prints its peak and loudness")
+      ->type_name("FILE");
   cli.add_option("FILE", file, "The script, or - for standard input")->required();
   try {
     cli.parse(argc, argv);
@@ -156,5 +161,15 @@ int main(int argc, char** argv) {
   // What plays is counted on the frame clock all the same, and nothing is heard while scripts run.
   engine::AudioSystem::SetDefaultBackend(engine::AudioBackend::None);
   Player player(std::move(options));
-  return Play(file, lines, player);
+  if (!mix.empty()) player.KeepMix();
+  const int code = Play(file, lines, player);
+  if (!mix.empty()) {
+    if (!engine::WriteWav(mix, player.Mix(), 2)) {
+      std::fprintf(stderr, "playtest: cannot write the mix to %s\n", mix.c_str());
+      return kMalformed;
+    }
+    std::printf("mix: %.1f s, peak %.3f, rms %.4f\n", player.Mix().size() / 2.0 / engine::kSampleRate,
+                engine::Peak(player.Mix()), engine::Rms(player.Mix()));
+  }
+  return code;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "catalogue.h"
+#include "engine/audio/audio_system.h"
 #include "engine/content/node.h"
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
@@ -84,6 +85,7 @@ void Player::Shutdown() {
   _options.Calendar = Calendar();
   _fingers.clear();
   Labels.clear();
+  TakeMix();
   _app.reset();
 }
 
@@ -93,7 +95,22 @@ app::Application& Player::App() {
 }
 
 void Player::RunFrames(int frames, bool draw) {
-  for (int i = 0; i < frames; ++i) App().Frame(app::Application::kFrameSeconds, draw);
+  for (int i = 0; i < frames; ++i) {
+    App().Frame(app::Application::kFrameSeconds, draw);
+    TakeMix();
+  }
+}
+
+void Player::KeepMix() {
+  _keepMix = true;
+  engine::AudioSystem::SetDefaultBackend(engine::AudioBackend::Loopback);
+  if (_app) engine::SystemOf<engine::AudioSystem>().UseBackend(engine::AudioBackend::Loopback);
+}
+
+void Player::TakeMix() {
+  if (!_keepMix || !_app) return;
+  const std::vector<float> mixed = engine::SystemOf<engine::AudioSystem>().TakeMix();
+  _mix.insert(_mix.end(), mixed.begin(), mixed.end());
 }
 
 bool Player::Run(double seconds, bool draw, const std::function<bool()>& until) {

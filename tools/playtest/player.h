@@ -62,11 +62,17 @@ class Player {
   // The entities a script has named, by name; a relaunch forgets them with the game.
   std::map<std::string, engine::Ref<world::IRepositoryEntity>, std::less<>> Labels;
 
+  // From now on, what the mixer plays is kept across relaunches, for a script's run to be listened to afterwards.
+  void KeepMix();
+  // Stereo samples, interleaved, of everything heard since KeepMix.
+  const std::vector<float>& Mix() const { return _mix; }
+
   const Json& Timing() const { return _timing; }
   void SetTiming(Json timing) { _timing = std::move(timing); }
 
  private:
   void HeardError(const std::string& text);
+  void TakeMix();
   void StartAsVeteran();
 
   app::LaunchOptions _options;
@@ -79,6 +85,8 @@ class Player {
   std::vector<std::string> _unexpected;
   int _errorCount = 0;
   Json _timing = Json::object();
+  bool _keepMix = false;
+  std::vector<float> _mix;
 };
 
 }  // namespace playtest
