@@ -1,0 +1,94 @@
+#include "characters/monster/monster_attack.h"
+
+#include "characters/character.h"
+#include "engine/animation/animation_clip.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/sound_clip.h"
+#include "engine/content/fields.h"
+#include "engine/core/log.h"
+#include "frame/prefs/hashes.h"
+
+namespace cast {
+
+using namespace engine;
+
+REGISTER_TYPE(MeleeEventsData);
+REGISTER_TYPE(MeleeEventHandler);
+
+namespace {
+constexpr float kClipFade = 0.1f;
+// The clip of the humanoid state "Attack1", which each copy may swap.
+constexpr std::string_view kAttackSlot = "Attack1";
+constexpr float kDefaultLeafWait = 1;
+}  // namespace
+
+void BaseMonsterAttackData::Describe(Fields& fields) {
+  FIELD(MonsterAttackRange);
+  FIELD(Clip);
+  FIELD(Offset);
+  FIELD(_meleeExtentsSize);
+  FIELD(_layerMask);
+  FIELD(_damage);
+  FIELD(Sound2D);
+  FIELD(ParticleName);
+  FIELD(OnAttack);
+  fields.Check(_meleeExtentsSize >= 0, "a strike box cannot be smaller than nothing");
+}
+
+MonsterAttackBase::MonsterAttackBase(cast::MonsterCharacterController& controller, const BaseMonsterAttackData& data)
+    : _monsterCharacterController(&controller), _monsterAttackData(&data) {
+  _attackCondition = [this] {
+    return _monsterCharacterController && _monsterCharacterController->CurrentAttack() == this;
+  };
+}
+
+BehaviourTreeBuilder& MonsterAttackBase::CreateTree(BehaviourTreeBuilder& builder) {
+  return builder.Condition(AttackCondition()).Wait(kDefaultLeafWait);
+}
+
+void MonsterAttackBase::PlayClip() {
+  engine::Animator* animator = _monsterCharacterController->Animator();
+  if (!animator || !_monsterAttackData->Clip) return;
+  animator->OverrideClip(kAttackSlot, _monsterAttackData->Clip);
+  animator->Play(frame::AHash::Attack1, kClipFade);
+}
+
+void MeleeEventInfo::Describe(Fields& fields) {
+  REQUIRED_FIELD(EventKey);
+  FIELD(Bone);
+}
+
+void MeleeEventsData::Describe(Fields& fields) {
+  FIELD(_meleeEventInfos);
+  fields.Check(!_meleeEventInfos.empty(), "a strike list needs at least one key");
+}
+
+void MeleeEventHandler::Describe(Fields& fields) {
+  REQUIRED_FIELD(_eventsData);
+  FIELD(_animator);
+}
+
+void MeleeEventHandler::CreateStep() {
+  if (!_animator) _animator = Self().Get<engine::Animator>();
+  if (!_animator) throw std::runtime_error("a strike relay needs an Animator beside it");
+  for (const MeleeEventInfo& info : _eventsData->MeleeEventInfos()) {
+    const Ref<SceneObject> bone = _animator->Bone(info.Bone);
+    _eventInfo.insert_or_assign(info.EventKey, MeleeEventObject(bone, info));
+  }
+}
+
+void MeleeEventHandler::EnableStep() {
+  _animator->Events().Subscribe(_relay, [this](const AnimationEvent& event) {
+    if (event.Name == kStrikeEvent) OnMeleeEvent(event.String);
+  });
+}
+
+void MeleeEventHandler::DisableStep() { _relay.EndActivities(); }
+
+void MeleeEventHandler::OnMeleeEvent(const std::string& eventKey) {
+  const auto found = _eventInfo.find(eventKey);
+  if (found == _eventInfo.end() || !_meleeEvent.HasSubscribers()) return;
+  _meleeEvent.Emit(found->second);
+}
+
+}  // namespace cast

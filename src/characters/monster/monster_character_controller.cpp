@@ -1,0 +1,385 @@
+#include "characters/monster/monster_character_controller.h"
+
+#include <algorithm>
+
+#include "characters/character.h"
+#include "characters/damage/character_damage_handler.h"
+#include "characters/monster/attack_managers.h"
+#include "characters/monster/avoid_obstacle.h"
+#include "characters/monster/monster_attack.h"
+#include "characters/parts/character_part.h"
+#include "engine/animation/animator.h"
+#include "engine/container/scope.h"
+#include "engine/content/fields.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/queries.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ragdoll/puppet.h"
+#include "frame/ai/tree_nodes.h"
+#include "frame/prefs/hashes.h"
+#include "frame/utils/scene_queries.h"
+#include "units/ground/gubba.h"
+#include "units/ground/zorbin_head.h"
+#include "world/damage/health.h"
+#include "world/objects/abstract_object.h"
+#include "world/repository/sandbox_repository.h"
+
+namespace cast {
+
+using namespace engine;
+using world::IHealth;
+
+REGISTER_TYPE(MonsterCharacterController);
+
+namespace {
+// How a body at rest and a body that fights take a knock.
+constexpr float kFightingResistance = 3000;
+constexpr float kRestingResistance = 700;
+constexpr float kFightingKnockOut = 5;
+constexpr float kRestingKnockOut = 1.5f;
+constexpr float kTiny = 1e-5f;
+constexpr float kMissTolerance = 0.001f;
+
+Vec3 UnitOrZero(Vec3 v) {
+  const float length = Length(v);
+  return length <= kTiny ? Vec3(0) : v / length;
+}
+}  // namespace
+
+MonsterCharacterController::BTreeTarget::BTreeTarget(Ref<engine::SceneObject> transform,
+                                                     Ref<engine::SceneObject> sceneObject, const IHealth* health,
+                                                     Ref<Object> healthOwner, Ref<Object> damagable)
+    : Transform(transform),
+      SceneObject(sceneObject),
+      Damagable(damagable),
+      _health(health),
+      _healthOwner(healthOwner) {}
+
+const IHealth* MonsterCharacterController::BTreeTarget::Health() const { return _healthOwner ? _health : nullptr; }
+
+bool MonsterCharacterController::BTreeTarget::IsActive() const {
+  if (!Transform) return false;
+  const IHealth* health = Health();
+  return health && !health->IsDead() && !ForceDeactivate;
+}
+
+MonsterCharacterController::MonsterCharacterController() = default;
+MonsterCharacterController::~MonsterCharacterController() = default;
+
+void MonsterCharacterController::Describe(Fields& fields) {
+  CustomCharacterController::Describe(fields);
+  FIELD(TreeEnabled);
+  FIELD(_attackBooster);
+  FIELD(_range);
+  FIELD(_maxDistanceCheckAround);
+  FIELD(_meleeEventHandler);
+  FIELD(_layerMask);
+  FIELD(_offsets);
+  FIELD(_monsterAttacksData);
+  REQUIRED_FIELD(_avoidObstacles);
+  FIELD(_attackSelectorTypeType);
+  FIELD(_targetedTeams);
+  FIELD(_destroyableNames);
+  fields.Check(_range > 0, "a monster needs a positive attack range");
+  fields.Check(!_offsets.empty(), "a monster needs at least one probe offset to see its way");
+  fields.Check(!_monsterAttacksData.empty(), "a monster needs at least one attack");
+  fields.Check(std::ranges::none_of(_monsterAttacksData, [](const auto& data) { return !data; }),
+               "every attack of a monster needs its asset");
+}
+
+void MonsterCharacterController::Inject(Scope& scope) { _sandboxRepository = scope.Find<world::ISandboxRepository>(); }
+
+void MonsterCharacterController::StartStep() {
+  if (_meleeEventHandler) {
+    _meleeEventHandler->MeleeEvent().Subscribe(_subscriptions,
+                                               [this](const MeleeEventObject& event) { OnMeleeEventActive(event); });
+  }
+  if (engine::Animator* animator = Animator()) {
+    animator->StateExited().Subscribe(_subscriptions,
+                                      [this](const AnimatorStateChange& change) { OnAttackExit(change.State.Value); });
+  }
+  for (const Asset<BaseMonsterAttackData>& data : _monsterAttacksData) _attacks.push_back(data->Create(*_character));
+  _attackManager = MakeAttackManager();
+  _tree = CreateTree();
+  if (const auto* died = _character->Health().OnDied()) died->Subscribe(_subscriptions, [this] { OnDied(); });
+  TreeState(TreeEnabled);
+}
+
+void MonsterCharacterController::DestroyStep() {
+  _subscriptions.EndActivities();
+  _currentAttack = nullptr;
+}
+
+std::unique_ptr<IAttackManager> MonsterCharacterController::MakeAttackManager() {
+  switch (_attackSelectorTypeType) {
+    case AttackSelectorType::Random:
+      return std::make_unique<RandomAttackManager>(*this);
+    case AttackSelectorType::Hollin:
+      return std::make_unique<HollinManager>(*this);
+    case AttackSelectorType::WithZorbinPriority:
+      return std::make_unique<WithZorbinPriority>(*this);
+    case AttackSelectorType::GlimboSelector:
+      return std::make_unique<GlimboManager>(*this);
+    case AttackSelectorType::TitanAttack:
+      return std::make_unique<TitanAttackManager>(*this);
+  }
+  throw std::out_of_range("_attackSelectorTypeType");
+}
+
+void MonsterCharacterController::FrameStep() {
+  AgeIgnored(Time().Delta());
+  if (_tree) _tree.Tick();
+}
+
+void MonsterCharacterController::AgeIgnored(float seconds) {
+  for (IgnoredObject& ignored : _ignoredObjects) ignored.IgnoreTime -= seconds;
+  std::erase_if(_ignoredObjects,
+                [](const IgnoredObject& ignored) { return ignored.IgnoreTime < 0 || !ignored.SceneObject; });
+}
+
+bool MonsterCharacterController::IsIgnored(const engine::SceneObject& object) const {
+  return std::ranges::any_of(_ignoredObjects,
+                             [&](const IgnoredObject& ignored) { return ignored.SceneObject == &object; });
+}
+
+void MonsterCharacterController::TreeState(bool state) {
+  Puppet& rig = _character->RagdollRig();
+  TreeEnabled = state;
+  rig.SetKnockOutUnpinnedMuscles(!state);
+  rig.SetKnockOutDistance(state ? kFightingKnockOut : kRestingKnockOut);
+  rig.SetCollisionResistance(state ? kFightingResistance : kRestingResistance);
+}
+
+bool MonsterCharacterController::BTreeIsActive() const {
+  return !TreeEnabled || _character->TempDead || _character->State() != RagdollState::Puppet;
+}
+
+void MonsterCharacterController::EndAttack() {
+  if (MonsterAttackBase* attack = std::exchange(_currentAttack, nullptr)) attack->End();
+}
+
+Vec3 MonsterCharacterController::DirToTarget() const {
+  if (!_bTreeTarget.Transform) return Vec3(0);
+  return UnitOrZero(_bTreeTarget.Transform->Position() - _character->CharacterTarget().Position());
+}
+
+Vec3 MonsterCharacterController::ProjectedDirToTarget() const {
+  const Vec3 direction = DirToTarget();
+  return UnitOrZero(direction - kUp * Dot(direction, kUp));
+}
+
+float MonsterCharacterController::DistanceToTarget() const {
+  if (!_bTreeTarget.Transform) return 0;
+  return Length(_bTreeTarget.Transform->Position() - _character->CharacterTarget().Position());
+}
+
+Ref<Rigidbody> MonsterCharacterController::RigidBody() const { return _character->CharacterTarget().Get<Rigidbody>(); }
+
+BehaviourTree MonsterCharacterController::CreateTree() {
+  BehaviourTreeBuilder builder;
+  frame::Repeater(builder, "repeater").Condition("Is Enable", [this] { return !BTreeIsActive(); });
+  builder.Inverter("inverter")
+      .Sequence("sequence")
+      .Condition("In Attack", [this] { return _currentAttack != nullptr; })
+      .ReturnSuccess("return success");
+  frame::GenerateAttackTree(builder, _attacks).End().End().End();
+  builder.Condition("is Grounded", [this] { return IsGrounded(); })
+      .Condition("is Stunned", [this] { return !IsStunned(); })
+      .Inverter("inverter")
+      .Sequence("Get Target")
+      .Condition([this] { return !_bTreeTarget.IsActive(); })
+      .Condition("Has Alive Characters",
+                 [this] { return _sandboxRepository && _sandboxRepository->Characters().Size() > 0; })
+      .Do("GetClosest", [this] { return GetClosestCharacter(); })
+      .Do("GetClosestGubba", [this] { return GetClosestGubba(); });
+  frame::AsyncAction(builder, "Await New Target", *this, []() -> Task<> { co_await Delay(1); }).End().End();
+  builder.Selector("selector").Condition("Has Target", [this] { return _bTreeTarget.IsActive(); }).End();
+  builder.Selector("selector")
+      .Sequence("Rotate to Target")
+      .Condition("Need Rotate",
+                 [this] { return Dot(_character->CharacterTarget().Forward(), ProjectedDirToTarget()) < 0.5f; })
+      .Do("Rotate to Target", [this] { return RotateToTarget(); })
+      .Wait(1)
+      .End()
+      .Sequence("Go To Target")
+      .Condition("Check Distance", [this] { return DistanceToTarget() > Range(); })
+      .Selector("selector")
+      .Do(
+          "Move To Target", [this] { return Moving(); }, [this] { Move(true); }, [this] { Move(false); })
+      .Sequence("sequence")
+      .Wait(0.5f);
+  frame::AsyncAction(builder, "Avoid NotDestroyable", *this, [this] { return Avoid(); })
+      .End()
+      .Sequence("sequence")
+      .Condition([this] { return _bTreeTarget.IsObject; })
+      .Do("Attack", [this] { return Attack(); })
+      .Wait(1)
+      .End()
+      .Wait(0.5f)
+      .End()
+      .Wait(0.5f)
+      .End()
+      .Selector("selector")
+      .Do("Attack", [this] { return Attack(); })
+      .Wait(1)
+      .End()
+      .End();
+  return builder.End().Build();
+}
+
+NodeStatus MonsterCharacterController::GetClosestCharacter() {
+  std::vector<Ref<Character>> candidates;
+  for (const Ref<Character>& other : _sandboxRepository->Characters()) {
+    if (!other || other == _character || other->Health().IsDead() || !other->CollidersEnabled) continue;
+    if (!HasAny(other->CharacterTeam, _targetedTeams) || other->CharacterTeam == _character->CharacterTeam) continue;
+    candidates.push_back(other);
+  }
+  if (candidates.empty()) return NodeStatus::Success;
+  const Vec3 here = _character->CharacterTarget().Position();
+  Ref<Character> closest;
+  float best = std::numeric_limits<float>::infinity();
+  for (const Ref<Character>& candidate : candidates) {
+    const float distance = Length(candidate->CharacterTarget().Position() - here);
+    if (distance < best) {
+      best = distance;
+      closest = candidate;
+    }
+  }
+  TrySetCharacterTarget(*closest);
+  return _bTreeTarget.IsActive() ? NodeStatus::Failure : NodeStatus::Success;
+}
+
+NodeStatus MonsterCharacterController::GetClosestGubba() {
+  if (!HasAny(_targetedTeams, TeamTypes::Zorbin)) return NodeStatus::Success;
+  std::vector<Ref<world::AbstractObject>> units;
+  for (const Ref<world::AbstractObject>& object : _sandboxRepository->AbstractObjects()) {
+    const Ref<Gubba> unit = object.As<Gubba>();
+    if (unit && !unit->Health().IsDead() && unit->IsEnabled) units.push_back(object);
+  }
+  if (units.empty()) return NodeStatus::Success;
+  const Ref<world::AbstractObject> closest = frame::GetClosest(_character->CharacterTarget().Position(), units);
+  TrySetTargetObject(*closest);
+  return _bTreeTarget.IsActive() ? NodeStatus::Failure : NodeStatus::Success;
+}
+
+bool MonsterCharacterController::TrySetCharacterTarget(Character& character) {
+  if (IsIgnored(character.Self())) return false;
+  const bool isTitan = HasAny(character.CharacterTeam, TeamTypes::Titan);
+  const bool fromOutside = isTitan && !HasAny(_character->CharacterTeam, TeamTypes::Titan);
+  Ref<engine::SceneObject> point = fromOutside || character.RagdollRig().Muscles().empty()
+                                       ? Ref<engine::SceneObject>(&character.CharacterTarget())
+                                       : Ref<engine::SceneObject>(&character.RagdollRig().Muscles()[0].Object());
+  _bTreeTarget = BTreeTarget(point, &character.Self(), &character.Health(), &character,
+                             Ref<Object>(character.HeadProvider().Get()));
+  _bTreeTarget.IsCharacter = true;
+  _bTreeTarget.IsTitan = isTitan;
+  return true;
+}
+
+bool MonsterCharacterController::TrySetTargetObject(world::AbstractObject& object) {
+  if (IsIgnored(object.Self())) return false;
+  if (Gubba* unit = dynamic_cast<Gubba*>(&object)) {
+    _bTreeTarget = BTreeTarget(&unit->Self(), &unit->Self(), &unit->Head().Health(), &unit->Head(), unit);
+    _bTreeTarget.IsGubba = true;
+  } else {
+    _bTreeTarget = BTreeTarget(&object.Self(), &object.Self(), &object.Health(), &object, &object);
+    _bTreeTarget.IsObject = true;
+    _bTreeTarget.CanBeSkipped = true;
+  }
+  return true;
+}
+
+NodeStatus MonsterCharacterController::CheckAround() {
+  BlockHeight = 0;
+  const engine::SceneObject& body = _character->CharacterTarget();
+  for (const Vec3& offset : _offsets) {
+    const Vec3 origin = body.Position() + body.Rotation() * offset;
+    const std::optional<RaycastHit> hit = SphereCast({origin, body.Forward()}, kProbeRadius, _maxDistanceCheckAround,
+                                                     {.Layers = _layerMask, .HitTriggers = false});
+    if (!hit || !hit->Collider || hit->Collider->Self().IsUnder(_character->Self()) || !hit->Body) continue;
+    const Ref<world::IDamagable> damagable = hit->Body->Self().Get<world::IDamagable>();
+    if (!damagable) continue;
+    if (_bTreeTarget.Damagable && damagable == _bTreeTarget.Damagable) return NodeStatus::Success;
+    Ref<Character> owner;
+    if (const Ref<CharacterPart> part = damagable.As<CharacterPart>()) owner = &part->Owner();
+    if (const Ref<CharacterDamageProvider> provider = damagable.As<CharacterDamageProvider>())
+      owner = &provider->Owner();
+    if (owner) {
+      if (_bTreeTarget.SceneObject == &owner->Self()) break;
+      if (HasAny(owner->CharacterTeam, _targetedTeams) && !owner->TempDead && !owner->Health().IsDead()) {
+        TrySetCharacterTarget(*owner);
+        return NodeStatus::Success;
+      }
+    } else if (const Ref<world::AbstractObject> prop = damagable.As<world::AbstractObject>();
+               prop && std::ranges::find(_destroyableNames, prop->NameKey()) != _destroyableNames.end() &&
+               TrySetTargetObject(*prop)) {
+      _bTreeTarget.IsDestroyable = true;
+      return NodeStatus::Failure;
+    }
+    ++BlockHeight;
+  }
+  return BlockHeight > 0 ? NodeStatus::Failure : NodeStatus::Success;
+}
+
+NodeStatus MonsterCharacterController::Moving() {
+  if (Dot(_character->CharacterTarget().Forward(), DirToTarget()) < 0) {
+    LogInfo("Moving Failure : need rotate");
+    return NodeStatus::Failure;
+  }
+  if (CheckAround() == NodeStatus::Failure) {
+    LogInfo("Moving Failure : New ObjTarget {}", _bTreeTarget.SceneObject ? _bTreeTarget.SceneObject->Name() : "");
+    return NodeStatus::Failure;
+  }
+  return DistanceToTarget() > Range() ? NodeStatus::Continue : NodeStatus::Success;
+}
+
+NodeStatus MonsterCharacterController::RotateToTarget() {
+  const Vec3 side(DirToTarget().x, 0, 0);
+  // A target straight overhead gives no side to face: the character keeps the one it has.
+  if (Length(side) > kTiny) _character->TargetRotation = LookRotation(side, kUp);
+  return NodeStatus::Success;
+}
+
+Task<NodeStatus> MonsterCharacterController::Avoid() {
+  const BTreeTarget target = _bTreeTarget;
+  co_return co_await _avoidObstacles->Avoid(_character, target, this);
+}
+
+NodeStatus MonsterCharacterController::Attack() {
+  if (_currentAttack) return NodeStatus::Failure;
+  _character->RagdollRig().Boost(_attackBooster);
+  const IHealth* health = _bTreeTarget.Health();
+  const float current = health ? health->CurrentHealth() : 0;
+  if (std::abs(current - _lastHealth) < kMissTolerance && _bTreeTarget.CanBeSkipped) {
+    if (++_tryHitCount >= kMaxMisses) {
+      _tryHitCount = 0;
+      if (_bTreeTarget.SceneObject) _ignoredObjects.push_back({_bTreeTarget.SceneObject, kIgnoreSeconds});
+      _bTreeTarget.ForceDeactivate = true;
+      return NodeStatus::Failure;
+    }
+  } else {
+    _tryHitCount = 0;
+  }
+  _lastHealth = current;
+  MonsterAttackBase* attack = _attackManager ? _attackManager->Select(_bTreeTarget) : nullptr;
+  if (!attack) return NodeStatus::Failure;
+  _currentAttack = attack;
+  attack->Attack(_bTreeTarget);
+  return NodeStatus::Success;
+}
+
+void MonsterCharacterController::OnAttackExit(uint32_t stateHash) {
+  if (_currentAttack && stateHash == frame::AHash::Attack1.Value) EndAttack();
+}
+
+void MonsterCharacterController::OnStun() { EndAttack(); }
+
+void MonsterCharacterController::OnDied() { EndAttack(); }
+
+void MonsterCharacterController::OnMeleeEventActive(const MeleeEventObject& event) {
+  if (_character->State() != RagdollState::Puppet) return;
+  if (_currentAttack) _currentAttack->OnAnimEvent(event);
+}
+
+}  // namespace cast
