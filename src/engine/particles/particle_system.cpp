@@ -115,7 +115,8 @@ void ParticleSystem::Emit(int count) {
     const Vec3 worldPoint = emitter.ToWorld(local);
     const Vec3 worldDirection = emitter.Rotation * direction;
     particle.Position = frame.ToLocal(worldPoint);
-    particle.Velocity = Inverse(frame.Rotation) * worldDirection * _dice.Range(_speed.x, _speed.y);
+    particle.Velocity =
+        Inverse(frame.Rotation) * worldDirection * (_dice.Range(_speed.x, _speed.y) * _startSpeedMultiplier);
     particle.Life = _dice.Range(_lifetime.x, _lifetime.y);
     particle.Size = _dice.Range(_size.x, _size.y);
     particle.Tint = LerpUnclamped(_colorA, _colorB, _dice.Value());

@@ -49,6 +49,11 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
   void Stop() { _playing = false; }
   void Emit(int count);
   bool IsPlaying() const { return _playing; }
+  // One cycle's length in seconds, as the content gives it.
+  float Duration() const { return _duration; }
+  // Scales the speed of the particles emitted from now on; 1 unless the game changes it.
+  float StartSpeedMultiplier() const { return _startSpeedMultiplier; }
+  void SetStartSpeedMultiplier(float multiplier) { _startSpeedMultiplier = multiplier; }
   int Count() const { return static_cast<int>(_particles.size()); }
   const Signal<ParticleHit>& Collided() const { return _collided; }
 
@@ -89,6 +94,7 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
   // Each particle.
   Vec2 _lifetime{0.6f, 1};
   Vec2 _speed{2, 4};
+  float _startSpeedMultiplier = 1;
   Vec2 _size{0.05f, 0.1f};
   Color _colorA;
   Color _colorB;

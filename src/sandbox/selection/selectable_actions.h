@@ -25,11 +25,7 @@ namespace sandbox {
 using namespace engine;
 class CameraController;
 
-// Told by a freeze action for each of its bodies whose object carries one; `status` is the new state.
-class IFreezeAcceptor : public Interface {
- public:
-  virtual void Freeze(bool status) = 0;
-};
+using world::IFreezeAcceptor;
 
 // Half a turn about the object's own vertical axis.
 class RotateAction : public world::SelectableAction {

@@ -18,7 +18,6 @@ namespace cast {
 
 namespace {
 constexpr float kNearlyZero = 0.00001f;
-constexpr float kDamping = 0.98f;
 constexpr float kTurnRate = 5;
 // The share of the gap to the cruising speed that each frame closes: slow, so cruise is reached only on long legs.
 constexpr float kEasing = 0.05f;
@@ -58,7 +57,7 @@ void BaseFlying::Inject(Scope& scope) {
 }
 
 void BaseFlying::CreateStep() {
-  _path.reserve(kPathCapacity);
+  _flight.Points.reserve(kPathCapacity);
   _tree = BaseTree();
 }
 
@@ -167,8 +166,7 @@ void BaseFlying::ResetTarget() {
 }
 
 void BaseFlying::ResetPathfinding() {
-  _path.clear();
-  _pathPoint = 1;
+  _flight.Clear();
   _currSpeed *= _stoppingMultiplayer;
   if (_rigidbody) _rigidbody->SetVelocity(Vec3(0));
 }
@@ -187,10 +185,7 @@ NodeStatus BaseFlying::StayOnAir() {
 
 void BaseFlying::Fly() {
   const float delta = Time().Delta();
-  Vec3 velocity = _rigidbody->Velocity() * kDamping;
-  if (Self().Position().y < kCeiling) velocity -= SystemOf<PhysicsWorld>().Gravity() * delta;
-  _rigidbody->SetVelocity(velocity);
-  _rigidbody->SetAngularVelocity(Vec3(0));
+  Hover(*_rigidbody, kCeiling);
   // The eased speed decays a little, and never below standstill, or an idle flyer would drift backwards.
   _currSpeed = std::max(0.0f, _currSpeed - delta * delta);
 }
@@ -203,26 +198,26 @@ NodeStatus BaseFlying::CreatePath() {
   const Vec3 short_ = NormalisedOrZero(away) * (_range * 0.1f);
   const Vec3 from = Self().Position() - NormalisedOrZero(short_);
   const Vec3 to = CurrentClosest.Transform->Position() + short_ + kUp;
-  if (_gridBuilder) _gridBuilder->Pathfinding(_path, from, to);
-  _pathPoint = 1;
+  if (_gridBuilder) _gridBuilder->Pathfinding(_flight.Points, from, to);
+  _flight.Point = 1;
   if (PathIsValid()) return NodeStatus::Success;
   ResetTarget();
   return NodeStatus::Failure;
 }
 
 NodeStatus BaseFlying::MovePath() {
-  if (_pathPoint >= static_cast<int>(_path.size()) - 1) {
-    ResetPathfinding();
-    return NodeStatus::Failure;
+  Vec3 dir(0);
+  switch (_flight.Follow(Self().Position(), DistanceThreshold, dir)) {
+    case FlightPath::Leg::Done:
+      ResetPathfinding();
+      return NodeStatus::Failure;
+    case FlightPath::Leg::Reached:
+      return NodeStatus::Success;
+    case FlightPath::Leg::Flying:
+      break;
   }
-  const Vec3 toPoint = _path[_pathPoint] - Self().Position();
-  if (LengthSquared(toPoint) < DistanceThreshold) {
-    ++_pathPoint;
-    return NodeStatus::Success;
-  }
-  const Vec3 dir = NormalisedOrZero(toPoint);
-  RotateToDir({dir.x, 0, dir.z});
-  _currSpeed = std::max(0.0f, _currSpeed + Time().Delta() * (_flySpeed - _currSpeed) * kEasing);
+  RotateToDir({dir.x, 0, 0});
+  _currSpeed = FlightPath::Ease(_currSpeed, _flySpeed, kEasing, Time().Delta());
   _rigidbody->SetVelocity(dir * _currSpeed);
   return NodeStatus::Success;
 }

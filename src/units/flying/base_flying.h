@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ai/behaviour_tree.h"
+#include "units/flying/flight.h"
 #include "units/flying/stun_target.h"
 #include "world/objects/abstract_object.h"
 #include "world/objects/ai_switch.h"
@@ -57,11 +58,11 @@ class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
   Vec3 DirToTargetNormalized() const;
   // To the target's point, without its aim offset.
   float DistanceToTarget() const;
-  bool PathIsValid() const { return !_path.empty(); }
-  const std::vector<Vec3>& Path() const { return _path; }
-  int PathPoint() const { return _pathPoint; }
+  bool PathIsValid() const { return !_flight.Empty(); }
+  const std::vector<Vec3>& Path() const { return _flight.Points; }
+  int PathPoint() const { return _flight.Point; }
   float CurrentSpeed() const { return _currSpeed; }
-  void AddPathPoint(Vec3 point) { _path.push_back(point); }
+  void AddPathPoint(Vec3 point) { _flight.Points.push_back(point); }
   // Keeps the record and follows its death, which drops it.
   void SetTarget(const BTreeStunTarget& target);
   void ResetTarget();
@@ -115,8 +116,7 @@ class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
   const BTreeStunTarget& GetClosest(const std::vector<BTreeStunTarget>& list) const;
 
   BehaviourTree _tree;
-  std::vector<Vec3> _path;
-  int _pathPoint = 1;
+  FlightPath _flight;
   float _currSpeed = 0;
   bool _treeEnabled = false;
   // Reused for every choice of target.

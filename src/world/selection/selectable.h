@@ -87,6 +87,12 @@ class IRotateActionAcceptor : public engine::Interface {
   virtual void AcceptRotate(bool status) = 0;
 };
 
+// Told by a freeze action for each of its bodies whose object carries one; `status` is the new state.
+class IFreezeAcceptor : public engine::Interface {
+ public:
+  virtual void Freeze(bool status) = 0;
+};
+
 using ActionList = std::vector<Ref<SelectableAction>>;
 
 class ISelectable : public engine::Interface {

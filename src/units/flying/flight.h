@@ -1,0 +1,54 @@
+#pragma once
+
+// What every flying kind does the same way: hovering in the air, following a planned path one leg at a time, and
+// the countdown between shots. The jet units and the flyers each keep one of these and add their own steering.
+
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace cast {
+
+using namespace engine;
+
+// One frame of hovering: the velocity loses a little to drag, gravity is cancelled while the body is below
+// `height` (above it the body sinks back), and the body does not spin.
+void Hover(Rigidbody& body, float height);
+
+// A path of points on the play plane, flown from point 1 to the last but one: the first is where the flyer stood
+// and the last the cell of the target itself, which it never enters.
+class FlightPath {
+ public:
+  enum class Leg { Done, Reached, Flying };
+
+  // One frame from `at`: Done once past the last point but one (the path is then empty), Reached on coming within
+  // `threshold` (a squared distance) of the current point, else Flying with the unit direction to it in the plane.
+  Leg Follow(Vec3 at, float threshold, Vec3& direction);
+  // Eases `speed` toward `cruise`, closing `rate` of the gap each second, and never below standing still.
+  static float Ease(float speed, float cruise, float rate, float seconds);
+  void Clear();
+
+  bool Empty() const { return Points.empty(); }
+
+  std::vector<Vec3> Points;
+  int Point = 1;
+};
+
+// The countdown between shots: it runs down every frame, and a shot is let through once it has run out, which
+// starts it again.
+class ShotTimer {
+ public:
+  void Tick(float seconds) { _left -= seconds; }
+  bool TryFire(float fireRate);
+  float Left() const { return _left; }
+  void Set(float seconds) { _left = seconds; }
+
+ private:
+  float _left = 0;
+};
+
+}  // namespace cast

@@ -1,0 +1,47 @@
+#include "units/ground/circular_saw_animator.h"
+
+#include "engine/animation/animator.h"
+#include "engine/content/fields.h"
+#include "engine/scene/world.h"
+#include "engine/tasks/task.h"
+
+namespace cast {
+
+REGISTER_TYPE(CircularSawAnimator);
+
+namespace {
+const AnimatorId kIdle("Idle");
+const AnimatorId kAttack("Attack");
+constexpr float kTurnsPerSecond = 360;
+}  // namespace
+
+void CircularSawAnimator::Describe(Fields& fields) {
+  FIELD(_animator);
+  REQUIRED_FIELD(_rotate);
+}
+
+void CircularSawAnimator::Idle(bool status) {
+  if (_animator) _animator->SetBool(kIdle, status);
+}
+
+void CircularSawAnimator::Attack() {
+  if (_isAttack) return;
+  _isAttack = true;
+  Run(Swing());
+}
+
+Task<> CircularSawAnimator::Swing() {
+  if (_animator) _animator->SetTrigger(kAttack);
+  co_await Delay(kAttackSeconds);
+  _isAttack = false;
+}
+
+void CircularSawAnimator::FrameStep() {
+  if (!_isAttack) return;
+  const Quat turn = AngleAxis(kTurnsPerSecond * Time().Delta(), kForward);
+  for (const Ref<SceneObject>& blade : _rotate) {
+    if (blade) blade->SetLocalRotation(blade->LocalRotation() * turn);
+  }
+}
+
+}  // namespace cast
