@@ -17,7 +17,9 @@
 #include "engine/scene/scene_object.h"
 #include "player.h"
 #include "script.h"
+#include "units/flying/heli_speaker.h"
 #include "units/ground/gubba.h"
+#include "units/ground/morvo_gubba.h"
 #include "units/ground/zorbin_head.h"
 #include "world/objects/abstract_object.h"
 #include "world/objects/ai_switch.h"
@@ -84,6 +86,7 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   const Ref<cast::Weapon> weapon = prop ? prop->Self().GetInParents<cast::Weapon>() : nullptr;
   facts["holding"] = weapon ? Json(weapon->NameKey()) : Json();
   facts["dancing"] = character.Locomotion().IsDancing();
+  facts["stunned"] = character.Locomotion().IsStunned();
 }
 
 // Whether a ground unit's head is out, its AI on, and its tongue busy with a gun.
@@ -109,7 +112,10 @@ Json Facts(IRepositoryEntity& entity, const std::string* label) {
   AddHealth(entity, facts);
   facts["actions"] = ActionsOf(entity);
   if (auto* character = dynamic_cast<cast::Character*>(&entity)) AddCharacterFacts(*character, facts);
+  if (auto* ai = dynamic_cast<world::IAiSwitch*>(&entity)) facts["ai"] = ai->IsAiEnabled();
   if (auto* unit = dynamic_cast<cast::Gubba*>(&entity)) AddUnitFacts(*unit, facts);
+  if (auto* jet = dynamic_cast<cast::MorvoGubba*>(&entity)) facts["piecesLeft"] = jet->PiecesLeft();
+  if (auto* copter = dynamic_cast<cast::HeliSpeaker*>(&entity)) facts["rotorLoose"] = copter->RotorLoose();
   return facts;
 }
 

@@ -104,6 +104,8 @@ void HeliSpeaker::SwitchBladesRotate(bool status) {
   if (_animator) _animator->SetEnabled(status);
 }
 
+bool HeliSpeaker::RotorLoose() const { return _heliBladesPhysic && !_heliBladesPhysic->Self().Parent(); }
+
 bool HeliSpeaker::BladesTurning() const { return _animator && _animator->IsEnabled(); }
 
 BehaviourTreeBuilder& HeliSpeaker::AttackSequence(BehaviourTreeBuilder& builder) {
@@ -138,14 +140,15 @@ Task<> HeliSpeaker::AsyncAttack() {
   _isAttacking = true;
   Ref<AudioSource> voice = _audioService ? _audioService->Play(_soundWave, Self().Position(), kWaveVolume) : nullptr;
   // The waves and the voice end with the burst, also when the copter goes mid-burst.
-  Finally quiet([this, voice] {
+  const auto quiet = [this, &voice] {
     if (_soundWaves) _soundWaves->Stop();
     if (voice && _audioService) _audioService->Release(voice);
-  });
+    voice = nullptr;
+  };
+  Finally cutShort(quiet);
   _soundWaves->Play();
   co_await Delay(kWaveSeconds);
-  _soundWaves->Stop();
-  if (voice && _audioService) _audioService->Release(voice);
+  quiet();
   co_await Delay(kWaveRest);
   _isAttacking = false;
 }

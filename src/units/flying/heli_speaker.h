@@ -40,6 +40,8 @@ class HeliSpeaker : public BaseFlying, public world::ISelectable, public world::
   void OnParticleCollide(SceneObject& object);
   bool IsAttacking() const { return _isAttacking; }
   bool BladesTurning() const;
+  // The physical rotor has come off and lies loose in the yard.
+  bool RotorLoose() const;
 
   ShotTimer ShootTimer;
 
