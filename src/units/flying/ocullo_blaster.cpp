@@ -114,8 +114,15 @@ Vec3 OculloBlaster::GunDirection() const { return -_gunPivot->Up(); }
 void OculloBlaster::OnUpdate() {
   _shootTimer.Tick(Time().Delta());
   const Vec3 aim = CurrentClosest.IsActive() ? DirToTargetNormalized() : Self().Forward();
-  const Quat turn = FromToRotation(GunDirection(), aim);
+  SlerpRotate(FromToRotation(GunDirection(), aim));
+  RotateBlades();
+}
+
+void OculloBlaster::SlerpRotate(Quat turn) {
   _gunPivot->SetRotation(Slerp(_gunPivot->Rotation(), turn * _gunPivot->Rotation(), Time().Delta() * kGunTurnRate));
+}
+
+void OculloBlaster::RotateBlades() {
   if (_health.IsDead() || _isFrozen) return;
   _bladesVisual->SetLocalRotation(_bladesVisual->LocalRotation() * AngleAxis(_bladesSpeed * Time().Delta(), kForward));
 }

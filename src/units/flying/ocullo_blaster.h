@@ -63,6 +63,9 @@ class OculloBlaster final : public BaseFlying, public world::ISelectable, public
 
  private:
   NodeStatus OnAttack();
+  // Swings the gun a step toward `turn` applied to where it points now.
+  void SlerpRotate(Quat turn);
+  void RotateBlades();
   void InitFXOverrides();
   void TryEnableFX(const world::DamageArgs& args);
   void TryEnableAnimation(const world::DamageArgs& args);

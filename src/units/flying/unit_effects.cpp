@@ -15,7 +15,7 @@ constexpr float kTumble = 1;
 constexpr float kLying = 5;
 }  // namespace
 
-Task<> FallingPiece(Ref<SceneObject> unit, Ref<SceneObject> piece, Vec3 velocity) {
+Task<> HandlePart(Ref<SceneObject> unit, Ref<SceneObject> piece, Vec3 velocity) {
   if (!unit || !piece) co_return;
   piece->SetParent(nullptr);
   bool home = false;

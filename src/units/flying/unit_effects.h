@@ -23,7 +23,7 @@ using namespace engine;
 // A piece that breaks off `unit`: it leaves its parent where it stands, tumbles to random angles over a second
 // while it falls from `velocity` (units a second) under gravity to the floor, y = 0, lies there five seconds and
 // goes back under the unit, hidden. If the unit goes first, the piece goes with it.
-Task<> FallingPiece(Ref<SceneObject> unit, Ref<SceneObject> piece, Vec3 velocity);
+Task<> HandlePart(Ref<SceneObject> unit, Ref<SceneObject> piece, Vec3 velocity);
 
 // Where a hit-scan bullet struck (a hit of exactly RayCast), a pooled effect of that name stuck to the collider
 // it struck and facing out along the hit's normal, for the effect's own duration; then it goes back to the pool,

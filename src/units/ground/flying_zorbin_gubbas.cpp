@@ -49,7 +49,7 @@ void FlyingZorbinGubbas::FrameStep() {
 void FlyingZorbinGubbas::OnDied() {
   MorvoGubba::OnDied();
   for (const Ref<SceneObject>& part : _parts) {
-    Run(FallingPiece(&Self(), part, Random().InsideUnitSphere() * kFlingSpeed));
+    Run(HandlePart(&Self(), part, Random().InsideUnitSphere() * kFlingSpeed));
   }
 }
 

@@ -182,7 +182,7 @@ void MorvoGubba::CheckDropParts() {
     if (_healthAttachments[i].HealthLevel < health) continue;
     const Ref<SceneObject> piece = _healthAttachments[i].Transform;
     _healthAttachments.erase(_healthAttachments.begin() + static_cast<std::ptrdiff_t>(i));
-    Run(FallingPiece(&Self(), piece, Random().InsideUnitSphere() * kPieceSpeed));
+    Run(HandlePart(&Self(), piece, Random().InsideUnitSphere() * kPieceSpeed));
   }
 }
 
