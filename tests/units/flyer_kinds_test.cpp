@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "characters/character.h"
+#include "characters/locomotion/custom_character_controller.h"
+#include "characters/parts/character_part.h"
+#include "combat/weapons/range_weapon.h"
 #include "engine/container/scope_root.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "support/world_test.h"
 #include "units/flying/flight.h"
 #include "units/flying/heli_speaker.h"
+#include "units/flying/ocullo_blaster.h"
+#include "units/ground/flying_zorbin_gubbas.h"
 #include "units/ground/morvo_gubba.h"
 #include "units/ground/zorbin_head.h"
+#include "world/damage/melee_custom_data.h"
 #include "world/repository/factory.h"
 
 namespace cast {
@@ -40,6 +47,13 @@ class FlyerKinds : public WorldTest {
     const Ref<T> unit = scope->Get<world::IMainFactory>().Create<world::AbstractObject>(id, at).As<T>();
     RunFrames(2);
     return unit;
+  }
+
+  Ref<Character> Person(Vec3 at) {
+    const Ref<Character> person = scope->Get<world::IMainFactory>().Create<Character>("slim", at, Euler(0, 90, 0));
+    person->CollidersEnabled = true;
+    RunFrames(2);
+    return person;
   }
 
   Ref<Scope> scope;
@@ -123,6 +137,100 @@ TEST_F(FlyerKinds, ACopterDestroyedWhileItsRotorFallsTakesTheRotorWithIt) {
   EXPECT_FALSE(copter);
   EXPECT_FALSE(rotor) << "the loose rotor does not outlive its copter";
   EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(FlyerKinds, AJetIsStunnedOnlyOnceItsHeadIsHurtBelowTheThresholdOfTheKind) {
+  // The shipped jet: a flash stuns at half health or less, a sound or a plain stun at 0.6 or less.
+  struct Case {
+    float Health;
+    world::StunType Type;
+    bool Stunned;
+  };
+  for (const Case& stun : {Case{0.7f, world::StunType::Screen, false}, Case{0.55f, world::StunType::Screen, false},
+                           Case{0.5f, world::StunType::Screen, true}, Case{0.7f, world::StunType::Sound, false},
+                           Case{0.6f, world::StunType::Sound, true}, Case{0.6f, world::StunType::Default, true}}) {
+    const Ref<MorvoGubba> jet = Spawn<MorvoGubba>("ZORBIN_MORVO", {0, 2, 0});
+    jet->Head().HealthRecord().SetCurrentHealth(100 * stun.Health);
+    jet->Stun(2, stun.Type);
+    EXPECT_FALSE(jet->IsStunned()) << "a hidden head takes no stun";
+    jet->Head().ShowHead();
+    jet->Stun(2, stun.Type);
+    EXPECT_EQ(jet->IsStunned(), stun.Stunned) << stun.Health << " " << static_cast<int>(stun.Type);
+    jet->Self().Destroy();
+    RunFrames(1);
+  }
+}
+
+TEST_F(FlyerKinds, AJetsSongEndsItsSingingSoTheHeadIdlesAgain) {
+  const Ref<MorvoGubba> jet = Spawn<MorvoGubba>("ZORBIN_MORVO", {0, 2, 0});
+  jet->GetSelection();
+  jet->TreeState(true);
+  // Without a target its tree first turns it for a second, then the song starts.
+  RunFor(1.2f);
+  ASSERT_TRUE(jet->IsSinging()) << "a picked unit with no one to hunt sings";
+  RunFor(4.2f);
+  EXPECT_FALSE(jet->IsSinging());
+}
+
+TEST_F(FlyerKinds, TheSawBoxHitsEachPersonOnceAndTheSawJetNeverShoots) {
+  const Ref<FlyingSawZorbin> saw = Spawn<FlyingSawZorbin>("ZORBIN_SAW", {0, 1.5f, 0});
+  const Ref<Character> person = Person(saw->SawBoxCentre() - Vec3(0, 1.2f, 0));
+  EXPECT_EQ(saw->AttackHandle(10), 1) << "many parts of one person in the box make one hit";
+  EXPECT_FLOAT_EQ(person->Health().CurrentHealth(), 90);
+  EXPECT_NEAR(saw->DistCheck(), 1.7f, 1e-5f) << "half its reach plus its offset";
+  EXPECT_EQ(world::MeleeCustomData::CountOut(), 0) << "every blow's record went back to its pool";
+}
+
+TEST_F(FlyerKinds, TheDroneReactsByTheColliderHitAndIgnoresItsOwnGun) {
+  const Ref<OculloBlaster> drone = Spawn<OculloBlaster>("Ocullo_Blaster", {0, 2, 0});
+  const Ref<Collider> eye = drone->Self().Find("EyeHit")->Get<Collider>();
+  const Ref<Collider> shell = drone->Self().Get<Collider>();
+  world::DamageArgs onEye(5, nullptr, eye->Self().Position(), world::HitType::RayCast, RaycastHit{.Collider = eye});
+  world::DamageArgs onShell(5, nullptr, shell->Self().Position(), world::HitType::RayCast,
+                            RaycastHit{.Collider = shell});
+  EXPECT_EQ(drone->GetFxSettings(onEye).EffectName, "Blood");
+  EXPECT_EQ(drone->GetFxSettings(onShell).EffectName, "MetalSpark");
+  drone->GetDamage(onEye);
+  EXPECT_FLOAT_EQ(drone->Health().CurrentHealth(), 75);
+
+  world::DamageArgs ownShot(5, Ref<Object>(drone->Self().Find("GunPivot/Gun")->Get<RangeWeapon>()),
+                            shell->Self().Position(), world::HitType::RayCast, RaycastHit{.Collider = shell});
+  drone->GetDamage(ownShot);
+  EXPECT_FLOAT_EQ(drone->Health().CurrentHealth(), 75) << "its own gun's shot does nothing";
+}
+
+TEST_F(FlyerKinds, TheDroneFiresOnlyOnceItsGunPointsAtTheTarget) {
+  const Ref<Character> person = Person({-5, 0, 0});
+  const Ref<OculloBlaster> drone = Spawn<OculloBlaster>("Ocullo_Blaster", {0, 1.5f, 0});
+  drone->TreeState(true);
+  RunFrames(1);
+  ASSERT_TRUE(drone->CurrentClosest.IsActive());
+  // The gun hangs straight down at first, far off the target, so the first shot waits while it swings round.
+  const float angle = std::acos(Dot(drone->GunDirection(), drone->DirToTargetNormalized())) * 57.29578f;
+  EXPECT_GT(angle, 30);
+  for (int frame = 0; frame < 300 && person->Health().CurrentHealth() == 100; ++frame) RunFrames(1);
+  EXPECT_LT(person->Health().CurrentHealth(), 100);
+  EXPECT_LT(std::acos(std::min(1.0f, Dot(drone->GunDirection(), drone->DirToTargetNormalized()))) * 57.29578f, 8);
+}
+
+TEST_F(FlyerKinds, ALoudspeakerCopterDropsAStunnedTargetAndItsWavesStunWhatTheyTouch) {
+  const Ref<Character> near = Person({2, 0, 0});
+  const Ref<Character> far = Person({-4, 0, 0});
+  const Ref<HeliSpeaker> copter = Spawn<HeliSpeaker>("HELICOPTER", {0, 2, 0});
+  copter->ShootTimer.Set(100);
+  copter->TreeState(true);
+  RunFrames(1);
+  ASSERT_EQ(copter->CurrentClosest.SceneObject, Ref<SceneObject>(&near->Self()));
+  near->Locomotion().Stun(10, world::StunType::Default);
+  copter->ShootTimer.Set(0);
+  RunFrames(1);
+  EXPECT_FALSE(copter->IsAttacking()) << "no blast at someone already stunned";
+  RunFrames(1);
+  EXPECT_EQ(copter->CurrentClosest.SceneObject, Ref<SceneObject>(&far->Self())) << "the nearest one not stunned";
+
+  ASSERT_FALSE(far->Locomotion().IsStunned());
+  copter->OnParticleCollide(far->Head()->Self());
+  EXPECT_TRUE(far->Locomotion().IsStunned()) << "a wave that touches a part stuns its person";
 }
 
 }  // namespace
