@@ -7,6 +7,8 @@
 #include "engine/container/scope_root.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "frame/audio/audio_service.h"
+#include "frame/effects/vfx_factory.h"
 #include "support/world_test.h"
 #include "units/flying/flight.h"
 #include "units/flying/heli_speaker.h"
@@ -231,6 +233,31 @@ TEST_F(FlyerKinds, ALoudspeakerCopterDropsAStunnedTargetAndItsWavesStunWhatTheyT
   ASSERT_FALSE(far->Locomotion().IsStunned());
   copter->OnParticleCollide(far->Head()->Self());
   EXPECT_TRUE(far->Locomotion().IsStunned()) << "a wave that touches a part stuns its person";
+}
+
+TEST_F(FlyerKinds, AUnitDestroyedMidEffectGivesItsSparkAndItsVoiceBack) {
+  auto& effects = dynamic_cast<frame::VFXFactory&>(scope->Get<frame::IVFXFactory>());
+  auto& voices = dynamic_cast<frame::AudioFactory&>(scope->Get<frame::IAudioFactory>());
+  const Ref<MorvoGubba> jet = Spawn<MorvoGubba>("ZORBIN_MORVO", {0, 2, 0});
+  const Ref<Collider> box = jet->Self().Get<Collider>();
+  world::DamageArgs onBox(10, nullptr, jet->Self().Position(), world::HitType::RayCast,
+                          RaycastHit{.Collider = box, .Point = jet->Self().Position(), .Normal = kRight});
+  jet->GetDamage(onBox);
+  EXPECT_EQ(effects.CountOut("MetalSpark"), 1) << "a bullet on the box sparks";
+  jet->Self().Destroy();
+  RunFrames(2);
+  EXPECT_EQ(effects.CountOut("MetalSpark"), 0);
+
+  Person({2, 0, 0});
+  const Ref<HeliSpeaker> copter = Spawn<HeliSpeaker>("HELICOPTER", {0, 2, 0});
+  copter->TreeState(true);
+  RunFrames(2);
+  ASSERT_TRUE(copter->IsAttacking());
+  const int kept = voices.KeptCount();
+  copter->Self().Destroy();
+  RunFrames(2);
+  EXPECT_EQ(voices.KeptCount(), kept + 1) << "the blast's voice went back to the pool";
+  EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace
