@@ -17,6 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/scenery.h"
 #include "engine/scene/scene_graph.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "entities.h"
@@ -82,6 +83,15 @@ Json Windows(Player&) {
 }
 
 // Keys whose part of the game is still to come have no reader yet; give each one when its part is in.
+// The names of the scene's top-level objects, in order: whatever lies loose in the yard shows here.
+Json Roots(Player&) {
+  Json names = Json::array();
+  for (const engine::SceneObject* root : engine::World::Current().Graph().Roots()) {
+    if (root && !root->IsDoomed()) names.push_back(root->Name());
+  }
+  return names;
+}
+
 constexpr StateKey kKeys[] = {
     {"scene", [](Player&) -> Json { return engine::World::Current().SceneName(); }},
     {"time", [](Player&) -> Json { return engine::Time().Now(); }},
@@ -99,6 +109,7 @@ constexpr StateKey kKeys[] = {
     {"errors", [](Player& player) -> Json { return player.ErrorCount(); }},
     {"hash", Hash},
     {"objects", [](Player&) -> Json { return engine::World::Current().Graph().ObjectCount(); }},
+    {"roots", Roots},
     {"memoryMb", MemoryMb},
     {"timing", [](Player& player) -> Json { return player.Timing(); }},
 };
