@@ -183,6 +183,20 @@ TEST_F(FlyerKinds, TheSawBoxHitsEachPersonOnceAndTheSawJetNeverShoots) {
   EXPECT_EQ(world::MeleeCustomData::CountOut(), 0) << "every blow's record went back to its pool";
 }
 
+TEST_F(FlyerKinds, ASawJetClosesInOnlyWhileItsAiIsOn) {
+  Person({-4, 0, 0});
+  const Ref<FlyingSawZorbin> saw = Spawn<FlyingSawZorbin>("ZORBIN_SAW", {0, 1.5f, 0});
+  saw->TreeState(true);
+  RunFor(1.2f);
+  ASSERT_TRUE(saw->Target());
+  saw->IsBlocked();  // measures the gap the push works on: a little beyond its reach
+  saw->TreeState(false);
+  const Ref<Rigidbody> body = saw->Self().Get<Rigidbody>();
+  body->SetVelocity(Vec3(0));
+  RunFrames(3);
+  EXPECT_LT(Length(body->Velocity()), 0.1f) << "a switched-off saw jet keeps its target but no longer pushes";
+}
+
 TEST_F(FlyerKinds, TheDroneReactsByTheColliderHitAndIgnoresItsOwnGun) {
   const Ref<OculloBlaster> drone = Spawn<OculloBlaster>("Ocullo_Blaster", {0, 2, 0});
   const Ref<Collider> eye = drone->Self().Find("EyeHit")->Get<Collider>();
