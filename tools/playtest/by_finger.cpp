@@ -167,6 +167,8 @@ void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& a
   // A menu that is open already would close at the first double tap; one more opens it again.
   // Each tap goes where the entity is then, as a finger follows a walking body.
   const auto tapOn = [&] {
+    if (!selectable || !selectable->Transform())
+      throw Failure{fmt::format("the entity there to press {}", action), "it was destroyed on the way"};
     const std::optional<Vec2> at = camera->WorldToScreen(selectable->Transform()->Position());
     if (!at) throw Failure{fmt::format("the entity in view to press {}", action), "it is behind the camera"};
     Tap(player, *at);
