@@ -47,7 +47,12 @@ class Snap : public engine::Component, public engine::ICollisionListener {
   virtual void SnapToDefault(const engine::Collision& col);
   // Onto the contact, on the play plane.
   void SetTarget(engine::Vec3 point, engine::Vec3 normal);
+  // Stops the own colliders from meeting `target` until the restore after a detach.
   void IgnoreWith(engine::Collider& target);
+
+  // The own colliders kept off the target while stuck, and the body that turns kinematic.
+  std::vector<engine::Ref<engine::Collider>> _collidersToDeactivate;
+  engine::Ref<engine::Rigidbody> _rigidbody;
 
  private:
   void SnapToCharacter(const engine::Collision& col);
@@ -57,10 +62,8 @@ class Snap : public engine::Component, public engine::ICollisionListener {
 
   engine::Asset<engine::SoundClip> _attachSound;
   engine::Asset<engine::SoundClip> _detachSound;
-  std::vector<engine::Ref<engine::Collider>> _collidersToDeactivate;
   engine::Ref<engine::SceneObject> _model;
   engine::Ref<world::AbstractDraggable> _abstractDraggable;
-  engine::Ref<engine::Rigidbody> _rigidbody;
   bool _rotateOnSnap = false;
   bool _checkRotation = false;
   std::string _tagToCompare = "C4Target";
