@@ -7,6 +7,8 @@
 
 #include "by_finger.h"
 #include "characters/character.h"
+#include "characters/damage/character_damage_handler.h"
+#include "characters/damage/melee_damage_handler.h"
 #include "characters/locomotion/custom_character_controller.h"
 #include "characters/parts/character_part.h"
 #include "characters/props/character_prop_handler.h"
@@ -14,8 +16,10 @@
 #include "combat/weapon.h"
 #include "engine/container/scope_root.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/shape.h"
 #include "engine/scene/scene_object.h"
 #include "player.h"
+#include "sandbox/objects/common_obj.h"
 #include "script.h"
 #include "units/flying/heli_speaker.h"
 #include "units/ground/gubba.h"
@@ -72,8 +76,23 @@ void AddHealth(IRepositoryEntity& entity, Json& facts) {
   if (auto* character = dynamic_cast<cast::Character*>(&entity)) AddHealth(character->Health(), facts);
 }
 
-// The ragdoll's state name, the team, the height of the head, how many limbs are lost, the id of what it holds and
-// whether it dances.
+// How far fire has blackened the body, from 0 to 1: its darkest shape.
+double Charred(const cast::Character& character) {
+  float darkest = 0;
+  for (const Ref<engine::Shape>& shape : character.Self().GetAllInChildren<engine::Shape>()) {
+    if (shape) darkest = std::max(darkest, shape->Scorch());
+  }
+  return Rounded(darkest);
+}
+
+bool IsBurning(cast::Character& character) {
+  const auto* fire = dynamic_cast<const cast::CharacterElementalHandler*>(
+      character.DamageHandler().GetHandler(world::HitType::Elemental));
+  return fire && fire->IsBurning();
+}
+
+// The ragdoll's state name, the team, the height of the head, how many limbs are lost, the id of what it holds,
+// whether it dances and burns, and how charred it is.
 void AddCharacterFacts(cast::Character& character, Json& facts) {
   facts["ragdoll"] = engine::EnumName(character.State());
   facts["team"] = engine::EnumName(character.CharacterTeam);
@@ -87,6 +106,8 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   facts["holding"] = weapon ? Json(weapon->NameKey()) : Json();
   facts["dancing"] = character.Locomotion().IsDancing();
   facts["stunned"] = character.Locomotion().IsStunned();
+  facts["burning"] = IsBurning(character);
+  facts["charred"] = Charred(character);
 }
 
 // Whether a ground unit's head is out, its AI on, and its tongue busy with a gun.
@@ -116,6 +137,7 @@ Json Facts(IRepositoryEntity& entity, const std::string* label) {
   if (auto* unit = dynamic_cast<cast::Gubba*>(&entity)) AddUnitFacts(*unit, facts);
   if (auto* jet = dynamic_cast<cast::MorvoGubba*>(&entity)) facts["piecesLeft"] = jet->PiecesLeft();
   if (auto* copter = dynamic_cast<cast::HeliSpeaker*>(&entity)) facts["rotorLoose"] = copter->RotorLoose();
+  if (auto* prop = dynamic_cast<sandbox::CommonObj*>(&entity)) facts["burning"] = prop->Burning().IsBurning();
   return facts;
 }
 
