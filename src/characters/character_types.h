@@ -4,6 +4,7 @@
 
 #include "engine/core/names.h"
 #include "engine/ragdoll/puppet.h"
+#include "world/damage/damage_multiplayer.h"
 #include "world/messages/bus_messages.h"
 
 namespace cast {
@@ -17,8 +18,7 @@ FLAG_OPERATORS(TeamTypes)
 // The kind of body; the damage strategies choose their reactions by it.
 enum class CharacterType { Default = 0, Heavy = 1, Wuss = 2, Monster = 3 };
 
-// What a part is made of: the hit sound, effect and damage factor follow it.
-enum class PartMaterial { Meat = 0, Metal = 1 };
+using world::PartMaterial;
 
 // Puppet: pinned to the animation; Unpinned: limp, as while dragged; GetUp: getting up.
 using RagdollState = engine::PuppetState;

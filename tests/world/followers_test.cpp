@@ -2,6 +2,7 @@
 
 #include "engine/scene/scene_object.h"
 #include "support/world_test.h"
+#include "world/damage/damage_multiplayer.h"
 
 namespace world {
 namespace {

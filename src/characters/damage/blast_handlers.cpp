@@ -65,7 +65,7 @@ class ExplosionCharacterHandler final : public ICharDamageHandler {
       DisconnectLogic(*explosion, args);
       AddForce(*explosion, args);
     }
-    args.Amount *= DamageMultiplayer::GetMultiplier(part.PartType());
+    args.Amount *= world::DamageMultiplayer::GetMultiplier(part.PartType());
     _character->HealthRecord().GetDamage(args);
     _character->Death(part.PartType(), args);
     _character->PlayDamageAudio(PartMaterial::Meat);
@@ -155,7 +155,7 @@ class HitObjectDamageHandler : public ICharDamageHandler {
 
  protected:
   virtual void Damage(CharacterPart& part, DamageArgs args) {
-    args.Amount *= DamageMultiplayer::GetMultiplier(part.PartType());
+    args.Amount *= world::DamageMultiplayer::GetMultiplier(part.PartType());
     _character->HealthRecord().GetDamage(args);
     if (_character->Health().HealthPercent() == 0) _character->Death(part.PartType(), args);
     _character->PlayDamageAudio(PartMaterial::Meat);

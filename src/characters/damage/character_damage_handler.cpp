@@ -25,15 +25,6 @@ using world::HitType;
 REGISTER_TYPE(CharacterDamageHandler);
 REGISTER_TYPE(CharacterDamageProvider);
 
-float DamageMultiplayer::GetMultiplier(world::PartType part) {
-  return part == world::PartType::Head ? 6.0f : part == world::PartType::Legs ? 0.7f : 1.0f;
-}
-
-float DamageMultiplayer::GetMultiplier(world::PartType part, PartMaterial material) {
-  const float byPart = part == world::PartType::Head ? 2.0f : part == world::PartType::Legs ? 0.7f : 1.0f;
-  return byPart * (material == PartMaterial::Metal ? 0.25f : 1.0f);
-}
-
 CharacterDamageHandler::CharacterDamageHandler() = default;
 CharacterDamageHandler::~CharacterDamageHandler() = default;
 

@@ -39,12 +39,6 @@ class CharacterDamageData : public engine::DataAsset {
   virtual std::unique_ptr<ICharDamageHandler> Create(Character& character) const = 0;
 };
 
-// The part-only damage factors by part, and the ones that also weigh the material.
-struct DamageMultiplayer {
-  static float GetMultiplier(world::PartType part);
-  static float GetMultiplier(world::PartType part, PartMaterial material);
-};
-
 class CharacterDamageHandler : public engine::Component {
  public:
   CharacterDamageHandler();

@@ -80,7 +80,7 @@ class HitScanCharacterHandler final : public ICharDamageHandler {
       : _character(&character), _mainDuration(BloodBudget(character.CharacterType)) {}
 
   void GetDamage(CharacterPart& part, DamageArgs& args) override {
-    args.Amount *= DamageMultiplayer::GetMultiplier(part.PartType(), part.PartMaterial);
+    args.Amount *= world::DamageMultiplayer::GetMultiplier(part.PartType(), part.PartMaterial);
     _character->HealthRecord().GetDamage(args);
     DeathTest(*_character, part, args);
     _character->PlayDamageAudio(part.PartMaterial);
@@ -152,7 +152,7 @@ class TitanHitScanHandler final : public ICharDamageHandler {
   explicit TitanHitScanHandler(Character& character) : _character(&character) {}
 
   void GetDamage(CharacterPart& part, DamageArgs& args) override {
-    args.Amount *= DamageMultiplayer::GetMultiplier(part.PartType());
+    args.Amount *= world::DamageMultiplayer::GetMultiplier(part.PartType());
     _character->HealthRecord().GetDamage(args);
     DeathTest(*_character, part, args);
     if (part.PartType() != PartType::Head) {
@@ -177,7 +177,7 @@ class HitScanWussHandler final : public ICharDamageHandler {
 
   // Bullets and lasers take no points from a frail human: it dies of losing its limbs.
   void GetDamage(CharacterPart& part, DamageArgs& args) override {
-    args.Amount *= DamageMultiplayer::GetMultiplier(part.PartType());
+    args.Amount *= world::DamageMultiplayer::GetMultiplier(part.PartType());
     CharacterDamageHandler& dispatcher = _character->DamageHandler();
     if (args.HitType == HitType::Laser) {
       for (const Ref<CharacterPart>& limb : dispatcher.DisconnectableParts()) limb->Disconnect();
@@ -232,7 +232,7 @@ class LaserCharacterHandler final : public ICharDamageHandler {
   explicit LaserCharacterHandler(Character& character) : _character(&character) {}
 
   void GetDamage(CharacterPart& part, DamageArgs& args) override {
-    args.Amount *= DamageMultiplayer::GetMultiplier(part.PartType());
+    args.Amount *= world::DamageMultiplayer::GetMultiplier(part.PartType());
     _character->HealthRecord().GetDamage(args);
     if (_character->Health().HealthPercent() != 0) {
       TakeDamageEffect(*_character, part, args);

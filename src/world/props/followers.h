@@ -1,10 +1,9 @@
 #pragma once
 
-// Small things several parts share: damage factors by body part, the landing point of a unit that warps out of
-// trouble, and objects that follow another.
+// Small things several parts share: the landing point of a unit that warps out of trouble, and objects that follow
+// another.
 
 #include "engine/scene/component.h"
-#include "world/messages/bus_messages.h"
 
 namespace world {
 
@@ -12,15 +11,6 @@ using engine::Quat;
 using engine::Ref;
 using engine::SceneObject;
 using engine::Vec3;
-
-enum class PartMaterial { Meat = 0, Metal = 1 };
-
-namespace DamageMultiplayer {
-// Head 6, legs 0.7, anything else 1.
-float GetMultiplier(PartType part);
-// Head 2, legs 0.7, anything else 1; a quarter of that on metal.
-float GetMultiplier(PartType part, PartMaterial material);
-}  // namespace DamageMultiplayer
 
 namespace WarpZone {
 // High above a random point of the yard, x from -40 to 40.
