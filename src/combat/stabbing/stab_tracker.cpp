@@ -210,7 +210,9 @@ void StabTracker::CheckLock(float step) {
         _hasLocked ? LengthSquared(relative) < _settings->LockVelocitySquared() : inward < _settings->LockVelocity;
     if (still) {
       Lock();
-      if (_stabber.LogJointLock) LogInfo("Stabber locked: speed {} < {}", Length(relative), _settings->LockVelocity);
+      if (_stabber.LogJointLock) {
+        LogInfo("Stabber locked: square mag {} < {}", LengthSquared(relative), _settings->LockVelocitySquared());
+      }
     }
     return;
   }
