@@ -148,7 +148,11 @@ void Gubba::ResetTarget() {
   _target = nullptr;
 }
 
-void Gubba::OnTargetDied() { ResetTarget(); }
+void Gubba::OnTargetDied() {
+  ResetTarget();
+  // Only the fighting kinds read it, to sing once nobody is left.
+  _danceAfterKill = true;
+}
 
 NodeStatus Gubba::GetClosestCharacter() {
   if (_currentClosest) {

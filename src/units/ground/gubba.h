@@ -18,7 +18,8 @@
 
 namespace engine {
 class Rigidbody;
-}
+struct Ray;
+}  // namespace engine
 
 namespace frame {
 class IUiSettingsService;
@@ -90,6 +91,8 @@ class Gubba : public world::AbstractObject,
   bool IsDunger() const { return _isDunger; }
   bool IsTakingOver() const { return _isTakeOver; }
   bool WantsMusic() const { return _playMusic; }
+  bool InDanger() const { return _inDanger; }
+  bool IsSinging() const { return _playingZorbin; }
   float AdditionalJumpForce() const { return _additionalJumpForce; }
   const BehaviourTree& Tree() const { return _tree; }
 
@@ -109,15 +112,45 @@ class Gubba : public world::AbstractObject,
   virtual NodeStatus MoveToTarget();
   virtual void UpdateRotation();
 
-  // The tree's pieces, which the kinds reuse in their own trees.
+  // The tree's pieces, which the kinds put together in their own orders (gubba_tree.cpp).
+  using TaskFactory = std::function<Task<>()>;
+  // What heavy damage with no gun to blame does: duck a second, only forget it, or duck and then ask for a song.
+  enum class HurtReaction { Duck, Shrug, DuckThenSing };
   BehaviourTreeBuilder& StandUp(BehaviourTreeBuilder& builder);
   BehaviourTreeBuilder& TurnToWantedSide(BehaviourTreeBuilder& builder);
-  BehaviourTreeBuilder& OnHeavyDamage(BehaviourTreeBuilder& builder);
-  BehaviourTreeBuilder& SongOnRequest(BehaviourTreeBuilder& builder);
-  BehaviourTreeBuilder& FindTarget(BehaviourTreeBuilder& builder);
+  BehaviourTreeBuilder& OnHeavyDamage(BehaviourTreeBuilder& builder, HurtReaction reaction = HurtReaction::Duck);
+  BehaviourTreeBuilder& SongOnRequest(BehaviourTreeBuilder& builder, TaskFactory song);
+  BehaviourTreeBuilder& FindTarget(BehaviourTreeBuilder& builder, TaskFactory await);
   BehaviourTreeBuilder& DuckWithoutTarget(BehaviourTreeBuilder& builder);
+  BehaviourTreeBuilder& IdleWithoutTarget(BehaviourTreeBuilder& builder, std::function<void()> idle);
   BehaviourTreeBuilder& ChaseOrAttack(BehaviourTreeBuilder& builder);
-  BehaviourTreeBuilder& BackOffWhenBlocked(BehaviourTreeBuilder& builder);
+  BehaviourTreeBuilder& RotateTowardTarget(BehaviourTreeBuilder& builder);
+  // Hops toward a target while `far` holds, shooting its way past a block; the head stays as it is.
+  BehaviourTreeBuilder& HopWhileFar(BehaviourTreeBuilder& builder, std::function<bool()> far);
+  BehaviourTreeBuilder& BackOffWhenBlocked(BehaviourTreeBuilder& builder, bool duckAfter = true);
+  BehaviourTreeBuilder& EatGunInReach(BehaviourTreeBuilder& builder);
+  BehaviourTreeBuilder& ShootWhenDue(BehaviourTreeBuilder& builder);
+  // Near an explosive the tick stops here with the head going in.
+  BehaviourTreeBuilder& HideHeadInDanger(BehaviourTreeBuilder& builder);
+  // Brings the head out on every tick that gets this far.
+  BehaviourTreeBuilder& KeepHeadOut(BehaviourTreeBuilder& builder);
+
+  // The fighting kinds' kit (gubba_kit.cpp). Twice a second: is an explosive near? Once it is gone, the head comes
+  // out again. With `onlyWhileEnabled` a switched-off unit keeps its last answer.
+  Task<> ObserveDangerous(bool onlyWhileEnabled);
+  // After the hunted character died with no living body left, the victory song; then a second's wait.
+  Task<> CheckHasTarget(bool idleAfterSong);
+  // Head out, the tune and its bow for four seconds, then back to rest if asked. Singing lasts as long as this.
+  Task<> SingVictory(bool idleAfter);
+  // Back to rest, unless a song is under way.
+  void SetIdleUnlessSinging();
+  // The fan of rays in front: each ray turns one step more than the last, so they lie 0, 1, 3, 6 steps from forward.
+  // `visit` is given each ray in turn and returns true to end the fan.
+  void CastFan(const std::function<bool(const Ray&)>& visit) const;
+  // Walking: velocity along `direction` scaled by the frame, the vertical part kept.
+  void WalkAlong(Vec3 direction, float speed);
+  // Walks backwards for `seconds`, then stands a moment.
+  Task<> BackOff(float seconds, float speed);
 
   Task<> HideHead();
   Task<> ShowHead();
@@ -168,6 +201,12 @@ class Gubba : public world::AbstractObject,
   bool _isPlunged = false;
   bool _isDunger = false;
   Vec3 _tongueDefaultPos{0};
+  // The fighting kinds' state: the hunted one died, an explosive is near (and was, until the head came out again),
+  // a victory song is under way.
+  bool _danceAfterKill = false;
+  bool _inDanger = false;
+  bool _onDangerOut = false;
+  bool _playingZorbin = false;
 
  private:
   void OnDied(const world::DamageArgs& args);

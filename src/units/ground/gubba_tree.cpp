@@ -36,8 +36,8 @@ BehaviourTree Gubba::GenerateTree() {
   StandUp(builder);
   TurnToWantedSide(builder);
   OnHeavyDamage(builder);
-  SongOnRequest(builder);
-  FindTarget(builder);
+  SongOnRequest(builder, [this] { return PlayZorbin(); });
+  FindTarget(builder, [this] { return AwaitNewCharacter(); });
   DuckWithoutTarget(builder);
   ChaseOrAttack(builder);
   return builder.End().Build();
@@ -69,7 +69,11 @@ BehaviourTreeBuilder& Gubba::TurnToWantedSide(BehaviourTreeBuilder& builder) {
       .End();
 }
 
-BehaviourTreeBuilder& Gubba::OnHeavyDamage(BehaviourTreeBuilder& builder) {
+BehaviourTreeBuilder& Gubba::OnHeavyDamage(BehaviourTreeBuilder& builder, HurtReaction reaction) {
+  const auto forget = [this] {
+    _head->AccumulatedDamage = 0;
+    return NodeStatus::Success;
+  };
   builder.Inverter("inverter")
       .Sequence("Getting Damage")
       .Condition("On Get Damage", [this] { return _head->AccumulatedDamage > kHeavyDamage; })
@@ -85,28 +89,32 @@ BehaviourTreeBuilder& Gubba::OnHeavyDamage(BehaviourTreeBuilder& builder) {
       .End()
       .Sequence("sequence")
       .Condition("Has Weapon", [this] { return !_target; });
-  frame::AsyncAction(builder, "Hide", *this, [this] { return HideHead(); }).Do([this] {
-    _head->AccumulatedDamage = 0;
-    return NodeStatus::Success;
-  });
+  if (reaction != HurtReaction::Shrug) frame::AsyncAction(builder, "Hide", *this, [this] { return HideHead(); });
+  builder.Do(forget);
+  if (reaction == HurtReaction::DuckThenSing) {
+    builder.Wait(2).Do([this] {
+      _playMusic = true;
+      return NodeStatus::Success;
+    });
+  }
   return builder.End().End().End().End();
 }
 
-BehaviourTreeBuilder& Gubba::SongOnRequest(BehaviourTreeBuilder& builder) {
+BehaviourTreeBuilder& Gubba::SongOnRequest(BehaviourTreeBuilder& builder, TaskFactory song) {
   builder.Inverter("inverter").Sequence("sequence").Condition("NeedPlayMusic", [this] {
     return _playMusic && !_target;
   });
-  return frame::AsyncAction(builder, "PlayMusic", *this, [this] { return PlayZorbin(); }).End().End();
+  return frame::AsyncAction(builder, "PlayMusic", *this, std::move(song)).End().End();
 }
 
-BehaviourTreeBuilder& Gubba::FindTarget(BehaviourTreeBuilder& builder) {
+BehaviourTreeBuilder& Gubba::FindTarget(BehaviourTreeBuilder& builder, TaskFactory await) {
   builder.Inverter("inverter")
       .Sequence("Get Target")
       .Condition([this] { return !_target; })
       .Condition("Has Alive Characters",
                  [this] { return _sandboxRepository && _sandboxRepository->Characters().Size() > 0; })
       .Do("GetClosest", [this] { return GetClosestCharacter(); });
-  return frame::AsyncAction(builder, "Await New Target", *this, [this] { return AwaitNewCharacter(); }).End().End();
+  return frame::AsyncAction(builder, "Await New Target", *this, std::move(await)).End().End();
 }
 
 BehaviourTreeBuilder& Gubba::DuckWithoutTarget(BehaviourTreeBuilder& builder) {
@@ -114,17 +122,42 @@ BehaviourTreeBuilder& Gubba::DuckWithoutTarget(BehaviourTreeBuilder& builder) {
   return frame::AsyncAction(builder, "Show Head", *this, [this] { return HideHead(); }).End().End();
 }
 
+BehaviourTreeBuilder& Gubba::IdleWithoutTarget(BehaviourTreeBuilder& builder, std::function<void()> idle) {
+  return builder.Selector("selector")
+      .Condition("Has Target", [this] { return bool(_target); })
+      .ReturnFailure("return failure")
+      .Do("Idle",
+          [idle = std::move(idle)] {
+            idle();
+            return NodeStatus::Success;
+          })
+      .End()
+      .End();
+}
+
 BehaviourTreeBuilder& Gubba::ChaseOrAttack(BehaviourTreeBuilder& builder) {
-  builder.Selector("selector")
-      .Sequence("Rotate to Target")
+  builder.Selector("selector");
+  RotateTowardTarget(builder).Sequence("Go To Target").Condition("Check Distance", [this] {
+    return DistanceToTarget() > DistanceCheck();
+  });
+  GetMovement(builder).End();
+  return OnCloseToTarget(builder).End();
+}
+
+BehaviourTreeBuilder& Gubba::RotateTowardTarget(BehaviourTreeBuilder& builder) {
+  return builder.Sequence("Rotate to Target")
       .Condition("Need Rotate", [this] { return Dot(Forward(), DirToTarget()) < 0.5f; })
       .Do("Rotate to Target", [this] { return RotateToTarget(); })
       .Wait(1)
-      .End()
-      .Sequence("Go To Target")
-      .Condition("Check Distance", [this] { return DistanceToTarget() > DistanceCheck(); });
-  GetMovement(builder).End();
-  return OnCloseToTarget(builder).End();
+      .End();
+}
+
+BehaviourTreeBuilder& Gubba::HopWhileFar(BehaviourTreeBuilder& builder, std::function<bool()> far) {
+  builder.Sequence("Go To Target")
+      .Condition("Check Distance", std::move(far))
+      .Do("Move To Target", [this] { return MoveToTarget(); })
+      .Wait(1);
+  return BackOffWhenBlocked(builder, false).End();
 }
 
 BehaviourTreeBuilder& Gubba::GetMovement(BehaviourTreeBuilder& builder) {
@@ -136,7 +169,7 @@ BehaviourTreeBuilder& Gubba::GetMovement(BehaviourTreeBuilder& builder) {
   return BackOffWhenBlocked(builder);
 }
 
-BehaviourTreeBuilder& Gubba::BackOffWhenBlocked(BehaviourTreeBuilder& builder) {
+BehaviourTreeBuilder& Gubba::BackOffWhenBlocked(BehaviourTreeBuilder& builder, bool duckAfter) {
   builder.ReturnSuccess().Sequence("sequence").Condition("Check block", [this] { return IsBlocked(); });
   frame::AsyncAction(builder, "Show Head", *this, [this] {
     return ShowHead();
@@ -148,27 +181,52 @@ BehaviourTreeBuilder& Gubba::BackOffWhenBlocked(BehaviourTreeBuilder& builder) {
     _additionalJumpForce = kBackOffForce;
     return NodeStatus::Success;
   });
-  frame::AsyncAction(builder, "Show Head", *this, [this] { return HideHead(); }).Wait(0.5f);
-  return builder.End().End();
+  if (duckAfter) frame::AsyncAction(builder, "Show Head", *this, [this] { return HideHead(); });
+  return builder.Wait(0.5f).End().End();
 }
 
 BehaviourTreeBuilder& Gubba::OnCloseToTarget(BehaviourTreeBuilder& builder) {
-  builder.Selector("selector").Sequence("sequence").Condition("Has Weapon", [this] {
-    return _head->LastDealDamageWeapon && _target == Ref<SceneObject>(&_head->LastDealDamageWeapon->Self());
-  });
-  frame::AsyncAction(builder, "Show Head", *this, [this] { return ShowHead(); });
-  frame::AsyncAction(builder, "Take over Gun", *this, [this] { return TakeOverGun(); }).End();
-  builder.Sequence("Beating").Condition(
+  builder.Selector("selector");
+  EatGunInReach(builder).Sequence("Beating").Condition(
       "Monster Char", [this] { return _currentClosest && _currentClosest->CharacterType == CharacterType::Monster; });
   frame::AsyncAction(builder, "Show Head", *this, [this] { return ShowHead(); });
   frame::AsyncAction(builder, "MeleeAttack", *this, [this] { return MeleeAttack(); }).Wait(1).End();
+  return ShootWhenDue(builder).End();
+}
+
+BehaviourTreeBuilder& Gubba::EatGunInReach(BehaviourTreeBuilder& builder) {
+  builder.Sequence("sequence").Condition("Has Weapon", [this] {
+    return _head->LastDealDamageWeapon && _target == Ref<SceneObject>(&_head->LastDealDamageWeapon->Self());
+  });
+  frame::AsyncAction(builder, "Show Head", *this, [this] { return ShowHead(); });
+  return frame::AsyncAction(builder, "Take over Gun", *this, [this] { return TakeOverGun(); }).End();
+}
+
+BehaviourTreeBuilder& Gubba::ShootWhenDue(BehaviourTreeBuilder& builder) {
   builder.Sequence("Shooting");
-  frame::AsyncAction(builder, "Show Head", *this, [this] {
-    return ShowHead();
-  }).Do("Shooting Timer", [this] {
-      return ShootingTimer();
-    }).Do("Shoot", [this] { return Shoot(); });
-  return builder.End().End();
+  return frame::AsyncAction(builder, "Show Head", *this, [this] { return ShowHead(); })
+      .Do("Shooting Timer", [this] { return ShootingTimer(); })
+      .Do("Shoot", [this] { return Shoot(); })
+      .End();
+}
+
+BehaviourTreeBuilder& Gubba::HideHeadInDanger(BehaviourTreeBuilder& builder) {
+  return builder.Inverter("inverter")
+      .Sequence("InDanger")
+      .Condition([this] { return _inDanger; })
+      .Do([this] {
+        Run(HideHead());
+        return NodeStatus::Success;
+      })
+      .End()
+      .End();
+}
+
+BehaviourTreeBuilder& Gubba::KeepHeadOut(BehaviourTreeBuilder& builder) {
+  return builder.Do("ShowHead", [this] {
+    Run(ShowHead());
+    return NodeStatus::Success;
+  });
 }
 
 Task<> Gubba::HideHead() {
@@ -213,21 +271,17 @@ bool Gubba::IsBlocked() {
 }
 
 NodeStatus Gubba::CheckAround() {
-  const Vec3 origin = Self().Position() + Self().Rotation() * _offset;
-  const Vec3 axis = -Self().Forward();
-  Vec3 direction = Forward();
   const QueryFilter filter{.Layers = _layerMask, .HitTriggers = false};
-  for (int i = 0; i < _rayCount; ++i) {
-    // Each ray turns further than the last: 0, 1, 3, 6 steps from forward.
-    direction = AngleAxis(static_cast<float>(i) * _rotateValue, axis) * direction;
-    for (const RaycastHit& hit : RaycastAll({origin, direction}, _rayLength, filter)) {
+  CastFan([&](const Ray& ray) {
+    for (const RaycastHit& hit : RaycastAll(ray, _rayLength, filter)) {
       if (!hit.Collider || hit.Collider->Self().IsUnder(Self())) continue;
       if (hit.Body && hit.Body->Self().Get<world::IDamagable>()) {
         _blockTarget = &hit.Collider->Self();
-        return NodeStatus::Success;
+        return true;
       }
     }
-  }
+    return false;
+  });
   return NodeStatus::Success;
 }
 
