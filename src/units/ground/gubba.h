@@ -118,7 +118,9 @@ class Gubba : public world::AbstractObject,
   enum class HurtReaction { Duck, Shrug, DuckThenSing };
   BehaviourTreeBuilder& StandUp(BehaviourTreeBuilder& builder);
   BehaviourTreeBuilder& TurnToWantedSide(BehaviourTreeBuilder& builder);
-  BehaviourTreeBuilder& OnHeavyDamage(BehaviourTreeBuilder& builder, HurtReaction reaction = HurtReaction::Duck);
+  // With `evenWithTarget` the gun to blame becomes the target whatever is hunted.
+  BehaviourTreeBuilder& OnHeavyDamage(BehaviourTreeBuilder& builder, HurtReaction reaction = HurtReaction::Duck,
+                                      bool evenWithTarget = false);
   BehaviourTreeBuilder& SongOnRequest(BehaviourTreeBuilder& builder, TaskFactory song);
   BehaviourTreeBuilder& FindTarget(BehaviourTreeBuilder& builder, TaskFactory await);
   BehaviourTreeBuilder& DuckWithoutTarget(BehaviourTreeBuilder& builder);
@@ -129,6 +131,8 @@ class Gubba : public world::AbstractObject,
   BehaviourTreeBuilder& HopWhileFar(BehaviourTreeBuilder& builder, std::function<bool()> far);
   BehaviourTreeBuilder& BackOffWhenBlocked(BehaviourTreeBuilder& builder, bool duckAfter = true);
   BehaviourTreeBuilder& EatGunInReach(BehaviourTreeBuilder& builder);
+  // Bites, and rests a second, while `when` holds as the branch is entered.
+  BehaviourTreeBuilder& BiteWhen(BehaviourTreeBuilder& builder, std::function<bool()> when);
   BehaviourTreeBuilder& ShootWhenDue(BehaviourTreeBuilder& builder);
   // Near an explosive the tick stops here with the head going in.
   BehaviourTreeBuilder& HideHeadInDanger(BehaviourTreeBuilder& builder);

@@ -69,7 +69,7 @@ BehaviourTreeBuilder& Gubba::TurnToWantedSide(BehaviourTreeBuilder& builder) {
       .End();
 }
 
-BehaviourTreeBuilder& Gubba::OnHeavyDamage(BehaviourTreeBuilder& builder, HurtReaction reaction) {
+BehaviourTreeBuilder& Gubba::OnHeavyDamage(BehaviourTreeBuilder& builder, HurtReaction reaction, bool evenWithTarget) {
   const auto forget = [this] {
     _head->AccumulatedDamage = 0;
     return NodeStatus::Success;
@@ -79,7 +79,10 @@ BehaviourTreeBuilder& Gubba::OnHeavyDamage(BehaviourTreeBuilder& builder, HurtRe
       .Condition("On Get Damage", [this] { return _head->AccumulatedDamage > kHeavyDamage; })
       .Selector("selector")
       .Sequence("sequence")
-      .Condition("Has Weapon", [this] { return _head->LastDealDamageWeapon && !_target; })
+      .Condition("Has Weapon",
+                 [this, evenWithTarget] { return _head->LastDealDamageWeapon && (evenWithTarget || !_target); });
+  if (evenWithTarget) builder.Do(forget);
+  builder
       .Do("Set Target",
           [this] {
             LogInfo("Set Weapon Target");
@@ -187,11 +190,15 @@ BehaviourTreeBuilder& Gubba::BackOffWhenBlocked(BehaviourTreeBuilder& builder, b
 
 BehaviourTreeBuilder& Gubba::OnCloseToTarget(BehaviourTreeBuilder& builder) {
   builder.Selector("selector");
-  EatGunInReach(builder).Sequence("Beating").Condition(
-      "Monster Char", [this] { return _currentClosest && _currentClosest->CharacterType == CharacterType::Monster; });
-  frame::AsyncAction(builder, "Show Head", *this, [this] { return ShowHead(); });
-  frame::AsyncAction(builder, "MeleeAttack", *this, [this] { return MeleeAttack(); }).Wait(1).End();
+  EatGunInReach(builder);
+  BiteWhen(builder, [this] { return _currentClosest && _currentClosest->CharacterType == CharacterType::Monster; });
   return ShootWhenDue(builder).End();
+}
+
+BehaviourTreeBuilder& Gubba::BiteWhen(BehaviourTreeBuilder& builder, std::function<bool()> when) {
+  builder.Sequence("Beating").Condition("Monster Char", std::move(when));
+  frame::AsyncAction(builder, "Show Head", *this, [this] { return ShowHead(); });
+  return frame::AsyncAction(builder, "MeleeAttack", *this, [this] { return MeleeAttack(); }).Wait(1).End();
 }
 
 BehaviourTreeBuilder& Gubba::EatGunInReach(BehaviourTreeBuilder& builder) {
