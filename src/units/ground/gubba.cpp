@@ -173,14 +173,18 @@ NodeStatus Gubba::GetClosestCharacter() {
     }
   }
   if (!best) return NodeStatus::Success;
-  _currentClosest = best;
   const auto muscles = best->RagdollRig().Muscles();
   const bool titan = (best->CharacterTeam & TeamTypes::Titan) == TeamTypes::Titan;
-  _target =
-      titan || muscles.empty() ? Ref<SceneObject>(&best->Body()) : Ref<SceneObject>(&muscles.front().Body->Self());
-  _targetDeath.EndActivities();
-  if (const auto* died = best->Health().OnDied()) died->Subscribe(_targetDeath, [this] { OnTargetDied(); });
+  Hunt(*best,
+       titan || muscles.empty() ? Ref<SceneObject>(&best->Body()) : Ref<SceneObject>(&muscles.front().Body->Self()));
   return NodeStatus::Failure;
+}
+
+void Gubba::Hunt(Character& character, Ref<SceneObject> aimAt) {
+  _currentClosest = &character;
+  _target = aimAt;
+  _targetDeath.EndActivities();
+  if (const auto* died = character.Health().OnDied()) died->Subscribe(_targetDeath, [this] { OnTargetDied(); });
 }
 
 bool Gubba::OnGround() {

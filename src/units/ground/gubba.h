@@ -85,6 +85,8 @@ class Gubba : public world::AbstractObject,
   float DistanceToTarget() const;
   Vec3 DirToTarget() const;
   void ResetTarget();
+  // Hunts `character`, aiming at `aimAt`, until it dies.
+  void Hunt(Character& character, Ref<SceneObject> aimAt);
   bool OnGround();
   bool IsBlocked();
   bool IsPlunged() const { return _isPlunged; }
