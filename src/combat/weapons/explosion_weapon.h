@@ -12,6 +12,7 @@
 #include "engine/physics/collision.h"
 #include "engine/scene/layers.h"
 #include "world/damage/explosion.h"
+#include "world/damage/explosive.h"
 
 namespace engine {
 class AudioSource;
@@ -20,7 +21,8 @@ class ParticleSystem;
 
 namespace cast {
 
-class ExplosionWeapon : public Weapon, public IExplosion, public engine::ICollisionListener {
+// Marked explosive, so that the units duck while one lies near.
+class ExplosionWeapon : public Weapon, public IExplosion, public world::IExplosive, public engine::ICollisionListener {
  public:
   void Describe(Fields& fields) override;
 
