@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "sandbox/sandbox_scope.h"
 #include "units/ground/gubba.h"
+#include "units/ground/gubba_dj.h"
 #include "units/ground/spider_zorbin.h"
 #include "units/ground/zorbin_head.h"
 #include "world/repository/factory.h"
@@ -207,6 +208,29 @@ TEST_F(GroundKinds, ADeadSpiderLosesItsLegsAndItsBoxMayTipOver) {
   EXPECT_LT(Length(bowl->LocalPosition()), 1e-4f);
   const Rigidbody& body = *spider->Self().Get<Rigidbody>();
   EXPECT_EQ(body.Locks() & AxisLocks::RotationZ, AxisLocks::None);
+}
+
+// Headphones keep every stun off until the head is hurt to half; then they fly off, once, and stuns reach it.
+TEST_F(GroundKinds, TheDjsEarsHoldOffStunsUntilTheyFlyOffAtTheirLevel) {
+  const Ref<GubbaDJ> dj = Unit("ZorbinDJ", {3, 0.5f, 0}).As<GubbaDJ>();
+  ZorbinHead& head = dj->Head();
+  const Ref<SceneObject> ears = dj->Self().Find("Ears");
+  head.ShowHead();
+  DamageArgs first = Shot(head.Collider(), 40);
+  dj->GetDamage(first);
+  dj->Stun(2, world::StunType::Sound);
+  EXPECT_FALSE(dj->IsStunned()) << "at 0.6 of its health it still wears them";
+  DamageArgs second = Shot(head.Collider(), 10);
+  dj->GetDamage(second);
+  EXPECT_FALSE(dj->WearsEars());
+  RunFrames(2);
+  EXPECT_FALSE(ears->IsUnder(dj->Self())) << "they fly off";
+  dj->Stun(2, world::StunType::Default);
+  EXPECT_TRUE(dj->IsStunned());
+  // A unit that goes while its ears still fall takes them along.
+  dj->Self().Destroy();
+  RunFrames(2);
+  EXPECT_FALSE(ears);
 }
 
 }  // namespace

@@ -43,12 +43,6 @@ Vec3 NormalisedOrZero(Vec3 value) {
 bool IsTitan(const Character& character) { return (character.CharacterTeam & TeamTypes::Titan) == TeamTypes::Titan; }
 }  // namespace
 
-void HealthAttachment::Describe(Fields& fields) {
-  REQUIRED_FIELD(Transform);
-  FIELD(HealthLevel);
-  fields.Check(HealthLevel >= 0 && HealthLevel <= 1, "a piece breaks off at a share of the head's health, 0..1");
-}
-
 void MorvoGubba::Describe(Fields& fields) {
   Gubba::Describe(fields);
   REQUIRED_FIELD(_gunPivot);

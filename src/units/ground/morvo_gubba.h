@@ -11,6 +11,7 @@
 #include "engine/content/asset.h"
 #include "units/flying/flight.h"
 #include "units/ground/gubba.h"
+#include "units/ground/health_attachment.h"
 
 namespace engine {
 class ParticleSystem;
@@ -20,14 +21,6 @@ class SoundClip;
 namespace cast {
 
 class GridBuilder;
-
-// A piece of a unit's model that breaks off once the head's health fraction is at or below `HealthLevel`.
-struct HealthAttachment {
-  Ref<SceneObject> Transform;
-  float HealthLevel = 0.5f;
-
-  void Describe(Fields& fields);
-};
 
 class MorvoGubba : public Gubba {
  public:
