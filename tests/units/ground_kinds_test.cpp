@@ -12,6 +12,7 @@
 #include "units/ground/gubba_dj.h"
 #include "units/ground/spider_zorbin.h"
 #include "units/ground/zorbin_head.h"
+#include "world/drag/rotate_multi_drag.h"
 #include "world/repository/factory.h"
 
 namespace cast {
@@ -60,6 +61,24 @@ class GroundKinds : public sandbox::SandboxScopeTest {
     return done();
   }
 };
+
+// Out of the inventory a unit's colliders go off for the drag and on at the drop: the hidden head's ball stays off.
+TEST_F(GroundKinds, ADroppedUnitKeepsItsHiddenHeadOutOfTheWay) {
+  for (const char* id : {"hopper", "ZORBIN_MILITARY", "ZorbinSpider", "ZorbinBoss", "ZorbinMiniBoss",
+                         "ZorbinMiniHeadBoss", "ZorbinDJ"}) {
+    SCOPED_TRACE(id);
+    const Ref<Gubba> unit = Unit(id, {3, 0.6f, 0});
+    const Ref<world::RotateMultiDrag> drag = unit->Self().Get<world::RotateMultiDrag>();
+    ASSERT_TRUE(drag);
+    // The bosses have their heads out from the start.
+    unit->Head().HideHead(false);
+    drag->DisableColliders();
+    drag->EnableColliders();
+    EXPECT_FALSE(unit->Head().Collider()->IsEnabled());
+    unit->Self().Destroy();
+    RunFrames(2);
+  }
+}
 
 TEST_F(GroundKinds, TheSoldierShrugsOffItsOwnGunButNotAnotherOne) {
   const Ref<Gubba> soldier = Unit("ZORBIN_MILITARY", {3, 0.5f, 0});
