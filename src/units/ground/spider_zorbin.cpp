@@ -44,14 +44,14 @@ void SpiderZorbin::TreeState(bool state) {
 
 bool SpiderZorbin::IsWalking() const { return _animator && _animator->GetBool(kIsMoving); }
 
-void SpiderZorbin::SetMoving(bool moving) {
-  if (_animator) _animator->SetBool(kIsMoving, moving);
-}
+void SpiderZorbin::OnStartMoving() { _animator->SetBool(kIsMoving, true); }
+
+void SpiderZorbin::OnExitMoving() { _animator->SetBool(kIsMoving, false); }
 
 BehaviourTreeBuilder& SpiderZorbin::GetMovement(BehaviourTreeBuilder& builder) {
   frame::AsyncAction(builder, "Show Head", *this, [this] { return HideHead(); })
       .Do(
-          "Move To Target", [this] { return MoveForward(); }, [this] { SetMoving(true); }, [this] { SetMoving(false); })
+          "Move To Target", [this] { return MoveForward(); }, [this] { OnStartMoving(); }, [this] { OnExitMoving(); })
       .Wait(0.3f)
       .ReturnSuccess()
       .Sequence("sequence");
@@ -111,9 +111,9 @@ bool SpiderZorbin::IsBlock() {
 }
 
 Task<> SpiderZorbin::MoveBack() {
-  SetMoving(true);
+  OnStartMoving();
   co_await BackOff(kBackOff, _movementForce);
-  SetMoving(false);
+  OnExitMoving();
 }
 
 Task<> SpiderZorbin::ShootTask() {

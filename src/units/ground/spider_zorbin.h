@@ -31,7 +31,9 @@ class SpiderZorbin final : public Gubba {
   // Whether something damageable stands in front; a character there other than the hunted one is hunted instead.
   bool IsBlock();
   Task<> MoveBack();
-  void SetMoving(bool moving);
+  // The legs scuttle while it walks or backs off.
+  void OnStartMoving();
+  void OnExitMoving();
 
   Ref<Animator> _animator;
   Ref<SceneObject> _spiderRoot;
