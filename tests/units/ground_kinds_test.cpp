@@ -12,6 +12,7 @@
 #include "units/ground/gubba_dj.h"
 #include "units/ground/spider_zorbin.h"
 #include "units/ground/zorbin_head.h"
+#include "world/damage/melee_custom_data.h"
 #include "world/drag/rotate_multi_drag.h"
 #include "world/repository/factory.h"
 
@@ -21,6 +22,8 @@ namespace {
 using namespace engine;
 using world::DamageArgs;
 using world::HitType;
+
+class MonsterBlow final : public Object, public world::IMonsterAttack {};
 
 class GroundKinds : public sandbox::SandboxScopeTest {
  protected:
@@ -78,6 +81,23 @@ TEST_F(GroundKinds, ADroppedUnitKeepsItsHiddenHeadOutOfTheWay) {
     unit->Self().Destroy();
     RunFrames(2);
   }
+}
+
+// Of all the blows on a box, only a monster's reaches the head.
+TEST_F(GroundKinds, AMonstersBlowOnTheBoxHurtsTheHeadAndAPlayersDoesNot) {
+  const Ref<Gubba> hopper = Unit("hopper", {3, 0.5f, 0});
+  hopper->Head().ShowHead();
+  MonsterBlow monster;
+  const Ref<Collider> box = hopper->Self().Get<Collider>();
+  for (const bool fromMonster : {false, true}) {
+    world::MeleeCustomData& details =
+        world::MeleeCustomData::GetOne(fromMonster ? Ref<Object>(&monster) : Ref<Object>(&hopper->Self()), "blow",
+                                       false, true, true, false, world::MeleeDamageType::Blunt, box);
+    DamageArgs blow(20, {}, box->Self().Position(), HitType::Melee, {}, {}, world::DamageType::Default, &details);
+    hopper->GetDamage(blow);
+    details.Release();
+  }
+  EXPECT_FLOAT_EQ(hopper->Health().CurrentHealth(), 80);
 }
 
 TEST_F(GroundKinds, TheSoldierShrugsOffItsOwnGunButNotAnotherOne) {

@@ -16,6 +16,7 @@
 #include "units/ground/zorbin_head.h"
 #include "world/damage/damage_queries.h"
 #include "world/damage/explosive.h"
+#include "world/damage/melee_custom_data.h"
 
 namespace cast {
 
@@ -111,7 +112,9 @@ void Gubba::GetDamage(world::DamageArgs& args) {
     _head->GetDamage(args);
     return;
   }
-  // The box shrugs off everything but a monster's blow. Monsters do not exist yet, so nothing passes.
+  // The box shrugs off everything but a monster's blow, which reaches the head wherever it lands.
+  const auto* melee = dynamic_cast<const world::MeleeCustomData*>(args.CustomData.Get());
+  if (melee && melee->IsMonsterAttack()) _head->GetDamage(args);
 }
 
 std::optional<world::ActionList> Gubba::GetSelection() {
