@@ -14,7 +14,6 @@
 #include "units/flying/unit_effects.h"
 #include "units/ground/zorbin_head.h"
 #include "world/damage/damage_queries.h"
-#include "world/damage/explosive.h"
 
 namespace cast {
 
@@ -29,9 +28,6 @@ constexpr float kEasing = 0.25f;
 constexpr float kApproachShare = 0.45f;
 constexpr float kPieceSpeed = 5;
 constexpr int kThrusterFrames = 10;
-constexpr float kDangerPoll = 0.5f;
-constexpr float kExplosiveDanger = 6;
-constexpr float kSong = 4;
 constexpr float kNearlyZero = 0.00001f;
 constexpr size_t kPathCapacity = 64;
 
@@ -69,7 +65,7 @@ void MorvoGubba::Inject(Scope& scope) {
 
 void MorvoGubba::StartStep() {
   Gubba::StartStep();
-  Run(ObserveDangerous());
+  Run(ObserveDangerous(true));
   _flight.Points.reserve(kPathCapacity);
   Run(SmoothThrustParticle(false));
 }
@@ -190,59 +186,6 @@ void MorvoGubba::Stun(float power, world::StunType type) {
   Run(StunCd(power));
 }
 
-void MorvoGubba::OnTargetDied() {
-  Gubba::OnTargetDied();
-  _danceAfterKill = true;
-}
-
 void MorvoGubba::OnDied() { Run(SmoothThrustParticle(false)); }
-
-Task<> MorvoGubba::ObserveDangerous() {
-  for (;;) {
-    co_await Delay(kDangerPoll);
-    if (!IsEnabled || !_sandboxRepository) continue;
-    int near = 0;
-    for (const Ref<Weapon>& weapon : _sandboxRepository->Weapons()) {
-      if (weapon && weapon->Self().Get<world::IExplosive>() &&
-          LengthSquared(weapon->Self().Position() - Self().Position()) < kExplosiveDanger) {
-        ++near;
-      }
-    }
-    _inDanger = near > 0;
-    if (_inDanger) {
-      _onDangerOut = true;
-    } else if (_onDangerOut) {
-      _onDangerOut = false;
-      Run(ShowHead());
-    }
-  }
-}
-
-Task<> MorvoGubba::CheckHasTarget() {
-  if (_danceAfterKill) {
-    _danceAfterKill = false;
-    bool anyoneLeft = false;
-    for (const Ref<Character>& character : _sandboxRepository->Characters()) {
-      if (character && !character->Health().IsDead() && character->CollidersEnabled) anyoneLeft = true;
-    }
-    if (!anyoneLeft) co_await PlayZorbin();
-  }
-  co_await Delay(1);
-}
-
-Task<> MorvoGubba::PlayZorbin() {
-  _playMusic = false;
-  _playingZorbin = true;
-  // The flag goes with the song, however it ends, so that the head idles again afterwards.
-  Finally done([this] { _playingZorbin = false; });
-  _head->ShowHead();
-  _head->PlayMusic();
-  co_await Delay(kSong);
-  _head->SetIdle();
-}
-
-void MorvoGubba::SetIdle() {
-  if (!_playingZorbin) _head->SetIdle();
-}
 
 }  // namespace cast

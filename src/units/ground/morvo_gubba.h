@@ -42,22 +42,17 @@ class MorvoGubba : public Gubba {
 
   const FlightPath& Flight() const { return _flight; }
   float CurrentSpeed() const { return _currSpeed; }
-  bool InDanger() const { return _inDanger; }
-  bool IsSinging() const { return _playingZorbin; }
   size_t PiecesLeft() const { return _healthAttachments.size(); }
 
  protected:
   void OnDied() override;
   BehaviourTree GenerateTree() override;
   NodeStatus Shoot() override;
-  void OnTargetDied() override;
   NodeStatus MoveToTarget() override;
   // The close-range attacks: a titan is bitten half the time, anyone else shot.
   virtual BehaviourTreeBuilder& AttackSequence(BehaviourTreeBuilder& builder);
 
   bool IsTitanTarget() const;
-  // The song: four seconds with the head out, then back to idle.
-  Task<> PlayZorbin();
 
   float _meleeExtend = 2.3f;
   float _meleeOffset = 2;
@@ -67,10 +62,7 @@ class MorvoGubba : public Gubba {
   void Float();
   void MovePath();
   void CheckDropParts();
-  void SetIdle();
   Task<> SmoothThrustParticle(bool flying);
-  Task<> ObserveDangerous();
-  Task<> CheckHasTarget();
 
   Ref<SceneObject> _gunPivot;
   float _floatHight = 3;
@@ -85,10 +77,6 @@ class MorvoGubba : public Gubba {
 
   Ref<GridBuilder> _gridBuilder;
   FlightPath _flight;
-  bool _danceAfterKill = false;
-  bool _playingZorbin = false;
-  bool _inDanger = false;
-  bool _onDangerOut = false;
   float _currSpeed = 0;
   float _resetTargetCooldown = 0;
 };

@@ -28,41 +28,12 @@ BehaviourTree MorvoGubba::GenerateTree() {
     const Quat turn = FromToRotation(Forward(), _currentDirection);
     return RotateTo(Self(), Self().Rotation() * turn, 1).OnComplete([this] { _rotating = false; });
   }).End();
-  builder.Inverter("inverter")
-      .Sequence("InDanger")
-      .Condition([this] { return _inDanger; })
-      .Do([this] {
-        Run(HideHead());
-        return NodeStatus::Success;
-      })
-      .End()
-      .End()
-      .Do("ShowHead", [this] {
-        Run(ShowHead());
-        return NodeStatus::Success;
-      });
+  HideHeadInDanger(builder);
+  KeepHeadOut(builder);
   OnHeavyDamage(builder);
-  builder.Inverter("inverter").Sequence("sequence").Condition("NeedPlayMusic", [this] {
-    return _playMusic && !_target;
-  });
-  frame::AsyncAction(builder, "PlayMusic", *this, [this] { return PlayZorbin(); }).End().End();
-  builder.Inverter("inverter")
-      .Sequence("Get Target")
-      .Condition([this] { return !_target; })
-      .Condition("Has Alive Characters",
-                 [this] { return _sandboxRepository && _sandboxRepository->Characters().Size() > 0; })
-      .Do("GetClosest", [this] { return GetClosestCharacter(); });
-  frame::AsyncAction(builder, "Await New Target", *this, [this] { return CheckHasTarget(); }).End().End();
-  builder.Selector("selector")
-      .Condition("Has Target", [this] { return bool(_target); })
-      .ReturnFailure()
-      .Do("Idle",
-          [this] {
-            SetIdle();
-            return NodeStatus::Success;
-          })
-      .End()
-      .End();
+  SongOnRequest(builder, [this] { return SingVictory(true); });
+  FindTarget(builder, [this] { return CheckHasTarget(true); });
+  IdleWithoutTarget(builder, [this] { SetIdleUnlessSinging(); });
 
   builder.Selector("selector")
       .Sequence("Rotate to Target")
