@@ -22,6 +22,8 @@ class MenuUiInstaller final : public engine::Installer {
   engine::Template _chooseLevel;
   engine::Template _comingSoon;
   engine::Template _promo;
+  engine::Template _shopButton;
+  engine::Template _shop;
 };
 
 }  // namespace app

@@ -39,6 +39,13 @@ class GameUiInstaller final : public engine::Installer {
   engine::Template _tips;
   engine::Template _tutorial;
   engine::Template _dailyReward;
+  // The meta-game's pieces; a scene may leave each out.
+  engine::Template _eventsView;
+  engine::Template _scrollEventsHolder;
+  engine::Template _rouletteView;
+  engine::Template _rouletteButton;
+  engine::Template _shopButton;
+  engine::Template _shopView;
   engine::Asset<sandbox::InventoryPanels> _panels;
   engine::Asset<sandbox::BlockedData> _blocked;
   engine::Asset<frame::SelectionSettings> _selectionSettings;

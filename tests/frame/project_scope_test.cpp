@@ -32,7 +32,8 @@ TEST_F(ProjectScope, BootsIntoTheFirstSceneWithEveryServiceInPlace) {
   EXPECT_FALSE(scope.Get<IPauseService>().IsPaused());
   EXPECT_EQ(scope.Get<ITimeScaleService>().TimeScale().Value(), 1);
   EXPECT_EQ(scope.Get<ISceneLoaderService>().LastScene(), "Main");
-  EXPECT_EQ(scope.Get<IEventsService>().EventElementControllers().size(), 2u);
+  // Each event comes with its mode, so the shipped game lists none yet.
+  EXPECT_TRUE(scope.Get<IEventsService>().EventElementControllers().empty());
   const auto& settings = scope.Get<ISettingsManager>();
   EXPECT_GT(settings.GetValue<int>("MAIN_SETTING", "CHARACTER_MAX_COUNT", GameSetting::ParameterType::Int), 0);
   scope.Get<IGraphicSettingsService>().ActiveSetting();

@@ -22,6 +22,7 @@ class RowLayout final : public Component, public ILayoutGroup {
  public:
   void Describe(Fields& fields) override;
   void Arrange(RectBox& box) override;
+  float Spacing() const { return _spacing; }
 
  private:
   bool _vertical = false;

@@ -37,6 +37,8 @@ class WindowBase : public engine::Object, public IWindow {
   void AddController() {
     _controllers.push_back(&_container->Get<T>());
   }
+  void AddController(Ref<IUiController> controller) { _controllers.push_back(std::move(controller)); }
+  engine::Scope& Container() const { return *_container; }
   // Whether the scope has a T, for controllers that some scenes leave out.
   template <class T>
   bool Has() const {

@@ -13,6 +13,8 @@
 #include "frame/services/scene_loader.h"
 #include "frame/services/tickets.h"
 #include "frame/windows/window_messages.h"
+#include "meta/events/event_cards.h"
+#include "meta/shop/shop.h"
 
 namespace meta {
 
@@ -101,6 +103,7 @@ void ChooseLevelController::Start() {
     if (tile.Parent() == View->Content) tile.SetSiblingIndex(static_cast<int>(View->Content->Children().size()) - 1);
     View->PromoElement->Clicked().Subscribe(*View, [] { frame::OpenWindow<PromoWindow>(); });
   }
+  if (View->ButtonsTransform) _shopButton.SetParent(View->ButtonsTransform);
 }
 
 void ChooseLevelController::OnShow() {
@@ -116,10 +119,7 @@ void ChooseLevelController::AddEventCards() {
     if (!column || column->Children().size() >= 2) {
       column = View->SmallEventElement.Instantiate({.Parent = View->Content});
     }
-    const Ref<SceneObject> card = View->SmallEvent.Instantiate({.Parent = column});
-    for (const auto& component : card->Components()) {
-      if (auto* view = dynamic_cast<IEventCard*>(component.get())) view->SetUp(*controller, _ticketService);
-    }
+    View->SmallEvent.Instantiate<BigEventElement>({.Parent = column})->SetUp(*controller, _ticketService);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The menu's level choice: a tile for each level the designers list, each loading its scene, then the event cards in
-// columns of two. Tiles and cards are made once, when the menu starts.
+// columns of two, and the shop button in the row of small buttons. Tiles and cards are made once, when the menu starts.
 
 #include <string>
 #include <vector>
@@ -29,6 +29,7 @@ struct MiniGameEventInfo;
 namespace meta {
 
 using namespace engine;
+class ShopButtonController;
 
 // A tile that loads one scene.
 class LevelElement final : public Component {
@@ -59,13 +60,6 @@ class GameVariant final : public Component {
   Ref<Text> Name;
   Ref<SceneObject> Blocker;
   Color BlockColor;
-};
-
-// The root of an event card's template: it follows its event's controller from then on.
-class IEventCard {
- public:
-  virtual ~IEventCard() = default;
-  virtual void SetUp(frame::EventElementController& controller, frame::ITicketService& tickets) = 0;
 };
 
 class ChooseLevelView final : public frame::UiView {
@@ -100,12 +94,14 @@ class ChooseLevelController final : public frame::UiController<ChooseLevelView> 
  public:
   ChooseLevelController(frame::IEventsService& eventsService, frame::ProgressionService& progressionService,
                         frame::ISceneLoaderService& sceneLoaderService,
-                        const frame::IMiniGameEventsData& miniGameEventsData, frame::ITicketService& ticketService)
+                        const frame::IMiniGameEventsData& miniGameEventsData, frame::ITicketService& ticketService,
+                        ShopButtonController& shopButton)
       : _eventsService(eventsService),
         _progressionService(progressionService),
         _sceneLoaderService(sceneLoaderService),
         _miniGameEventsData(miniGameEventsData),
-        _ticketService(ticketService) {}
+        _ticketService(ticketService),
+        _shopButton(shopButton) {}
 
   void Start() override;
 
@@ -120,6 +116,7 @@ class ChooseLevelController final : public frame::UiController<ChooseLevelView> 
   frame::ISceneLoaderService& _sceneLoaderService;
   const frame::IMiniGameEventsData& _miniGameEventsData;
   frame::ITicketService& _ticketService;
+  ShopButtonController& _shopButton;
 };
 
 }  // namespace meta

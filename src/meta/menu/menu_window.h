@@ -1,6 +1,6 @@
 #pragma once
 
-// The menu's one window: the coming-soon strip and the level choice.
+// The menu's one window: the coming-soon strip, the level choice and the shop button.
 
 #include <string>
 
@@ -18,6 +18,7 @@ class MenuInitialize final : public engine::Service {
 class MenuWindow final : public frame::WindowBase {
  public:
   std::string Name() const override { return "MenuWindow"; }
+  void SetState(const frame::UiWindowState& state) override;
 
  protected:
   void AddControllers() override;

@@ -10,7 +10,9 @@ namespace meta {
 ActionTicketPresenter::ActionTicketPresenter(sandbox::ButtonWidget& view, frame::ITicketService& ticketService,
                                              std::function<void()> action, std::string meta)
     : _view(&view), _ticketService(ticketService), _action(std::move(action)), _meta(std::move(meta)) {
-  _view->Button->Clicked().Subscribe(_disposable, [this] { _ticketService.TryUseTicket(_action, _meta); });
+  _view->Button->Clicked().Subscribe(_disposable, [this] {
+    if (!_condition || _condition()) _ticketService.TryUseTicket(_action, _meta);
+  });
   if (const Ref<RectBox> box = _view->Self().Get<RectBox>()) _initPos = box->Offset();
 }
 

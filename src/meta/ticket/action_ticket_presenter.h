@@ -29,6 +29,8 @@ class ActionTicketPresenter {
                         std::string meta);
   ~ActionTicketPresenter() { Dispose(); }
 
+  // While `condition` is false a click spends nothing and runs nothing.
+  void SetCondition(std::function<bool()> condition) { _condition = std::move(condition); }
   void Show();
   void Hide();
   void SetState(bool state) { state ? Show() : Hide(); }
@@ -43,6 +45,7 @@ class ActionTicketPresenter {
   frame::ITicketService& _ticketService;
   std::function<void()> _action;
   std::string _meta;
+  std::function<bool()> _condition;
   Lifetime _disposable;
   Vec2 _initPos;
 };

@@ -6,9 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/container/scope.h"
 #include "frame/windows/window_base.h"
 
 namespace sandbox {
+
+// A HUD controller of the meta-game, which joins the window when its scene has it: its place in the window's list
+// (lower is drawn over higher) and its drawing order.
+class IHudPiece : public engine::Interface {
+ public:
+  virtual int HudPlace() const = 0;
+  virtual int HudOrder() const = 0;
+};
 
 class GameHudWindow final : public frame::WindowBase, public frame::INoneHidden {
  public:
@@ -19,12 +28,15 @@ class GameHudWindow final : public frame::WindowBase, public frame::INoneHidden 
   void AddControllers() override;
 
  private:
-  // Only those the scope has: the daily reward, events, keypad, roulette, follow, tips, shop
-  // controllers join as their slices land, at the orders of their places.
+  struct Entry {
+    int Place;
+    engine::Ref<frame::IUiController> Controller;
+    int Order;
+  };
+
   template <class T>
-  void AddAt(int order) {
-    AddController<T>();
-    _orders.push_back(order);
+  void AddAt(std::vector<Entry>& entries, int place, int order) {
+    entries.push_back({place, &Container().Get<T>(), order});
   }
 
   std::vector<int> _orders;
