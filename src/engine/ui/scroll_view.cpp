@@ -37,6 +37,7 @@ void ScrollView::Describe(Fields& fields) {
   FIELD(_elasticity);
   FIELD(_deceleration);
   FIELD(_wheelStep);
+  FIELD(_centreWhenShort);
   fields.Check(_deceleration >= 0 && _deceleration < 1, "_deceleration is what is left after a second, 0..1");
 }
 
@@ -98,7 +99,15 @@ Vec2 ScrollView::Overshoot(Vec2 position) const {
   return Masked(over);
 }
 
+bool ScrollView::Centred() {
+  if (!_centreWhenShort || !_horizontal || Range().x > 0) return false;
+  _content->SetOffset({(ViewSize().x - ContentSize().x) * 0.5f, _content->Offset().y});
+  _velocity = _springSpeed = {};
+  return true;
+}
+
 void ScrollView::OnBeginDrag(const PointerEvent& event) {
+  if (Centred()) return;
   _dragging = true;
   _pointerStart = event.Position;
   _contentStart = _lastPosition = Position();
@@ -129,7 +138,7 @@ void ScrollView::OnScroll(const PointerEvent& event) {
 void ScrollView::FrameStep() {
   // Lists scroll while the game is paused, so they run on real time.
   const float dt = Time().Delta(TimeBase::Real);
-  if (dt <= 0) return;
+  if (dt <= 0 || Centred()) return;
   Vec2 at = Position();
   if (_dragging) {
     _velocity = Lerp(_velocity, (at - _lastPosition) / dt, dt * 10);

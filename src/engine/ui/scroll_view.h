@@ -43,6 +43,8 @@ class ScrollView final : public Component,
   Vec2 Range() const;
   Vec2 Overshoot(Vec2 position) const;
   Vec2 Masked(Vec2 v) const { return {_horizontal ? v.x : 0, _vertical ? v.y : 0}; }
+  // True, with the content put in the middle, when the content is short and asks for that.
+  bool Centred();
   void SetPosition(Vec2 position);
 
   Ref<RectBox> _content;
@@ -54,6 +56,8 @@ class ScrollView final : public Component,
   float _deceleration = 0.135f;
   // Canvas units a wheel step moves.
   float _wheelStep = 120;
+  // Content narrower than a horizontal view rests in its middle and does not move.
+  bool _centreWhenShort = false;
 
   bool _dragging = false;
   Vec2 _pointerStart;

@@ -3,12 +3,25 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input/input.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
+
 namespace frame {
 namespace {
 
 constexpr float kTiny = 0.00001f;
 
 }  // namespace
+
+float CanvasWidth(const engine::SceneObject& object) {
+  using namespace engine;
+  const Vec2 screen = SystemOf<Input>().ScreenSize();
+  const Ref<Canvas> canvas = object.GetInParents<Canvas>();
+  if (!canvas || screen.x <= 0) return Canvas::kLayoutSize.x;
+  return screen.x / canvas->ScaleFor(screen);
+}
 
 Vec3 FindNearestPointOnLine(Vec3 origin, Vec3 end, Vec3 point) {
   const Vec3 direction = end - origin;

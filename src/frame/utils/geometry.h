@@ -6,9 +6,17 @@
 
 #include "engine/math/math.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace frame {
 
 using engine::Vec3;
+
+// How wide the screen is in the units of the canvas that holds `object`, laid out or not yet; the layout's own width
+// without a canvas or a screen.
+float CanvasWidth(const engine::SceneObject& object);
 
 // The point of the segment nearest to `point`; a segment shorter than 0.00001 gives `origin`.
 Vec3 FindNearestPointOnLine(Vec3 origin, Vec3 end, Vec3 point);

@@ -50,10 +50,13 @@ void EventsController::Start() {
     ++_cards;
   }
   _carousel->Setup();
+  _started = true;
+  // The HUD may have shown the strip before it was filled.
+  if (_cards == 0) View->Hide();
 }
 
 void EventsController::OnShow() {
-  if (_cards == 0) View->Hide();
+  if (_started && _cards == 0) View->Hide();
 }
 
 void EventsController::ShowEventsFullScreen(const std::string& key) {

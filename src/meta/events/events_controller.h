@@ -71,6 +71,7 @@ class EventsController final : public frame::UiController<EventsView>, public sa
   frame::ITicketService& _ticketService;
   Ref<ScrollEventsHolder> _carousel;
   int _cards = 0;
+  bool _started = false;
 };
 
 // Folds the strip up into its button and back, in the sandbox only.

@@ -8,6 +8,7 @@
 #include "engine/tasks/task.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_box.h"
+#include "frame/utils/geometry.h"
 #include "frame/windows/window_messages.h"
 #include "meta/events/event_cards.h"
 
@@ -42,7 +43,7 @@ void ScrollEventsHolder::Setup() {
 }
 
 void ScrollEventsHolder::Measure() {
-  const float width = Self().Get<RectBox>()->UnitSize().x;
+  const float width = frame::CanvasWidth(Self());
   const float count = static_cast<float>(_events.size());
   _padding = (width - _blockSize) * 0.5f;
   _fullSize = _blockSize * count - width;

@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "frame/data/catalogue_data.h"
 #include "frame/services/tickets.h"
+#include "frame/utils/geometry.h"
 #include "frame/utils/reactive_utils.h"
 #include "frame/windows/window_messages.h"
 #include "meta/shop/shop.h"
@@ -92,9 +93,7 @@ void RouletteController::BuildReel() {
   for (const auto& entry : View->ObjectsData) _availableRouletteObjectData.push_back(&*entry->ObjectSo);
   // With no prizes there is no reel, and the roulette is never offered.
   if (_availableRouletteObjectData.empty()) return;
-  const Vec2 screen = SystemOf<Input>().ScreenSize();
-  const Ref<Canvas> canvas = View->Self().GetInParents<Canvas>();
-  _screenWidth = canvas && screen.x > 0 ? screen.x / canvas->ScaleFor(screen) : Canvas::kLayoutSize.x;
+  _screenWidth = frame::CanvasWidth(View->Self());
   const Ref<SceneObject> content(&View->Content->Self());
   for (int i = 0; i == 0 || i < View->Elements; ++i) {
     const Ref<RouletteItemView> picture = View->_item.Instantiate<RouletteItemView>({.Parent = content});
@@ -157,7 +156,9 @@ void RouletteController::Spin(RouletteItem drop, int count) {
   _rollDist = _elementWidth * (static_cast<float>(View->Elements - 1) * 0.5f + static_cast<float>(count));
   _drop = drop;
   _prize = nullptr;
-  _speed = std::sqrt(View->Acceleration * _rollDist * 2);
+  // Half a step's slowing less than the speed that covers the distance exactly, since each step moves before it
+  // slows.
+  _speed = std::sqrt(View->Acceleration * _rollDist * 2) - View->Acceleration * Clock::kDefaultPhysicsStep * 0.5f;
   if (_current) _current->Higlight(false);
   _onButtonsSwitchState.Emit(false);
 }
@@ -213,6 +214,8 @@ void RouletteController::Finish() {
   _speed = -1;
   const size_t middle = static_cast<size_t>(View->Elements / 2);
   if (middle >= View->Images.size()) return;
+  // What is left of the last step's rounding, so the prize sits square under the pointer.
+  NullifyOffset();
   _current = View->Images[middle];
   _current->Higlight(true);
   // What the reel stopped on is the prize, also when the window closed before the prize reached the middle.
