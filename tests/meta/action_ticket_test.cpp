@@ -41,6 +41,21 @@ TEST_F(ActionTicket, RunsTheActionOnlyWhenATicketWasSpent) {
   EXPECT_EQ(tickets.CurrentTicketsCount(), 0);
 }
 
+TEST_F(ActionTicket, AClickWhileItsConditionIsFalseSpendsNothing) {
+  tickets.SetCurrentTicketsCount(2);
+  bool ready = false;
+  ActionTicketPresenter presenter(
+      *widget, tickets, [this] { ++runs; }, "Roulette:Take");
+  presenter.SetCondition([&] { return ready; });
+  Click();
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(tickets.CurrentTicketsCount(), 2);
+  ready = true;
+  Click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(tickets.CurrentTicketsCount(), 1);
+}
+
 TEST_F(ActionTicket, ClicksAfterDisposalDoNothing) {
   tickets.SetCurrentTicketsCount(3);
   ActionTicketPresenter presenter(

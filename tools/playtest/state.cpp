@@ -23,6 +23,7 @@
 #include "entities.h"
 #include "frame/windows/windows_controller.h"
 #include "player.h"
+#include "sandbox/editor/editor_objects.h"
 #include "script.h"
 
 namespace playtest {
@@ -72,6 +73,20 @@ Json Camera(Player&) {
   return {{"x", rounded(at.x)}, {"y", rounded(at.y)}, {"distance", rounded(std::abs(at.z))}};
 }
 
+// Every restylable bone of the editor's mannequins: its name, its part and the key of the dress it wears, empty for
+// the rig's own.
+Json Editor(Player&) {
+  Json parts = Json::array();
+  for (engine::SceneObject* root : engine::World::Current().Graph().Roots()) {
+    for (const auto& part : root->GetAllInChildren<sandbox::InEditorCharacterPart>()) {
+      parts.push_back({{"bone", part->Self().Name()},
+                       {"part", std::string(engine::EnumName(part->PartType))},
+                       {"dress", part->Dress()}});
+    }
+  }
+  return parts;
+}
+
 // The scene's open windows, bottom first; the project's own scope has none.
 Json Windows(Player&) {
   Json names = Json::array();
@@ -112,6 +127,7 @@ constexpr StateKey kKeys[] = {
     {"roots", Roots},
     {"memoryMb", MemoryMb},
     {"timing", [](Player& player) -> Json { return player.Timing(); }},
+    {"editor", Editor},
 };
 
 const StateKey* Find(std::string_view name) {

@@ -72,7 +72,8 @@ void BigEventElement::Describe(Fields& fields) {
 void BigEventElement::SetUp(frame::EventElementController& controller, frame::ITicketService& ticketService) {
   _eventElementController = &controller;
   const frame::MiniGameEventInfo& info = controller.EventInfo();
-  if (_previewImage) _previewImage->SetGlyph(info.Preview);
+  // A record without a picture keeps the template's.
+  if (_previewImage && !info.Preview.empty()) _previewImage->SetGlyph(info.Preview);
   _key = info.PrefsKey;
   if (_unlockByTicket) {
     _ticketPresenter = std::make_unique<ActionTicketPresenter>(
@@ -181,7 +182,7 @@ void SmallEventElement::Describe(Fields& fields) {
 
 void SmallEventElement::SetUp(frame::EventElementController& controller) {
   _eventElementController = &controller;
-  if (_previewImage) _previewImage->SetGlyph(controller.EventInfo().Preview);
+  if (_previewImage && !controller.EventInfo().Preview.empty()) _previewImage->SetGlyph(controller.EventInfo().Preview);
   controller.StatusChanged().Subscribe(*this, [this](Status status) { ShowStatus(static_cast<int>(status)); });
   _button->Clicked().Subscribe(*this, [this] {
     if (_eventElementController) _onClickSmall.Emit(_eventElementController->EventInfo().PrefsKey);

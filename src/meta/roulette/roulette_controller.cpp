@@ -156,9 +156,11 @@ void RouletteController::Spin(RouletteItem drop, int count) {
   _rollDist = _elementWidth * (static_cast<float>(View->Elements - 1) * 0.5f + static_cast<float>(count));
   _drop = drop;
   _prize = nullptr;
-  // Half a step's slowing less than the speed that covers the distance exactly, since each step moves before it
-  // slows.
-  _speed = std::sqrt(View->Acceleration * _rollDist * 2) - View->Acceleration * Clock::kDefaultPhysicsStep * 0.5f;
+  // The speed that covers the roll while slowing to rest, and half a step's slowing more, since each step slows
+  // before it moves.
+  _speed = std::sqrt(View->Acceleration * _rollDist * 2) + View->Acceleration * Clock::kDefaultPhysicsStep * 0.5f;
+  _traveled = 0;
+  _halted = false;
   if (_current) _current->Higlight(false);
   _onButtonsSwitchState.Emit(false);
 }
@@ -195,27 +197,27 @@ void RouletteController::Tick() {
   // The reel keeps its own pace whatever the game's speed, which is 0 while the roulette is open.
   const float step = Clock::kDefaultPhysicsStep;
   RectBox& reel = *View->Content;
-  float x = reel.Offset().x - _speed * step;
   _speed -= View->Acceleration * step;
-  if (_speed < 0) {
-    reel.SetOffset({x, reel.Offset().y});
-    Finish();
-    return;
-  }
-  if (std::abs(x) > _elementWidth) {
-    if (x < 0) ShiftLeft();
+  // Each step's length is the speed's; the last one, as the reel comes to rest, covers what is left of the roll so
+  // that the prize stops exactly in the middle. A halted reel stops where it stands.
+  float moved = std::min(std::max(_speed, 0.f) * step, _rollDist - _traveled);
+  if (_speed < 0 && !_halted) moved = _rollDist - _traveled;
+  _traveled += moved;
+  float x = reel.Offset().x - moved;
+  // A hair's slack, so that a picture that has just gone by its whole width is taken off.
+  if (x <= -_elementWidth + 0.01f) {
+    ShiftLeft();
     UpdateImages();
-    x = std::fmod(x, _elementWidth);
+    x += _elementWidth;
   }
   reel.SetOffset({x, reel.Offset().y});
+  if (_speed < 0 || _traveled >= _rollDist) Finish();
 }
 
 void RouletteController::Finish() {
   _speed = -1;
   const size_t middle = static_cast<size_t>(View->Elements / 2);
   if (middle >= View->Images.size()) return;
-  // What is left of the last step's rounding, so the prize sits square under the pointer.
-  NullifyOffset();
   _current = View->Images[middle];
   _current->Higlight(true);
   // What the reel stopped on is the prize, also when the window closed before the prize reached the middle.
@@ -224,7 +226,10 @@ void RouletteController::Finish() {
 }
 
 void RouletteController::OnHide() {
-  if (_speed >= 0) _speed = 0;
+  if (_speed >= 0) {
+    _speed = 0;
+    _halted = true;
+  }
   NullifyOffset();
 }
 

@@ -128,6 +128,8 @@ class RouletteController final : public frame::UiController<RouletteView> {
   float _rollDist = 0;
   float _elementWidth = 0;
   float _speed = -1;
+  float _traveled = 0;
+  bool _halted = false;
   int _rndElementsCount = 0;
   RouletteItem _drop = nullptr;
   RouletteItem _prize = nullptr;
