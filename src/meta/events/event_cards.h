@@ -39,7 +39,21 @@ class ActionTicketPresenter;
 // reads 00:00:00.
 std::string FormatCountdown(std::chrono::system_clock::duration left);
 
-class BigEventElement final : public Component {
+class BigEventElement;
+
+// A card of the carousel, a spacer or an event's.
+class IScrollElement : public Interface {
+ public:
+  // The event's key; empty on a spacer.
+  virtual const std::string& Key() const = 0;
+  virtual SceneObject& View() = 0;
+  // A tap that the card leaves to the carousel: on a card that asks for selection before a tap.
+  virtual const Signal<BigEventElement*>& OnClickNotSelected() const = 0;
+  virtual void Select() = 0;
+  virtual void Deselect() = 0;
+};
+
+class BigEventElement final : public Component, public IScrollElement {
  public:
   BigEventElement();
   ~BigEventElement() override;
@@ -49,12 +63,12 @@ class BigEventElement final : public Component {
   // Follows the controller from now on; its ticket button counts a ticket as one watched advert.
   void SetUp(frame::EventElementController& controller, frame::ITicketService& ticketService);
   // Scales Content up to 1, or down to the deselected scale, over 0.3 s of real time.
-  void Select();
-  void Deselect();
+  void Select() override;
+  void Deselect() override;
   bool Selected() const { return _selected; }
-  // The event's key; empty on a spacer.
-  const std::string& Key() const { return _key; }
-  const Signal<BigEventElement*>& OnClickNotSelected() const { return _onClickNotSelected; }
+  const std::string& Key() const override { return _key; }
+  SceneObject& View() override { return Self(); }
+  const Signal<BigEventElement*>& OnClickNotSelected() const override { return _onClickNotSelected; }
   // A tap: a card that asks for selection first only tells OnClickNotSelected; otherwise an unlocked event starts.
   void OnClick();
 
