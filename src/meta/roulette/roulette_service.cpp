@@ -149,9 +149,11 @@ void RouletteService::TakeForAdvert() {
 
 void RouletteService::Take() {
   if (!HasPrize()) return;
-  const Vec2 screen = _camera->ViewportSize();
-  const Ray ray = _camera->ScreenRay(screen * 0.5f);
-  Vec3 at = ray.Origin + ray.Direction + Vec3(0, 1.5f, 0);
+  // Above the middle of the screen on the play plane, so that the portal opens in sight under a camera that looks
+  // down on the yard; a camera that never meets the plane takes the point a step in front of it.
+  const Vec2 centre = _camera->ViewportSize() * 0.5f;
+  const Ray ray = _camera->ScreenRay(centre);
+  Vec3 at = _camera->PointOnPlane(centre).value_or(ray.At(1)) + Vec3(0, 1.5f, 0);
   at.z = 0;
   Ref<ParticleSystem> portal;
   if (_vfxFactory.TryGetParticle(kPortal, portal)) {
