@@ -178,6 +178,35 @@ TEST_F(UiLayout, ScrollingCoastsToRestAndTheEdgeSpringsBack) {
   EXPECT_NEAR(view->Position().y, 1600 - 240, 0.5f);
 }
 
+TEST_F(UiLayout, ARowThatAsksToBeCentredRestsInTheMiddleUntilItOutgrowsTheView) {
+  const Ref<SceneObject> root = Screen(R"({
+    "View": {"components": {"RectBox": {"_size": [1000, 300]}, "Image": {}, "Mask": {},
+                            "ScrollView": {"_content": "Row", "_horizontal": true, "_vertical": false,
+                                           "_centreWhenShort": true}},
+             "children": {"Row": {"components": {"RectBox": {"_size": [400, 300]}}}}}
+  })");
+  const Ref<ScrollView> view = root->Find("View")->Get<ScrollView>();
+  const Ref<RectBox> row = root->Find("View/Row")->Get<RectBox>();
+  RunFrames(2);
+  EXPECT_NEAR(row->Offset().x, 300, 0.5f);
+  // A drag leaves a short row where it is.
+  Input& input = SystemOf<Input>();
+  input.Touch(1, TouchPhase::Began, {960, 540});
+  RunFrames(1);
+  input.Touch(1, TouchPhase::Moved, {700, 540});
+  RunFrames(1);
+  input.Touch(1, TouchPhase::Ended, {700, 540});
+  RunFor(0.5f);
+  EXPECT_NEAR(row->Offset().x, 300, 0.5f);
+  // Grown past the view, it scrolls from its start like any other.
+  row->SetSize({1600, 300});
+  RunFrames(2);
+  view->ScrollTo({0, 0});
+  EXPECT_NEAR(row->Offset().x, 0, 0.5f);
+  view->ScrollTo({1, 0});
+  EXPECT_NEAR(row->Offset().x, -600, 0.5f);
+}
+
 TEST_F(UiLayout, ElementsListTheVisibleTopmostLastAndPickHonoursMasksAndGroups) {
   Screen(R"({
     "Back": {"components": {"RectBox": {"_size": [400, 400]}, "Image": {}}},
