@@ -112,7 +112,8 @@ class Character : public engine::Component,
   // prop. The body parts offer the same list.
   std::optional<world::ActionList> SelectableActions() override;
   engine::Ref<engine::SceneObject> Transform() const override { return &SelectionTransform(); }
-  std::vector<engine::Ref<engine::Collider>> AllColliders() const;
+  // Every part's collider; kinds with more of their own add theirs.
+  virtual std::vector<engine::Ref<engine::Collider>> AllColliders() const;
 
   world::IHealth& Health() { return _health; }
   world::Health& HealthRecord() { return _health; }

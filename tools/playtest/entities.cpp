@@ -10,6 +10,8 @@
 #include "characters/damage/character_damage_handler.h"
 #include "characters/damage/melee_damage_handler.h"
 #include "characters/locomotion/custom_character_controller.h"
+#include "characters/monster/monster_attack.h"
+#include "characters/monster/monster_character_controller.h"
 #include "characters/parts/character_part.h"
 #include "characters/props/character_prop_handler.h"
 #include "characters/props/custom_prop.h"
@@ -108,6 +110,17 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   facts["stunned"] = character.Locomotion().IsStunned();
   facts["burning"] = IsBurning(character);
   facts["charred"] = Charred(character);
+  if (auto* brain = dynamic_cast<cast::MonsterCharacterController*>(&character.Locomotion())) {
+    facts["ai"] = brain->IsAiEnabled();
+    facts["attack"] = brain->CurrentAttack() ? Json(brain->CurrentAttack()->ClassName()) : Json();
+    // Per kind of attack, how often it reached something.
+    Json landed = Json::object();
+    for (const auto& attack : brain->Attacks()) {
+      const std::string kind = attack->ClassName();
+      landed[kind] = landed.value(kind, 0) + attack->Landed();
+    }
+    facts["landed"] = landed;
+  }
 }
 
 // Whether a ground unit's head is out, its AI on, and its tongue busy with a gun.

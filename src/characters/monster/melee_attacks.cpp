@@ -138,6 +138,7 @@ void DefaultMonsterAttack::Strike(const MeleeEventObject& args, IDamagable& dama
                     world::HitType::Melee, {}, Random().InsideUnitSphere(), world::DamageType::Default, &details);
   damagable.GetDamage(record);
   details.Release();
+  ++_landed;
 }
 
 void ChainsawMeleeAttackData::Describe(Fields& fields) {
@@ -175,6 +176,7 @@ Task<> ChainsawMeleeAttack::Cut(Ref<Object> target, Vec3 at) {
     // Each tick gets its own copy: receivers may scale the amount in place.
     DamageArgs tick = record;
     target.As<IDamagable>()->GetDamage(tick);
+    ++_landed;
     co_await Delay(_data.TickStep);
     _tempDuration -= _data.TickStep;
   }
@@ -192,9 +194,7 @@ std::unique_ptr<MonsterAttackBase> KnifeAttackData::Create(Character& character)
 
 KnifeAttack::KnifeAttack(const KnifeAttackData& data, Character& character)
     : DefaultMonsterAttack(data, character), _opened(data.Opened) {
-  const Ref<engine::Animator> animator = character.Animator();
-  const Ref<SceneObject> hand = animator ? animator->Bone(HumanBone::LeftHand) : Ref<SceneObject>();
-  _knife = data.KnifePrefab.Instantiate({.Parent = hand ? hand : Ref<SceneObject>(&character.Self())});
+  _knife = data.KnifePrefab.Instantiate({.Parent = DrawnBone(character, HumanBone::LeftHand)});
   _defaultPos = _knife->LocalPosition();
   _knife->SetActive(false);
   const Ref<SceneObject> knife = _knife;

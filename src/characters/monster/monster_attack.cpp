@@ -6,6 +6,8 @@
 #include "engine/audio/sound_clip.h"
 #include "engine/content/fields.h"
 #include "engine/core/log.h"
+#include "engine/ragdoll/muscle.h"
+#include "engine/ragdoll/puppet.h"
 #include "frame/prefs/hashes.h"
 
 namespace cast {
@@ -51,6 +53,16 @@ void MonsterAttackBase::PlayClip() {
   if (!animator || !_monsterAttackData->Clip) return;
   animator->OverrideClip(kAttackSlot, _monsterAttackData->Clip);
   animator->Play(frame::AHash::Attack1, kClipFade);
+}
+
+Ref<SceneObject> DrawnBone(Character& character, HumanBone bone) {
+  const Ref<engine::Animator> animator = character.Animator();
+  const Ref<SceneObject> animated = animator ? animator->Bone(bone) : Ref<SceneObject>();
+  if (!animated) return &character.Self();
+  for (const Muscle& muscle : character.RagdollRig().Muscles()) {
+    if (muscle.Target == animated) return &muscle.Object();
+  }
+  return animated;
 }
 
 void MeleeEventInfo::Describe(Fields& fields) {

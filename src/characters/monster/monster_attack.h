@@ -81,6 +81,8 @@ class MonsterAttackBase : public engine::Object, public world::IMonsterAttack {
   const BaseMonsterAttackData& Data() const { return *_monsterAttackData; }
   // The name every blow of this attack carries as its source.
   std::string SourceName() const { return _monsterAttackData->AssetName(); }
+  // How many times it has reached something: blows handed over, stuns given, shots fired.
+  int Landed() const { return _landed; }
 
  protected:
   // The start that every attack with a clip shares: the clip goes into "Attack1" of this character's animator,
@@ -91,7 +93,12 @@ class MonsterAttackBase : public engine::Object, public world::IMonsterAttack {
   // Kept alive by the controller's list of assets for as long as this attack lives.
   const BaseMonsterAttackData* _monsterAttackData;
   std::function<bool()> _attackCondition;
+  int _landed = 0;
 };
+
+// The bone of the drawn body that follows the animated `bone`: what a blade or a mount on a limb hangs under, so it
+// flails with the body. The animated bone itself when no muscle follows it.
+engine::Ref<engine::SceneObject> DrawnBone(Character& character, engine::HumanBone bone);
 
 // One strike key of the animation and the bone it strikes with.
 struct MeleeEventInfo {

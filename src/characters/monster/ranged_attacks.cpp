@@ -88,6 +88,7 @@ void RadioKnifeThrowAttack::OnAnimEvent(const MeleeEventObject&) {
   // A target gone since the attack began leaves the launcher aimed where it last pointed.
   if (_bTreeTarget.Transform) _weapon->ShootOrigin().LookAt(_bTreeTarget.Transform->Position());
   _weapon->Shoot();
+  ++_landed;
 }
 
 void SoundWaveAttackData::Describe(Fields& fields) {
@@ -126,7 +127,9 @@ void StunSoundWaveAttack::OnAnimEvent(const MeleeEventObject&) {
 
 Task<> StunSoundWaveAttack::Aim() {
   while (_isEnabled && _bTreeTarget.Transform && _soundWaveFx) {
-    _soundWaveFx->Self().LookAt(_bTreeTarget.Transform->Position());
+    // The wave's particles leave along its +y, so that axis is the one turned to the target.
+    SceneObject& wave = _soundWaveFx->Self();
+    wave.SetRotation(LookRotation(_bTreeTarget.Transform->Position() - wave.Position(), kUp) * Euler(90, 0, 0));
     co_await NextFrame();
   }
 }
@@ -139,6 +142,7 @@ void StunSoundWaveAttack::OnParticleCollide(SceneObject& touched) {
     return;
   }
   stunable->Stun(_soundWaveAttackData.StunDuration, world::StunType::Default);
+  ++_landed;
 }
 
 void StunSoundWaveAttack::End() {
@@ -175,9 +179,7 @@ GlimboFlashAttack::GlimboFlashAttack(const GlimboFlashData& data, Character& cha
       _attackData(data),
       _character(&character) {
   Ref<SceneObject> base = HeadBone(character);
-  if (data.UseAnimatorHead && character.Animator()) {
-    if (const Ref<SceneObject> bone = character.Animator()->Bone(HumanBone::Head)) base = bone;
-  }
+  if (data.UseAnimatorHead) base = DrawnBone(character, HumanBone::Head);
   _tv = ChildByOffset(*base, data.ChildOffset);
   _flash = data.Particle.Instantiate<ParticleSystem>({.Parent = _tv});
 }
@@ -251,6 +253,7 @@ void GlimboFlashAttack::StunOne(Collider& collider, std::vector<uint32_t>& ids) 
     details.Release();
   }
   stunable->Stun(_attackData.StunDuration, world::StunType::Screen);
+  ++_landed;
 }
 
 void GlimboFlashAttack::End() {
