@@ -8,6 +8,9 @@
 #include "characters/monster/monster_attack.h"
 #include "characters/monster/monster_character_controller.h"
 #include "characters/monster/ranged_attacks.h"
+#include "characters/parts/character_part.h"
+#include "combat/weapon.h"
+#include "combat/weapons/multi_barrel_rocket_weapon.h"
 #include "engine/animation/animator.h"
 #include "engine/content/fields.h"
 #include "engine/ragdoll/puppet.h"
@@ -196,6 +199,21 @@ TEST_F(MonsterAttacks, ASoundWaveGivesBackItsSoundOnEveryNewStrikeAndAtTheEnd) {
   wave.End();
   EXPECT_EQ(sources.KeptCount(), kept);
   EXPECT_FALSE(wave.IsEnabled());
+}
+
+TEST_F(MonsterAttacks, TheLauncherInARadioHeadNeverHurtsItsOwnerButAnotherGunDoes) {
+  const Ref<Character> radio = SpawnCharacter("RadioMan", {-3, 0, 0});
+  const Ref<MultiBarrelRocketWeapon> launcher = AttackOf<RadioKnifeThrowAttack>(*radio, 2).Weapon();
+  ASSERT_TRUE(launcher);
+  EXPECT_TRUE(launcher->Self().IsUnder(*HeadBone(*radio))) << "it sits in the head that the body wears";
+  const Ref<Weapon> pistol = scope->Get<world::IMainFactory>().Create<Weapon>("pistol", {3, 0.5f, 0});
+  CharacterPart& chest = *radio->Parts()[1];
+  for (const auto& [sender, hurts] : std::vector<std::pair<Ref<Object>, bool>>{{launcher, false}, {pistol, true}}) {
+    const float before = radio->Health().CurrentHealth();
+    world::DamageArgs blast(40, sender, chest.Self().Position(), world::HitType::Explosion, {}, {1, 0, 0});
+    radio->GetDamage(chest, blast);
+    EXPECT_EQ(radio->Health().CurrentHealth() < before, hurts) << sender->ClassName();
+  }
 }
 
 TEST_F(MonsterAttacks, AHopRisesByTheBlockedProbesUpToItsCap) {

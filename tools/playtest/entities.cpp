@@ -123,11 +123,12 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   }
 }
 
-// Whether a ground unit's head is out, its AI on, and its tongue busy with a gun.
+// Whether a ground unit's head is out, its AI on, its tongue busy with a gun, and whether it is stunned.
 void AddUnitFacts(cast::Gubba& unit, Json& facts) {
   facts["headShown"] = unit.Head().HeadIsShown();
   facts["ai"] = unit.IsAiEnabled();
   facts["eating"] = unit.IsTakingOver();
+  facts["stunned"] = unit.IsStunned();
 }
 
 Json Facts(IRepositoryEntity& entity, const std::string* label) {

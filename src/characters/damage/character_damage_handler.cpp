@@ -71,6 +71,11 @@ void CharacterDamageHandler::GetDamage(DamageArgs& args, CharacterPart& characte
   if (const Ref<CustomProp> prop = _character->PropHandler().Prop(); prop && sender) {
     if (sender == prop.Get() || sender == &prop->Self() || sender == prop->RangeWeapon.Get()) return;
   }
+  // Nor by a gun built into its own body, as a monster's head launcher is; a charge stuck on it still hurts.
+  if (const auto* mounted = dynamic_cast<const RangeWeapon*>(sender);
+      mounted && mounted->Self().IsUnder(_character->Self())) {
+    return;
+  }
   ICharDamageHandler* handler = GetHandler(args.HitType);
   const size_t before = _disconnectableParts.size();
   if (handler) handler->GetDamage(characterPart, args);

@@ -206,7 +206,7 @@ BehaviourTree MonsterCharacterController::CreateTree() {
       .Condition("Check Distance", [this] { return DistanceToTarget() > Range(); })
       .Selector("selector")
       .Do(
-          "Move To Target", [this] { return Moving(); }, [this] { Move(true); }, [this] { Move(false); })
+          "Move To Target", [this] { return Moving(); }, [this] { StartMoving(); }, [this] { StopMoving(); })
       .Sequence("sequence")
       .Wait(0.5f);
   frame::AsyncAction(builder, "Avoid NotDestroyable", *this, [this] { return Avoid(); })

@@ -144,6 +144,9 @@ class MonsterCharacterController : public CustomCharacterController, public worl
 
  private:
   engine::NodeStatus Moving();
+  // The walk's start and exit steps; a tick that ends anywhere runs the exit, so the walk never outlives its node.
+  void StartMoving() { Move(true); }
+  void StopMoving() { Move(false); }
   engine::Task<engine::NodeStatus> Avoid();
   // `stateHash` is the exited state's id.
   void OnAttackExit(uint32_t stateHash);
