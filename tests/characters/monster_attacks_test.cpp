@@ -201,6 +201,39 @@ TEST_F(MonsterAttacks, ASoundWaveGivesBackItsSoundOnEveryNewStrikeAndAtTheEnd) {
   EXPECT_FALSE(wave.IsEnabled());
 }
 
+TEST_F(MonsterAttacks, AFlashStunsEachCharacterOncePerPassAndNothingForADeadTarget) {
+  const Ref<Character> flasher = SpawnTemplate("test/flasher", R"({"extends": "characters/monsters/monster",
+      "components": {"CustomCharacterController": {"_attackSelectorTypeType": "GlimboSelector", "_monsterAttacksData": [
+        {"type": "GlimboFlashData", "Particle": "effects/monster_hit", "_damage": 10, "StunDuration": 0.2,
+         "StartOffset": 0.8, "CastSize": 0.9, "OffsetVector": [0, 0, 1], "HeadForward": [0, 0, 1],
+         "_layerMask": ["Ragdoll", "Character"]},
+        {"type": "DefaultMeleeAttackData"}]}}})",
+                                               {-1, 0, 0});
+  const Ref<Character> bob = SpawnCharacter("slim", {0, 0, 0}, -90);
+  MonsterCharacterController& brain = Brain(*flasher);
+  GlimboFlashAttack& flash = AttackOf<GlimboFlashAttack>(*flasher, 0);
+  ASSERT_TRUE(brain.TrySetCharacterTarget(*bob));
+  flash.ManualAttack(brain.Target());
+  EXPECT_TRUE(flash.InAttack());
+  EXPECT_EQ(flash.Landed(), 1) << "many colliders of one person, one stun in a pass";
+  EXPECT_TRUE(bob->Locomotion().IsStunned());
+  EXPECT_LT(bob->Health().CurrentHealth(), 100) << "a flash with damage also hurts";
+  RunFor(0.35f);
+  EXPECT_EQ(flash.Landed(), 2) << "and again in the next pass";
+  EXPECT_FALSE(flasher->Locomotion().IsStunned()) << "never its own screen's owner";
+  flash.End();
+  EXPECT_FALSE(flash.InAttack());
+  RunFor(1);
+  const int passes = flash.Landed();
+
+  bob->HealthRecord().Died({});
+  flash.ManualAttack(brain.Target());
+  EXPECT_TRUE(flash.InAttack()) << "on, but with nothing to look at";
+  RunFor(1);
+  EXPECT_EQ(flash.Landed(), passes);
+  flash.End();
+}
+
 TEST_F(MonsterAttacks, TheLauncherInARadioHeadNeverHurtsItsOwnerButAnotherGunDoes) {
   const Ref<Character> radio = SpawnCharacter("RadioMan", {-3, 0, 0});
   const Ref<MultiBarrelRocketWeapon> launcher = AttackOf<RadioKnifeThrowAttack>(*radio, 2).Weapon();

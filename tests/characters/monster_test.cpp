@@ -277,6 +277,38 @@ TEST_F(Monsters, TheRandomPolicyDrawsAgainAfterRefusalsAndNeverFromAnEmptyList) 
   EXPECT_EQ(TakeErrors(), std::vector<std::string>{"Cant get available attacks"});
 }
 
+TEST_F(Monsters, TheLoudspeakerPolicyStunsFirstWithTheWaveMeantForTheTargetAndFailsWhenItHasNone) {
+  const Ref<Character> radio = Spawn("RadioMan", {-3, 0, 0}, 90);
+  const Ref<Character> bob = Spawn("slim", {0, 0, 0});
+  const Ref<Gubba> unit =
+      scope->Get<world::IMainFactory>().Create<world::AbstractObject>("hopper", {3, 0.5f, 0}).As<Gubba>();
+  const Ref<world::AbstractObject> crate =
+      scope->Get<world::IMainFactory>().Create<world::AbstractObject>("crate", {5, 0.5f, 0});
+  RunFrames(2);
+  MonsterCharacterController& brain = Brain(*radio);
+  HollinManager policy(brain);
+  MonsterAttackBase* forPeople = brain.Attacks()[0].get();
+  MonsterAttackBase* forUnits = brain.Attacks()[1].get();
+  MonsterAttackBase* launcher = brain.Attacks()[2].get();
+  brain.TrySetCharacterTarget(*bob);
+  EXPECT_EQ(policy.Select(brain.Target()), forPeople);
+  bob->Locomotion().Stun(3, world::StunType::Default);
+  EXPECT_EQ(policy.Select(brain.Target()), launcher) << "the stunned get the head's charge";
+  brain.TrySetTargetObject(*unit);
+  EXPECT_EQ(policy.Select(brain.Target()), forUnits);
+  brain.TrySetTargetObject(*crate);
+  EXPECT_EQ(policy.Select(brain.Target()), launcher) << "what cannot be stunned gets the charge";
+
+  // A loudspeaker head that lacks a wave for people has nothing for an unstunned one, and its attack step fails.
+  const Ref<Character> mute = SpawnMonster({-6, 0, 0}, {{true, "MidRange"}}, "Hollin");
+  const Ref<Character> eve = Spawn("slim", {-8, 0, 0}, 90);
+  MonsterCharacterController& muted = Brain(*mute);
+  ASSERT_TRUE(muted.TrySetCharacterTarget(*eve));
+  EXPECT_EQ(muted.Attack(), NodeStatus::Failure);
+  EXPECT_EQ(muted.CurrentAttack(), nullptr);
+  EXPECT_EQ(AttackAt(*mute, 0).Starts, 0);
+}
+
 TEST_F(Monsters, TheUnitPolicyKeepsTheFirstForUnitsAndDrawsTheOthersForEveryoneElse) {
   const Ref<Character> monster =
       SpawnMonster({0, 0, 0}, {{false, "CloseRange"}, {true, "CloseRange"}, {true, "MidRange"}}, "WithZorbinPriority");
