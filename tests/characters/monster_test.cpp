@@ -144,7 +144,16 @@ TEST_F(Monsters, UnitsAreHuntedOnlyWithTheirBitAndOnlyWhileSwitchedOn) {
   EXPECT_TRUE(target.IsGubba);
   EXPECT_FALSE(target.IsCharacter || target.IsObject || target.CanBeSkipped);
   EXPECT_EQ(target.Health(), &unit->Health()) << "a unit lives by its head";
+  EXPECT_FALSE(target.IsTitan);
   unit->TreeState(false);
+
+  const Ref<Gubba> jet =
+      scope->Get<world::IMainFactory>().Create<world::AbstractObject>("ZORBIN_MORVO", {6, 2, 0}).As<Gubba>();
+  RunFrames(2);
+  ASSERT_TRUE(Brain(*hunter).TrySetTargetObject(*jet));
+  EXPECT_TRUE(Brain(*hunter).Target().IsGubba && Brain(*hunter).Target().IsTitan)
+      << "a jet-flying unit counts as large";
+  EXPECT_FLOAT_EQ(Brain(*hunter).Range(), 1.3f * MonsterCharacterController::kTitanRangeFactor);
 }
 
 TEST_F(Monsters, APropThatFiveStartsLeaveWholeIsSetAsideForFiveSeconds) {

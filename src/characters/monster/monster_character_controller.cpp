@@ -20,6 +20,7 @@
 #include "frame/prefs/hashes.h"
 #include "frame/utils/scene_queries.h"
 #include "units/ground/gubba.h"
+#include "units/ground/morvo_gubba.h"
 #include "units/ground/zorbin_head.h"
 #include "world/damage/health.h"
 #include "world/objects/abstract_object.h"
@@ -282,6 +283,8 @@ bool MonsterCharacterController::TrySetTargetObject(world::AbstractObject& objec
   if (Gubba* unit = dynamic_cast<Gubba*>(&object)) {
     _bTreeTarget = BTreeTarget(&unit->Self(), &unit->Self(), &unit->Head().Health(), &unit->Head(), unit);
     _bTreeTarget.IsGubba = true;
+    // A jet-flying unit counts as large: more reach, and no close attacks of the titans' policy.
+    _bTreeTarget.IsTitan = dynamic_cast<MorvoGubba*>(unit) != nullptr;
   } else {
     _bTreeTarget = BTreeTarget(&object.Self(), &object.Self(), &object.Health(), &object, &object);
     _bTreeTarget.IsObject = true;
