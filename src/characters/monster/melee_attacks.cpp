@@ -73,7 +73,7 @@ void DefaultMonsterAttack::PlayEffects(const MeleeEventObject& args) {
   _particleSystem = particle;
   particle->Self().SetPosition(args.Transform->Position());
   particle->Play();
-  _character->Run(FollowBone(particle, args.Transform));
+  Run(FollowBone(particle, args.Transform));
 }
 
 // The hit effect rides on the striking bone until the attack ends or the target is gone; each strike's effect goes
@@ -162,7 +162,7 @@ void ChainsawMeleeAttack::End() {
 
 void ChainsawMeleeAttack::Damage(const MeleeEventObject& args, IDamagable& damagable, Ref<Collider>) {
   const Vec3 at = args.Transform ? args.Transform->Position() : _character->CharacterTarget().Position();
-  _character->Run(Cut(Ref<Object>(dynamic_cast<Object*>(&damagable)), at));
+  Run(Cut(Ref<Object>(dynamic_cast<Object*>(&damagable)), at));
 }
 
 Task<> ChainsawMeleeAttack::Cut(Ref<Object> target, Vec3 at) {

@@ -110,6 +110,8 @@ void MonsterCharacterController::StartStep() {
 void MonsterCharacterController::DestroyStep() {
   _subscriptions.EndActivities();
   _currentAttack = nullptr;
+  // The attacks' loops end here, with the body they act on, before anything they borrowed is torn down.
+  for (const auto& attack : _attacks) attack->EndActivities();
 }
 
 std::unique_ptr<IAttackManager> MonsterCharacterController::MakeAttackManager() {

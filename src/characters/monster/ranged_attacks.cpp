@@ -70,7 +70,7 @@ RadioKnifeThrowAttack::RadioKnifeThrowAttack(const RadioKnifeThrowData& data, Ch
       _character(&character) {
   const Ref<SceneObject> mount = ChildByOffset(*HeadBone(character), data.ChildOffset);
   _weapon = data.Weapon.Instantiate<MultiBarrelRocketWeapon>({.Parent = mount});
-  Bus().Subscribe<world::OnCharacterDiedMessage>(character, [this](const world::OnCharacterDiedMessage& message) {
+  Bus().Subscribe<world::OnCharacterDiedMessage>(*this, [this](const world::OnCharacterDiedMessage& message) {
     if (!_weapon || !(message.Args.Sender == _weapon)) return;
     if (const Ref<frame::IAudioService> audio = _character->AudioService()) {
       audio->PlayOneShot(_attackData.OnAttack, _weapon->Self().Position(), 1);
@@ -122,7 +122,7 @@ void StunSoundWaveAttack::OnAnimEvent(const MeleeEventObject&) {
   // A second strike of the clip takes over the sound: the first one's source goes back first.
   ReleaseSound();
   _tempSource = PlayHeld(*_character, Data().OnAttack, _soundWaveFx->Self().Position());
-  if (!_aiming.IsRunning()) _aiming = _character->Run(Aim());
+  if (!_aiming.IsRunning()) _aiming = Run(Aim());
 }
 
 Task<> StunSoundWaveAttack::Aim() {
@@ -201,8 +201,8 @@ void GlimboFlashAttack::OnAnimEvent(const MeleeEventObject&) {
   if (!_bTreeTarget.IsActive()) return;
   ReleaseSound();
   _tempSource = PlayHeld(*_character, Data().OnAttack, _flash ? _flash->Self().Position() : _tv->Position());
-  if (!_looking.IsRunning()) _looking = _character->Run(Look());
-  if (!_stunning.IsRunning()) _stunning = _character->Run(StunPasses());
+  if (!_looking.IsRunning()) _looking = Run(Look());
+  if (!_stunning.IsRunning()) _stunning = Run(StunPasses());
 }
 
 Task<> GlimboFlashAttack::Look() {
