@@ -8,7 +8,7 @@ namespace cast {
 
 class MonsterCharacterController;
 
-class MonsterAiAction final : public world::SelectableAction, public world::ICharacterAction {
+class MonsterAction final : public world::SelectableAction, public world::ICharacterAction {
  public:
   void Describe(engine::Fields& fields) override;
   // Starts from the state the monster is in, which a script may have changed.

@@ -1,4 +1,4 @@
-#include "characters/monster/monster_ai_action.h"
+#include "characters/monster/monster_action.h"
 
 #include "characters/monster/monster_character_controller.h"
 #include "engine/content/fields.h"
@@ -7,19 +7,19 @@ namespace cast {
 
 using namespace engine;
 
-REGISTER_TYPE(MonsterAiAction);
+REGISTER_TYPE(MonsterAction);
 
-void MonsterAiAction::Describe(Fields& fields) {
+void MonsterAction::Describe(Fields& fields) {
   SelectableAction::Describe(fields);
   REQUIRED_FIELD(Controller);
 }
 
-void MonsterAiAction::Enable() {
+void MonsterAction::Enable() {
   SelectableAction::Enable();
   if (Controller) SetActive(Controller->TreeEnabled);
 }
 
-void MonsterAiAction::Do() {
+void MonsterAction::Do() {
   Toggle();
   if (Controller) Controller->TreeState(IsActive().Value());
 }
