@@ -23,7 +23,13 @@ constexpr float kClampSpeed = 4;
 constexpr float kPushOut = 0.6f;
 constexpr float kPushUp = 0.3f;
 
-float SlowFactor() { return std::clamp(1 - Time().Scale(), 0.1f, 1.0f); }
+float SlowFactor(float scale) { return std::clamp(1 - scale, 0.1f, 1.0f); }
+float SlowFactor() { return SlowFactor(Time().Scale()); }
+
+// The game runs from a standstill to twice its speed, and the step's length follows the speed: the pull moves a
+// body farthest in one step at half speed, where the slow factor times the speed peaks at a quarter.
+constexpr float kWorstSpeed = 0.5f;
+constexpr float kMostStepGain = 1;
 
 }  // namespace
 
@@ -31,6 +37,11 @@ Vec3 WorldPoint(const DragArgs& args, float distance) {
   if (!args.Camera) return {};
   const Ray ray = args.Camera->ScreenRay(args.InputPos);
   return args.Camera->Self().Position() + ray.Direction * distance;
+}
+
+bool PhysicPull::Follows(float forceAmount, float k) {
+  const float step = Clock::kDefaultPhysicsStep * kWorstSpeed;
+  return forceAmount * k * SlowFactor(kWorstSpeed) * step <= kMostStepGain;
 }
 
 void PhysicPull::Begin(const DragArgs& args, Vec3 objectPosition) {
@@ -67,6 +78,7 @@ void PhysicDrag::Describe(Fields& fields) {
   FIELD(_forceAmount);
   FIELD(_collider);
   fields.Check(_forceAmount > 0, "a drag needs a force");
+  fields.Check(PhysicPull::Follows(_forceAmount, kPull), "the drag's force is more than the physics step can follow");
 }
 
 void PhysicDrag::CreateStep() {
@@ -111,6 +123,7 @@ void MultiTouchDrag::Describe(Fields& fields) {
   FIELD(_collider);
   FIELD(_clamp);
   fields.Check(_forceAmount > 0, "a drag needs a force");
+  fields.Check(PhysicPull::Follows(_forceAmount, kPull), "the drag's force is more than the physics step can follow");
 }
 
 void MultiTouchDrag::CreateStep() {
@@ -134,7 +147,9 @@ void MultiTouchDrag::PhysicsStep() {
     return;
   }
   if (!_clamp || !_root) return;
-  if (_collider) _collider->SetEnabled(true);
+  // A weapon carried out of the inventory keeps its colliders off until it is dropped: one drawn from a cell below
+  // the floor's line would otherwise be caught under the floor.
+  if (_collider && !_collidersOff) _collider->SetEnabled(true);
   ClampToPlane(*_root);
 }
 
@@ -201,12 +216,14 @@ void MultiTouchDrag::OnPointerUp(const DragArgs& args) {
 }
 
 void MultiTouchDrag::DisableColliders() {
+  _collidersOff = true;
   for (const Ref<Collider>& collider : _objectCollider) {
     if (collider) collider->SetEnabled(false);
   }
 }
 
 void MultiTouchDrag::EnableColliders() {
+  _collidersOff = false;
   Drop();
   for (const Ref<Collider>& collider : _objectCollider) {
     if (collider) collider->SetEnabled(true);

@@ -27,6 +27,10 @@ struct PhysicPull {
   // Sets the body's velocity in x and y towards the finger, and 0 in z; slower in slow motion.
   void Pull(const DragArgs& args, engine::Rigidbody& body, float forceAmount, float k) const;
 
+  // Whether the pull settles on the finger at every game speed. It is renewed each physics step: a gain that carries
+  // the body past the finger in one step swings it about the finger and flings it when the finger lets go.
+  static bool Follows(float forceAmount, float k);
+
   float SelectionDistance = 0;
   engine::Vec3 OriginalScreenTargetPosition{};
   engine::Vec3 OriginalRigidbodyPos{};
@@ -66,7 +70,7 @@ class PhysicDrag final : public AbstractDraggable, public IHoldDraggable, public
 
  private:
   engine::Ref<engine::Rigidbody> _rigidbody;
-  float _forceAmount = 1500;
+  float _forceAmount = 800;
   engine::Ref<engine::Collider> _collider;
   PhysicPull _pull;
   bool _dragIsActive = false;
@@ -125,6 +129,7 @@ class MultiTouchDrag final : public AbstractDraggable,
   PhysicPull _pull;
   bool _clamp = true;
   bool _held = false;
+  bool _collidersOff = false;
   bool _firstDrag = true;
   engine::LayerMask _overlapMask = engine::LayerMask::All();
 };

@@ -38,6 +38,7 @@ void RotateMultiDrag::Describe(Fields& fields) {
   FIELD(_isWeapon);
   FIELD(_blockRotation);
   fields.Check(_forceAmount > 0, "a drag needs a force");
+  fields.Check(PhysicPull::Follows(_forceAmount, kPull), "the drag's force is more than the physics step can follow");
 }
 
 void RotateMultiDrag::SetUp() {
