@@ -29,6 +29,10 @@ add_test(NAME binary.flags COMMAND ${PROJECT_SOURCE_DIR}/tests/binary/flags $<TA
 add_test(NAME journey.same_run_twice COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/same_run_twice $<TARGET_FILE:playtest>)
 set_tests_properties(journey.same_run_twice PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})
 
+# Every item of the inventory placed by finger, each of its actions pressed, deleted in mid-action, saved and loaded.
+add_test(NAME journey.every_item COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/every_item $<TARGET_FILE:playtest>)
+set_tests_properties(journey.every_item PROPERTIES LABELS journey TIMEOUT 900 ENVIRONMENT ${leak_rules})
+
 add_test(NAME journey.pictures COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/pictures $<TARGET_FILE:playtest>)
 set_tests_properties(journey.pictures PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})
 

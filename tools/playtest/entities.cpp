@@ -30,6 +30,7 @@
 #include "world/objects/abstract_object.h"
 #include "world/objects/ai_switch.h"
 #include "world/repository/factory.h"
+#include "world/repository/sandbox_repository.h"
 
 namespace playtest {
 namespace {
@@ -146,6 +147,9 @@ Json Facts(IRepositoryEntity& entity, const std::string* label) {
                 {"speed", rigidbody ? Rounded(glm::length(rigidbody->Velocity())) : 0.0}};
   AddHealth(entity, facts);
   facts["actions"] = ActionsOf(entity);
+  // Whether a save made now would keep it.
+  const auto* saveable = dynamic_cast<world::ISaveableEntity*>(&entity);
+  facts["canSave"] = saveable && saveable->CanSave();
   if (auto* character = dynamic_cast<cast::Character*>(&entity)) AddCharacterFacts(*character, facts);
   if (auto* ai = dynamic_cast<world::IAiSwitch*>(&entity)) facts["ai"] = ai->IsAiEnabled();
   if (auto* unit = dynamic_cast<cast::Gubba*>(&entity)) AddUnitFacts(*unit, facts);
