@@ -7,6 +7,7 @@
 #include <set>
 
 #include "characters/character.h"
+#include "characters/parts/character_part.h"
 #include "combat/weapon.h"
 #include "engine/container/scope_root.h"
 #include "engine/render/camera.h"
@@ -160,36 +161,45 @@ void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& a
   engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
   if (!camera) throw Failure{"a camera to find the entity with", "none"};
   const sandbox::SelectController& menu = *scope.Find<sandbox::SelectController>();
-  const auto shown = [&] {
-    return std::any_of(menu.ButtonPresenters().begin(), menu.ButtonPresenters().end(),
-                       [](const auto& presenter) { return presenter->IsActive(); });
+  const auto button = [&]() -> const sandbox::SelectButtonPresenter* {
+    for (const auto& presenter : menu.ButtonPresenters())
+      if (presenter->IsActive() && presenter->Action() && presenter->Action()->ToString() == action)
+        return presenter.get();
+    return nullptr;
   };
-  // A menu that is open already would close at the first double tap; one more opens it again.
-  // Each tap goes where the entity is then, as a finger follows a walking body.
-  const auto tapOn = [&] {
-    if (!selectable || !selectable->Transform())
-      throw Failure{fmt::format("the entity there to press {}", action), "it was destroyed on the way"};
-    const std::optional<Vec2> at = camera->WorldToScreen(selectable->Transform()->Position());
-    if (!at) throw Failure{fmt::format("the entity in view to press {}", action), "it is behind the camera"};
-    Tap(player, *at);
-  };
-  // A menu that is open already would close at the first double tap; one more opens it again.
-  for (int attempt = 0; attempt < 2 && (attempt == 0 || !shown()); ++attempt) {
-    // Past the double-tap window, or the retry's first tap would pair with the last one and close the menu again.
-    if (attempt > 0) player.Run(kUnpairedSeconds);
-    tapOn();
-    player.Run(kDoubleTapGap);
-    tapOn();
-    player.Run(0.1);
+  // Where a finger takes the entity: its own point, and for a person each body part in turn, since the menu goes
+  // to a thing in the hand wherever a tap comes near it.
+  std::vector<Ref<engine::SceneObject>> points{selectable->Transform()};
+  if (auto* character = dynamic_cast<cast::Character*>(&entity)) {
+    for (const Ref<cast::CharacterPart>& part : character->Parts())
+      if (part) points.push_back(&part->Self());
+  }
+  for (const Ref<engine::SceneObject>& point : points) {
+    // Each tap goes where the point is then, as a finger follows a walking body.
+    const auto tapOn = [&] {
+      if (!point) throw Failure{fmt::format("the entity there to press {}", action), "it was destroyed on the way"};
+      const std::optional<Vec2> at = camera->WorldToScreen(point->Position());
+      if (!at) throw Failure{fmt::format("the entity in view to press {}", action), "it is behind the camera"};
+      Tap(player, *at);
+    };
+    // A menu that is open already would close at the first double tap; one more opens this one.
+    for (int attempt = 0; attempt < 2 && (attempt == 0 || !button()); ++attempt) {
+      // Past the double-tap window, or the retry's first tap would pair with the last one and close the menu again.
+      if (attempt > 0) player.Run(kUnpairedSeconds);
+      tapOn();
+      player.Run(kDoubleTapGap);
+      tapOn();
+      player.Run(0.1);
+    }
+    if (const sandbox::SelectButtonPresenter* found = button()) {
+      Tap(player, CentreOf(found->Widget()->Self()));
+      return;
+    }
+    player.Run(kUnpairedSeconds);
   }
   std::vector<std::string> names;
-  for (const auto& presenter : menu.ButtonPresenters()) {
-    if (!presenter->IsActive() || !presenter->Action()) continue;
-    names.push_back(presenter->Action()->ToString());
-    if (names.back() != action) continue;
-    Tap(player, CentreOf(presenter->Widget()->Self()));
-    return;
-  }
+  for (const auto& presenter : menu.ButtonPresenters())
+    if (presenter->IsActive() && presenter->Action()) names.push_back(presenter->Action()->ToString());
   throw Failure{fmt::format("a menu button for {}", action), fmt::format("[{}]", fmt::join(names, ", "))};
 }
 

@@ -11,6 +11,7 @@
 #include "engine/reactive/message_bus.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "world/drag/drag_behaviours.h"
 
 namespace cast {
 
@@ -34,7 +35,7 @@ void CharacterDrag::OnBeginDrag(const world::DragArgs& args) {
   _pointerId = args.PointerId;
   _beginDragPoint = args.InputPos;
   const Vec3 touched = args.RaycastHit.Collider ? args.RaycastHit.Point : _transform->Position();
-  _selectionDistance = args.Camera ? Distance(args.Camera->Self().Position(), touched) : 0;
+  _depth = touched.z;
 }
 
 void CharacterDrag::OnDrag(const world::DragArgs& args) {
@@ -93,12 +94,17 @@ void CharacterDrag::Decide(const world::DragArgs& args) {
 
 std::optional<Vec3> CharacterDrag::FingerPoint(const world::DragArgs& args) const {
   if (!args.Camera) return std::nullopt;
-  return args.Camera->ScreenRay(args.InputPos).At(_selectionDistance);
+  return world::FingerAtDepth(args, _depth);
 }
 
 void CharacterDrag::Pull(const world::DragArgs& args) {
   const std::optional<Vec3> target = FingerPoint(args);
   if (!target) return;
+  // While the game stands still no step moves the body, and the pull's velocity would fling it once it goes on.
+  if (Time().Scale() == 0) {
+    _rigidbody->SetVelocity({});
+    return;
+  }
   const Vec3 at = _rigidbody->Self().Position();
   for (const Ref<CharacterPart>& part : _character->Parts()) {
     Rigidbody& body = *part->Body();

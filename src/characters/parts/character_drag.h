@@ -53,7 +53,8 @@ class CharacterDrag {
   engine::Ref<Character> _character;
   engine::Ref<engine::Rigidbody> _rigidbody;
   engine::Ref<engine::SceneObject> _transform;
-  float _selectionDistance = 0;
+  // The z of the point the finger took.
+  float _depth = 0;
   engine::Ref<RangeWeapon> _rangeWeapon;
   bool _dragIsActive = false;
   int _pointerId = 0;

@@ -39,22 +39,36 @@ Vec3 WorldPoint(const DragArgs& args, float distance) {
   return args.Camera->Self().Position() + ray.Direction * distance;
 }
 
+Vec3 FingerAtDepth(const DragArgs& args, float depth) {
+  if (!args.Camera) return {};
+  const Ray ray = args.Camera->ScreenRay(args.InputPos);
+  // A ray along the plane never meets it; the side camera never looks so.
+  if (std::abs(ray.Direction.z) < kEpsilon) return WithZ(ray.Origin, depth);
+  return ray.At(std::max((depth - ray.Origin.z) / ray.Direction.z, 0.0f));
+}
+
 bool PhysicPull::Follows(float forceAmount, float k) {
   const float step = Clock::kDefaultPhysicsStep * kWorstSpeed;
   return forceAmount * k * SlowFactor(kWorstSpeed) * step <= kMostStepGain;
 }
 
 void PhysicPull::Begin(const DragArgs& args, Vec3 objectPosition) {
-  const Vec3 eye = args.Camera ? args.Camera->Self().Position() : Vec3();
   const Vec3 touched = args.RaycastHit.Collider ? args.RaycastHit.Point : objectPosition;
-  SelectionDistance = glm::length(touched - eye);
-  OriginalScreenTargetPosition = WorldPoint(args, SelectionDistance);
+  Depth = touched.z;
+  OriginalScreenTargetPosition = FingerAtDepth(args, Depth);
   OriginalRigidbodyPos = objectPosition;
 }
 
 void PhysicPull::Pull(const DragArgs& args, Rigidbody& body, float forceAmount, float k) const {
-  const Vec3 finger = WorldPoint(args, SelectionDistance);
+  const Vec3 finger = FingerAtDepth(args, Depth);
   const Vec3 offset = finger + OriginalRigidbodyPos - body.Self().Position() - OriginalScreenTargetPosition;
+  // While the game stands still no step moves the body, so the finger carries it; a pull's velocity left on it
+  // would fling it once the game goes on.
+  if (Time().Scale() == 0) {
+    body.Self().SetPosition(body.Self().Position() + Vec3(offset.x, offset.y, 0));
+    body.SetVelocity({});
+    return;
+  }
   const Vec3 velocity = offset * forceAmount * SlowFactor() * k;
   body.SetVelocity({velocity.x, velocity.y, 0});
 }

@@ -20,6 +20,9 @@ namespace world {
 
 // The finger's point at `distance` from the camera.
 engine::Vec3 WorldPoint(const DragArgs& args, float distance);
+// The finger's point on the plane parallel to the play plane at `depth` (a z): a thing taken at that depth stays
+// under the finger wherever the finger goes, also from a cell at the screen's edge to its middle.
+engine::Vec3 FingerAtDepth(const DragArgs& args, float depth);
 
 // The pull shared by the physical drags: the body keeps the offset it had from the finger at the begin.
 struct PhysicPull {
@@ -31,7 +34,8 @@ struct PhysicPull {
   // the body past the finger in one step swings it about the finger and flings it when the finger lets go.
   static bool Follows(float forceAmount, float k);
 
-  float SelectionDistance = 0;
+  // The z of the point the finger took.
+  float Depth = 0;
   engine::Vec3 OriginalScreenTargetPosition{};
   engine::Vec3 OriginalRigidbodyPos{};
 };
