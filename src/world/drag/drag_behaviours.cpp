@@ -123,11 +123,23 @@ void PhysicDrag::OnEndDrag(const DragArgs& args) {
 }
 
 void PhysicDrag::DisableColliders() {
-  if (_collider) _collider->SetEnabled(false);
+  if (_collider) {
+    _collider->SetEnabled(false);
+    return;
+  }
+  if (!_rigidbody) return;
+  // Only the body's own: a hinged part keeps its own, and what it is told to ignore.
+  for (const Ref<Collider>& collider : _rigidbody->Self().GetAllInChildren<Collider>()) {
+    if (!collider || !collider->IsEnabled() || collider->Self().GetInParents<Rigidbody>() != _rigidbody) continue;
+    collider->SetEnabled(false);
+    _switchedOff.push_back(collider);
+  }
 }
 
 void PhysicDrag::EnableColliders() {
   if (_collider) _collider->SetEnabled(true);
+  for (const Ref<Collider>& collider : std::exchange(_switchedOff, {}))
+    if (collider) collider->SetEnabled(true);
 }
 
 void MultiTouchDrag::Describe(Fields& fields) {

@@ -66,6 +66,8 @@ class PhysicDrag final : public AbstractDraggable, public IHoldDraggable, public
   // Only the finger that began pulls.
   void OnDrag(const DragArgs& args) override;
   void OnEndDrag(const DragArgs& args) override;
+  // `_collider`, or without one every collider of the body itself, so that a thing carried out of a cell below the
+  // floor's line on screen comes up through the floor.
   void DisableColliders() override;
   void EnableColliders() override;
 
@@ -76,6 +78,8 @@ class PhysicDrag final : public AbstractDraggable, public IHoldDraggable, public
   engine::Ref<engine::Rigidbody> _rigidbody;
   float _forceAmount = 800;
   engine::Ref<engine::Collider> _collider;
+  // Without a `_collider`, those of the body that DisableColliders switched off, to switch on again.
+  std::vector<engine::Ref<engine::Collider>> _switchedOff;
   PhysicPull _pull;
   bool _dragIsActive = false;
   int _pointerId = 0;
