@@ -9,6 +9,8 @@
 #include "characters/character.h"
 #include "characters/damage/character_damage_handler.h"
 #include "characters/damage/melee_damage_handler.h"
+#include "characters/glimba/flying_glimba_head.h"
+#include "characters/glimba/glimba_character.h"
 #include "characters/locomotion/custom_character_controller.h"
 #include "characters/monster/monster_attack.h"
 #include "characters/monster/monster_character_controller.h"
@@ -121,6 +123,11 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
       landed[kind] = landed.value(kind, 0) + attack->Landed();
     }
     facts["landed"] = landed;
+  }
+  // A screen head's flight: whether it is off the body, and its own health.
+  if (auto* glimba = dynamic_cast<cast::GlimbaCharacter*>(&character)) {
+    facts["headFlying"] = glimba->DisconnectedHead();
+    facts["headHealth"] = glimba->Head().Health().CurrentHealth();
   }
 }
 
