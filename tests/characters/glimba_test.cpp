@@ -44,7 +44,7 @@ class GlimbaHead : public sandbox::SandboxScopeTest {
     target.IsCharacter = true;
     return target;
   }
-  FlyingGlimbaHead& Head() const { return glimba->Head(); }
+  FlyingGlimbaHead& Head() const { return glimba->FlyingHead(); }
   // Runs frames until `done` holds, at most `seconds` of them.
   bool RunUntil(float seconds, const std::function<bool()>& done) {
     for (int frame = 0; frame < static_cast<int>(seconds * 30); ++frame) {

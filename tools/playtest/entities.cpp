@@ -127,7 +127,7 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   // A screen head's flight: whether it is off the body, and its own health.
   if (auto* glimba = dynamic_cast<cast::GlimbaCharacter*>(&character)) {
     facts["headFlying"] = glimba->DisconnectedHead();
-    facts["headHealth"] = glimba->Head().Health().CurrentHealth();
+    facts["headHealth"] = glimba->FlyingHead().Health().CurrentHealth();
   }
 }
 

@@ -31,7 +31,7 @@ class GlimbaCharacter final : public Character {
   engine::Vec3 HeadPosition() const;
   bool DisconnectedHead() const;
   engine::SceneObject& Pelvis() const { return *_pelvis; }
-  FlyingGlimbaHead& Head() const { return *_womanHead; }
+  FlyingGlimbaHead& FlyingHead() const { return *_womanHead; }
 
   void SetPuppetState(RagdollState state) override;
   void SetPuppetWeight(float pin, float muscle, bool smooth, float lerpDuration) override;
