@@ -108,10 +108,13 @@ TEST_F(GlimbaHead, AFlightCutsTheHeadLooseFlashesTheTargetAndJoinsTheNeckAgain) 
 TEST_F(GlimbaHead, TheWayHomeHoldsWhateverBecomesOfTheTarget) {
   struct Case {
     const char* name;
-    // Seconds into the flight at which the mannequin dies.
+    // Seconds into the flight at which the mannequin dies; below zero, once the head has turned back.
     float deathAfter;
+    // How far the body is carried once the head has turned back.
+    float bodyMoves = 0;
   };
-  for (const Case& test : {Case{"dies on the approach", 0.1f}, Case{"dies once the head turned back", -1}}) {
+  for (const Case& test : {Case{"dies on the approach", 0.1f}, Case{"dies once the head turned back", -1},
+                           Case{"the body is carried off as the head comes back", -1, -1.8f}}) {
     SCOPED_TRACE(test.name);
     if (!bob) bob = Spawn("slim", {3, 0, 0}, -90);
     RunFrames(5);
@@ -126,6 +129,11 @@ TEST_F(GlimbaHead, TheWayHomeHoldsWhateverBecomesOfTheTarget) {
       EXPECT_TRUE(Head().OnlyMove());
     } else {
       ASSERT_TRUE(RunUntil(8, [&] { return Head().OnlyMove(); }));
+      if (test.bodyMoves != 0) {
+        RunFor(0.6f);
+        const Vec3 at = glimba->Body().Position();
+        glimba->RagdollRig().Teleport(at + Vec3(test.bodyMoves, 0, 0), glimba->Body().Rotation());
+      }
       // The old target's death, long after, must not take the way home away.
       bob->HealthRecord().Died({});
       RunFrames(1);

@@ -197,7 +197,8 @@ BehaviourTreeBuilder& FlyingGlimbaHead::MoveToTreeTarget(BehaviourTreeBuilder& b
       .Sequence("sequence")
       .ReturnSuccess("return success")
       .Sequence("Create Path Sequence")
-      .Condition("Check Distance", [this] { return DistanceToTarget() > _range; })
+      // A returning head that stopped short of a body that moved on sets off again, until it is home.
+      .Condition("Check Distance", [this] { return DistanceToTarget() > (_onlyMove ? kHomeDistance : _range); })
       .Do("CreatePath",
           [this] {
             if (!PathIsValid()) _onlyMove ? PathHome() : PathOut();
