@@ -183,5 +183,10 @@ TEST_F(GlimbaHead, TheBodysDeathKillsTheHeadOnce) {
   EXPECT_EQ(headDeaths, 1) << "the death that comes back from the head ends at once";
 }
 
+TEST_F(GlimbaHead, AHeadSetTooFarFromThePelvisToComeHomeIsRefused) {
+  EXPECT_ANY_THROW(Make(R"({"extends": "characters/monsters/glimba",
+                            "components": {"Character": {"_headOffset": [0, 1.2, 0]}}})"));
+}
+
 }  // namespace
 }  // namespace cast
