@@ -19,6 +19,7 @@
 #include "sandbox/inventory/inventory_controller.h"
 #include "sandbox/inventory/widgets.h"
 #include "sandbox/selection/select_controller.h"
+#include "sandbox/selection/selection_service.h"
 #include "script.h"
 #include "world/objects/abstract_object.h"
 #include "world/repository/sandbox_repository.h"
@@ -167,6 +168,16 @@ void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& a
         return presenter.get();
     return nullptr;
   };
+  // Its menu may be open already, with the button shown: a finger presses it, as a double tap there could land on
+  // another of its buttons.
+  const Ref<sandbox::SelectionService> selection = scope.Find<sandbox::SelectionService>();
+  const Ref<world::ISelectable> open = selection ? selection->Selected() : nullptr;
+  if (open && (open == selectable || open->Transform() == selectable->Transform())) {
+    if (const sandbox::SelectButtonPresenter* found = button()) {
+      Tap(player, CentreOf(found->Widget()->Self()));
+      return;
+    }
+  }
   // Where a finger takes the entity: its own point, and for a person each body part in turn, since the menu goes
   // to a thing in the hand wherever a tap comes near it.
   std::vector<Ref<engine::SceneObject>> points{selectable->Transform()};
@@ -175,9 +186,13 @@ void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& a
       if (part) points.push_back(&part->Self());
   }
   for (const Ref<engine::SceneObject>& point : points) {
+    // A part that came off, such as a head that flew away, is passed over.
+    if (!point) continue;
     // Each tap goes where the point is then, as a finger follows a walking body.
     const auto tapOn = [&] {
-      if (!point) throw Failure{fmt::format("the entity there to press {}", action), "it was destroyed on the way"};
+      if (!selectable || !selectable->Transform())
+        throw Failure{fmt::format("the entity there to press {}", action), "it was destroyed on the way"};
+      if (!point) return;
       const std::optional<Vec2> at = camera->WorldToScreen(point->Position());
       if (!at) throw Failure{fmt::format("the entity in view to press {}", action), "it is behind the camera"};
       Tap(player, *at);
