@@ -19,6 +19,13 @@ foreach(journey ${journeys})
   set_tests_properties(journey.${name} PROPERTIES LABELS journey TIMEOUT 300 ENVIRONMENT ${leak_rules})
 endforeach()
 
+# The sanitizer build skips the journeys for time, but keeps a short run of random play.
+if(CMAKE_CXX_FLAGS_RELEASE MATCHES "sanitize=address")
+  add_test(NAME monkey.sanitized COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/run $<TARGET_FILE:playtest>
+    ${PROJECT_SOURCE_DIR}/tests/journeys/monkey.play)
+  set_tests_properties(monkey.sanitized PROPERTIES TIMEOUT 600 ENVIRONMENT ${leak_rules})
+endif()
+
 # The real game in a real window on a virtual display, played with a real mouse.
 add_test(NAME window.opens_clicks_and_closes COMMAND ${PROJECT_SOURCE_DIR}/tests/window/opens_clicks_and_closes
   $<TARGET_FILE:tumbleyard>)

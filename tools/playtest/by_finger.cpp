@@ -109,6 +109,16 @@ void ScrollToCell(Player& player, engine::ScrollView& page, const engine::SceneO
 
 }  // namespace
 
+Vec2 ScreenPoint(Player& player, engine::Vec3 at) {
+  engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
+  if (!camera) throw Failure{fmt::format("a camera to find world:{},{} with", at.x, at.y), "none"};
+  engine::Window& window = player.App().Window();
+  camera->SetViewportSize({static_cast<float>(window.Width()), static_cast<float>(window.Height())});
+  const std::optional<Vec2> screen = camera->WorldToScreen(at);
+  if (!screen) throw Failure{fmt::format("world:{},{},{} before the camera", at.x, at.y, at.z), "it is behind it"};
+  return *screen;
+}
+
 Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2 at) {
   engine::Scope& scope = SandboxScope();
   sandbox::InventoryController& inventory = *scope.Find<sandbox::InventoryController>();

@@ -16,6 +16,9 @@ namespace playtest {
 
 class Player;
 
+// The window pixel of a point in the world, through the main camera as the window shows it. Throws Failure when
+// there is no camera or the point is behind it.
+engine::Vec2 ScreenPoint(Player& player, engine::Vec3 at);
 // Opens the item's tab, scrolls its page to the cell, swipes the cell out to `at` (window pixels), holds and lets
 // go. Gives what joined the sandbox; throws Failure when the sandbox has no such cell or nothing came of it.
 engine::Ref<world::IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, engine::Vec2 at);

@@ -23,6 +23,7 @@
 #include "engine/ui/ui.h"
 #include "entities.h"
 #include "frame/services/scene_loader.h"
+#include "monkey.h"
 #include "player.h"
 #include "state.h"
 
@@ -69,17 +70,6 @@ int Finger(const Line& line, size_t index) {
 // Where a POINT lies on the screen, found when the line runs.
 using PointOf = std::function<Vec2(Player&)>;
 
-// The screen point of a point in the world, through the main camera as the window shows it.
-Vec2 WorldPoint(Player& player, engine::Vec3 at) {
-  engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
-  if (!camera) throw Failure{fmt::format("a camera to find world:{},{} with", at.x, at.y), "none"};
-  engine::Window& window = player.App().Window();
-  camera->SetViewportSize({static_cast<float>(window.Width()), static_cast<float>(window.Height())});
-  const std::optional<Vec2> screen = camera->WorldToScreen(at);
-  if (!screen) throw Failure{fmt::format("world:{},{},{} before the camera", at.x, at.y, at.z), "it is behind it"};
-  return *screen;
-}
-
 // The centre of the `rank`-th topmost visible element of that name.
 Vec2 UiPoint(const std::string& name, int rank) {
   const std::vector<engine::UiElement> elements = engine::SystemOf<engine::Ui>().VisibleElements();
@@ -107,7 +97,7 @@ PointOf Point(const Line& line, size_t index) {
   if (text.starts_with("world:")) {
     const std::optional<Vec2> at = pair(std::string_view(text).substr(6));
     if (!at) Malformed(fmt::format("\"{}\" is not a point such as world:0,1", text));
-    return [at = *at](Player& player) { return WorldPoint(player, {at, 0}); };
+    return [at = *at](Player& player) { return ScreenPoint(player, {at, 0}); };
   }
   if (text.starts_with("ui:")) {
     std::string name = text.substr(3);
@@ -128,7 +118,7 @@ PointOf Point(const Line& line, size_t index) {
     std::string part = slash == std::string::npos ? "" : text.substr(slash + 1);
     if (label.empty() || (slash != std::string::npos && part.empty()))
       Malformed(fmt::format("\"{}\" is not a point such as @bob or @bob/Head", text));
-    return [label, part](Player& player) { return WorldPoint(player, LabelledPoint(player, label, part)); };
+    return [label, part](Player& player) { return ScreenPoint(player, LabelledPoint(player, label, part)); };
   }
   Malformed(fmt::format("\"{}\" is not a point: screen:X,Y, world:X,Y, ui:NAME or @LABEL", text));
 }
@@ -412,6 +402,11 @@ Action Relaunch(const Line& line) {
   };
 }
 
+Action Monkey(const Line& line) {
+  Count(line, 1, 1, "monkey S");
+  return [seconds = Seconds(line, 1)](Player& player) { PlayMonkey(player, seconds); };
+}
+
 Action State(const Line& line) {
   Count(line, 0, 1, "state [PATH]");
   const std::string path = line.Words.size() > 1 ? line.Words[1].Text : "";
@@ -582,7 +577,7 @@ constexpr Command kCommands[] = {
     {"adverts", "adverts instant|card|none|fail", true, Adverts},
     {"focus", "focus on|off", false, Focus},
     {"relaunch", "relaunch", false, Relaunch},
-    {"monkey", "monkey S"},
+    {"monkey", "monkey S", false, Monkey},
     {"state", "state [PATH]", false, State},
     {"expect", "expect PATH OP VALUE", false, Expect},
     {"until", "until S PATH OP VALUE", false, Until},

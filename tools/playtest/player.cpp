@@ -98,6 +98,7 @@ void Player::RunFrames(int frames, bool draw) {
   for (int i = 0; i < frames; ++i) {
     App().Frame(app::Application::kFrameSeconds, draw);
     TakeMix();
+    ++_frames;
   }
 }
 
@@ -162,6 +163,24 @@ void Player::Move(int finger, engine::Vec2 to, double seconds) {
   for (int i = 1; i <= frames; ++i) {
     found->second = from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames));
     App().Events().Touch(kFirstTouchId + finger, engine::TouchPhase::Moved, found->second);
+    RunFrames(1);
+  }
+}
+
+void Player::MoveTogether(const std::map<int, engine::Vec2>& to, double seconds) {
+  std::map<int, engine::Vec2> from;
+  for (const auto& [finger, point] : to) {
+    const auto found = _fingers.find(finger);
+    if (found == _fingers.end()) throw ScriptError(fmt::format("finger {} is not down", finger));
+    from[finger] = found->second;
+  }
+  const int frames = std::max(1, FramesIn(seconds));
+  for (int i = 1; i <= frames; ++i) {
+    const float share = static_cast<float>(i) / static_cast<float>(frames);
+    for (const auto& [finger, point] : to) {
+      _fingers[finger] = from[finger] + (point - from[finger]) * share;
+      App().Events().Touch(kFirstTouchId + finger, engine::TouchPhase::Moved, _fingers[finger]);
+    }
     RunFrames(1);
   }
 }

@@ -53,6 +53,11 @@ class Player {
   void Down(int finger, engine::Vec2 at);
   void Move(int finger, engine::Vec2 to, double seconds);
   void Up(int finger);
+  // Several fingers at once, each in a straight line to its point, one merged move a frame.
+  void MoveTogether(const std::map<int, engine::Vec2>& to, double seconds);
+  bool IsDown(int finger) const { return _fingers.contains(finger); }
+  // Frames run since the first boot, whether a script or the tool itself ran them.
+  int64_t Frames() const { return _frames; }
 
   void Allow(std::string text) { _allowed.push_back(std::move(text)); }
   int ErrorCount() const { return _errorCount; }
@@ -84,6 +89,7 @@ class Player {
   std::vector<std::string> _allowed;
   std::vector<std::string> _unexpected;
   int _errorCount = 0;
+  int64_t _frames = 0;
   Json _timing = Json::object();
   bool _keepMix = false;
   std::vector<float> _mix;

@@ -6,7 +6,6 @@
 #include "engine/ui/button.h"
 #include "frame/services/analytics.h"
 #include "frame/windows/window_messages.h"
-#include "meta/menu/menu_window.h"
 #include "meta/menu/url_button.h"
 #include "sandbox/inventory/widgets.h"
 
@@ -96,6 +95,7 @@ void PromoController::OnShow() {
   }
 }
 
-void PromoController::OnClose() { frame::OpenWindow<MenuWindow>(); }
+// Back to whatever lay below, so that the stack of windows does not grow by a menu at every visit.
+void PromoController::OnClose() { frame::BackWindow(); }
 
 }  // namespace meta
