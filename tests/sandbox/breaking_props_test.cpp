@@ -114,8 +114,9 @@ TEST_F(BreakingProps, ADraggedDoorCarriesItsPanelStillAndLetGoItSwingsAgain) {
   EXPECT_TRUE(door->IsHung());
   EXPECT_EQ(hinge->Limits()->Min, -100);
   EXPECT_EQ(hinge->Limits()->Max, 100);
+  // Let go while moving, the frame slides to a stop and the panel may swing open, but it stays on its hinge.
   RunFor(1);
-  EXPECT_LT(Length(panel->Position() - door->Self().ToWorld({0, 1.1f, 0})), 0.05f);
+  EXPECT_LT(Length(panel->ToWorld({-0.49f, 0, 0}) - door->Self().ToWorld({-0.49f, 1.1f, 0})), 0.05f);
 }
 
 TEST_F(BreakingProps, ASocketTakesTheFirstPieceThatComesAndNoOtherEvenOnceItIsOut) {

@@ -1,5 +1,7 @@
 #include "world/drag/drag_behaviours.h"
 
+#include <algorithm>
+
 #include "engine/content/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
@@ -69,7 +71,9 @@ void PhysicPull::Pull(const DragArgs& args, Rigidbody& body, float forceAmount, 
     body.SetVelocity({});
     return;
   }
-  const Vec3 velocity = offset * forceAmount * SlowFactor() * k;
+  // At most the whole way in one step: a stronger pull would overshoot by more than the offset and swing the body
+  // off ever further, out of the world. Content keeps below that; this holds should the step change.
+  const Vec3 velocity = offset * std::min(forceAmount * SlowFactor() * k, 1 / Time().PhysicsStep());
   body.SetVelocity({velocity.x, velocity.y, 0});
 }
 
