@@ -31,6 +31,8 @@ add_test(NAME window.opens_clicks_and_closes COMMAND ${PROJECT_SOURCE_DIR}/tests
   $<TARGET_FILE:tumbleyard>)
 set_tests_properties(window.opens_clicks_and_closes PROPERTIES LABELS window TIMEOUT 120 ENVIRONMENT ${leak_rules})
 
+add_test(NAME binary.installs COMMAND ${PROJECT_SOURCE_DIR}/tests/binary/installs ${PROJECT_BINARY_DIR})
+set_tests_properties(binary.installs PROPERTIES TIMEOUT 120 ENVIRONMENT ${leak_rules})
 add_test(NAME binary.flags COMMAND ${PROJECT_SOURCE_DIR}/tests/binary/flags $<TARGET_FILE:tumbleyard>)
 
 add_test(NAME journey.same_run_twice COMMAND ${PROJECT_SOURCE_DIR}/tests/journeys/same_run_twice $<TARGET_FILE:playtest>)
