@@ -76,8 +76,13 @@ void Report(const Touch& touch, Moment moment) {
 void PhysicsInside::Deliver(std::map<PairKey, Touch> now) {
   // Work out every event first: a handler may change what touches what.
   std::vector<std::pair<Touch, Moment>> events;
+  // Nothing changes between two sides that both sleep (a collider without a body always does), so such a pair hears
+  // no stay until one wakes: a yard of corpses at rest costs no calls.
+  const auto asleep = [](const Ref<Rigidbody>& body) { return !body || body->IsSleeping(); };
   for (auto& [key, touch] : now) {
-    events.emplace_back(touch, Touching.contains(key) ? Moment::Stay : Moment::Enter);
+    const bool staying = Touching.contains(key);
+    if (staying && asleep(touch.BodyA) && asleep(touch.BodyB)) continue;
+    events.emplace_back(touch, staying ? Moment::Stay : Moment::Enter);
   }
   for (auto& [key, touch] : Touching) {
     if (now.contains(key)) continue;

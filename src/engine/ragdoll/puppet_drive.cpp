@@ -106,6 +106,8 @@ bool Puppet::IsPinned() const { return _alive && _state.Value() != PuppetState::
 
 void Puppet::DriveBodies(float h) {
   Inside& inside = *_inside;
+  // A corpse put to sleep has nothing to drive until a touch wakes it, and Bullet wakes its joined bodies together.
+  if (!_alive && _muscles[0].Body->IsSleeping()) return;
   const float ahead = std::min(inside.SinceRead + h, kLongestExtrapolation);
   inside.SinceRead += h;
   const Vec3 gravity = SystemOf<PhysicsWorld>().Gravity();

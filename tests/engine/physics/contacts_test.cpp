@@ -11,6 +11,7 @@ class Recorder : public Component, public ICollisionListener, public ITriggerLis
     Entered.push_back(collision);
     if (DestroyOther) collision.Other->Self().Destroy();
   }
+  void CollisionStay(const Collision&) override { ++Stays; }
   void CollisionExit(const Collision& collision) override { Exited.push_back(collision); }
   void TriggerEnter(Collider& other) override { TriggersEntered.push_back(&other); }
   void TriggerExit(Collider& other) override { TriggersExited.push_back(&other); }
@@ -18,6 +19,7 @@ class Recorder : public Component, public ICollisionListener, public ITriggerLis
   std::vector<Collision> Entered, Exited;
   std::vector<Ref<Collider>> TriggersEntered, TriggersExited;
   bool DestroyOther = false;
+  int Stays = 0;
 };
 REGISTER_TYPE(Recorder);
 
@@ -46,6 +48,27 @@ TEST_F(Contacts, FirstTouchCarriesImpulseRelativeVelocityAndANormalTowardTheRece
   box->Get<Rigidbody>()->SetVelocity({0, 8, 0});
   RunFor(0.3f);
   EXPECT_EQ(falling->Exited.size(), 1u);
+}
+
+// A box at rest on the floor sleeps and hears nothing more, yet still touches: woken, it hears stays again and no
+// second first touch.
+TEST_F(Contacts, ABoxAsleepOnTheFloorHearsNoStayUntilItWakes) {
+  const Ref<SceneObject> box = Box({0, 0.6f, 0});
+  const Ref<Recorder> heard = box->Add<Recorder>();
+  const Ref<Rigidbody> body = box->Get<Rigidbody>();
+  for (int second = 0; second < 10 && !body->IsSleeping(); ++second) RunFor(1);
+  ASSERT_TRUE(body->IsSleeping());
+  EXPECT_GT(heard->Stays, 0);
+  const int stays = heard->Stays;
+  RunFor(1);
+  EXPECT_EQ(heard->Stays, stays);
+  EXPECT_TRUE(heard->Exited.empty());
+  EXPECT_NEAR(box->Position().y, 0.5f, 0.02f);
+  body->WakeUp();
+  RunFrames(2);
+  EXPECT_GT(heard->Stays, stays);
+  EXPECT_EQ(heard->Entered.size(), 1u);
+  EXPECT_TRUE(heard->Exited.empty());
 }
 
 TEST_F(Contacts, AHandlerMayDestroyTheOtherSide) {
