@@ -13,6 +13,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/synth.h"
 #include "engine/audio/wav.h"
+#include "engine/content/node.h"
 #include "engine/core/log.h"
 #include "player.h"
 
@@ -89,6 +90,9 @@ int Play(const std::string& name, const std::vector<ReadLine>& lines, Player& pl
     checkLog();
   } catch (const Failure& failure) {
     return failed(failure);
+  } catch (const engine::ContentError& error) {
+    // Such as a scene of a fixture folder that does not load: said like any other line that did not hold.
+    return failed(Failure{"content that loads", error.what()});
   } catch (const ScriptError& error) {
     std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), current ? current->Source.Number : 0, error.what());
     return kMalformed;
