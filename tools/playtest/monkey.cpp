@@ -239,17 +239,18 @@ class Monkey {
   }
 
   // An element picked by name first, so that a page of fifty cells does not drown out the one save button. Under a
-  // window, mostly one of the names the bare HUD does not show, which are the window's own.
+  // window, mostly one of the names its scene does not show bare, which are the window's own.
   std::optional<engine::UiElement> AnyElement() {
     const std::vector<engine::UiElement> elements = engine::SystemOf<engine::Ui>().VisibleElements();
-    const bool bare = AtHome() && WindowCount() == 1;
+    std::set<std::string>& bareNames = _bareNames[engine::World::Current().SceneName()];
+    const bool bare = WindowCount() <= 1;
     if (bare) {
-      for (const engine::UiElement& element : elements) _hudNames.insert(element.Name);
+      for (const engine::UiElement& element : elements) bareNames.insert(element.Name);
     }
-    const bool windowsOwn = !bare && AtHome() && Chance() < 0.8;
+    const bool windowsOwn = !bare && Chance() < 0.8;
     std::map<std::string, std::vector<engine::UiElement>> byName;
     for (const engine::UiElement& element : elements)
-      if (!windowsOwn || !_hudNames.contains(element.Name)) byName[element.Name].push_back(element);
+      if (!windowsOwn || !bareNames.contains(element.Name)) byName[element.Name].push_back(element);
     if (byName.empty()) return std::nullopt;
     auto named = byName.begin();
     std::advance(named, Below(static_cast<int>(byName.size())));
@@ -370,7 +371,8 @@ class Monkey {
   std::mt19937_64 _dice;
   int64_t _end;
   std::deque<std::string> _trail;
-  std::set<std::string> _hudNames;
+  // The names each scene shows with no window open.
+  std::map<std::string, std::set<std::string>> _bareNames;
   double _awaySince;
   std::string _top;
   double _coveredSince;
