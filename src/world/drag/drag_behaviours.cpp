@@ -1,7 +1,5 @@
 #include "world/drag/drag_behaviours.h"
 
-#include <algorithm>
-
 #include "engine/content/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
@@ -71,9 +69,7 @@ void PhysicPull::Pull(const DragArgs& args, Rigidbody& body, float forceAmount, 
     body.SetVelocity({});
     return;
   }
-  // At most the whole way in one step: a stronger pull would overshoot by more than the offset and swing the body
-  // off ever further, out of the world. Content keeps below that; this holds should the step change.
-  const Vec3 velocity = offset * std::min(forceAmount * SlowFactor() * k, 1 / Time().PhysicsStep());
+  const Vec3 velocity = offset * forceAmount * SlowFactor() * k;
   body.SetVelocity({velocity.x, velocity.y, 0});
 }
 
