@@ -16,6 +16,7 @@
 #include "engine/render/post_process.h"
 #include "engine/render/render_target.h"
 #include "engine/render/scenery.h"
+#include "engine/render/shape.h"
 #include "engine/render/shape_pass.h"
 #include "engine/render/texture.h"
 #include "engine/scene/world.h"
@@ -29,6 +30,14 @@ constexpr int kLowShadowMap = 1024;
 View ViewOf(const Camera& camera) {
   return {camera.View(), camera.Projection(), camera.Self().Position(), camera.ViewportSize(), camera.FieldOfView(),
           camera.Near(), camera.Far(),        camera.Horizon(),         camera.Zenith()};
+}
+
+// An inert copy never becomes active, so whether a part of it would show is read from the switches on the way up.
+bool SwitchedOnUnder(const SceneObject& object, const SceneObject& root) {
+  for (const SceneObject* at = &object; at && at != &root; at = at->Parent().Get()) {
+    if (!at->IsActiveSelf()) return false;
+  }
+  return true;
 }
 
 std::vector<ShapeInstance> Gather(const Scenery& scenery) {
@@ -164,8 +173,14 @@ std::shared_ptr<Texture> Renderer::Icon(const std::string& templatePath, int siz
   std::shared_ptr<Texture>& cached = _icons[{templatePath, size}];
   if (cached) return cached;
   const Ref<SceneObject> copy = Template(templatePath).InstantiateInert();
+  const Ref<IconView> iconView = copy->Get<IconView>();
+  const Mat4 figureTurn = glm::mat4_cast(iconView ? iconView->Turn() : Quat());
   std::vector<ShapeInstance> shapes;
-  for (const Ref<Shape>& shape : copy->GetAllInChildren<Shape>()) shapes.push_back(shape->Instance());
+  for (const Ref<Shape>& shape : copy->GetAllInChildren<Shape>()) {
+    if (!SwitchedOnUnder(shape->Self(), *copy)) continue;
+    shapes.push_back(shape->Instance());
+    shapes.back().Transform = figureTurn * shapes.back().Transform;
+  }
   copy->Destroy();
   if (shapes.empty()) {
     LogError("{} has no shapes to make an icon of", templatePath);

@@ -14,6 +14,9 @@ constexpr Color kCharcoal{0.17f, 0.15f, 0.15f, 1};
 }  // namespace
 
 REGISTER_TYPE(Shape);
+REGISTER_TYPE(IconView);
+
+void IconView::Describe(Fields& fields) { FIELD(_turn); }
 
 void Shape::Describe(Fields& fields) {
   FIELD(_kind);

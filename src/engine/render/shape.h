@@ -79,4 +79,15 @@ class Shape : public Component {
   float _scorch = 0;
 };
 
+// On a template's root: how the figure is turned for its icon, for one that the icon's view, from the front and a
+// little above, would show edge-on (a person facing +x, say). In content: {"IconView": {"_turn": [0, 70, 0]}}.
+class IconView final : public Component {
+ public:
+  void Describe(Fields& fields) override;
+  Quat Turn() const { return _turn; }
+
+ private:
+  Quat _turn;
+};
+
 }  // namespace engine

@@ -104,6 +104,40 @@ TEST_F(SceneDrawing, IconsArePicturesOfTheTemplateOnAClearBackground) {
   EXPECT_GT(middle.R, middle.B + 0.15f) << "wood is warm";
 }
 
+TEST_F(SceneDrawing, AnIconShowsTheFigureAsItStandsTurnedByItsIconView) {
+  // A thin upright plate in the y-z plane, which the icon's usual view sees nearly edge-on, and the same plate turned
+  // a quarter round for its picture.
+  const auto plate = [](std::string_view iconView) {
+    return R"({"components": {)" + std::string(iconView) + R"("Shape": {"_size": [0.05, 1, 1], "_color": "amber"}}})";
+  };
+  Write("test/plate", plate(""));
+  // A part switched off does not show in the picture, nor does it widen the frame.
+  Write("test/plate_with_hidden_sign",
+        R"({"components": {"Shape": {"_size": [0.05, 1, 1], "_color": "amber"}},
+            "children": {"Sign": {"active": false, "position": [3, 0, 0],
+                                  "components": {"Shape": {"_size": [0.05, 1, 1], "_color": "amber"}}}}})");
+  Write("test/turned_plate", plate(R"("IconView": {"_turn": [0, 90, 0]}, )"));
+  // The share of the picture's middle row that the plate covers, painted onto black and white in turn.
+  const auto covered = [&](const std::string& path) {
+    const std::shared_ptr<Texture> icon = Drawing().Icon(path, 64);
+    const auto paint = [&](Color under) {
+      Painter& painter = Drawing().BeginCanvas(kWidth, kHeight);
+      painter.DrawRect({{0, 0}, {kWidth, kHeight}}, {.Tint = under});
+      painter.DrawRect({{0, 0}, {64, 64}}, {.Tint = {1, 1, 1, 1}, .Picture = icon.get()});
+      Drawing().EndCanvas();
+      return Drawing().Screenshot(kWidth, kHeight);
+    };
+    const Image onBlack = paint({0, 0, 0, 1}), onWhite = paint({1, 1, 1, 1});
+    int count = 0;
+    for (int x = 0; x < 64; ++x) count += Near(Pixel(onBlack, x, kHeight - 32), Pixel(onWhite, x, kHeight - 32), 8);
+    return count / 64.0f;
+  };
+  const float edgeOn = covered("test/plate"), faceOn = covered("test/turned_plate");
+  EXPECT_LT(edgeOn, 0.4f);
+  EXPECT_GT(faceOn, 0.7f) << "framed whole and facing the camera";
+  EXPECT_NEAR(covered("test/plate_with_hidden_sign"), edgeOn, 0.02f);
+}
+
 TEST_F(SceneDrawing, AnIconDrawnInTheMiddleOfTheCanvasLeavesTheCanvasWhole) {
   // Painted before the icon, between two of them, and after: all three must land on the whole window, in the
   // window's framebuffer, blended as the canvas blends.
