@@ -29,6 +29,7 @@
 #include "units/ground/gubba.h"
 #include "units/ground/morvo_gubba.h"
 #include "units/ground/zorbin_head.h"
+#include "world/damage/infection.h"
 #include "world/objects/abstract_object.h"
 #include "world/objects/ai_switch.h"
 #include "world/repository/factory.h"
@@ -81,6 +82,18 @@ void AddHealth(IRepositoryEntity& entity, Json& facts) {
   if (auto* character = dynamic_cast<cast::Character*>(&entity)) AddHealth(character->Health(), facts);
 }
 
+// A side by its name, and a mix of sides by their names joined with commas, lowest bit first.
+std::string TeamName(cast::TeamTypes team) {
+  if (const std::string_view name = engine::EnumName(team); !name.empty()) return std::string(name);
+  std::string names;
+  for (int bit = 1; bit <= static_cast<int>(cast::TeamTypes::All); bit <<= 1) {
+    if ((static_cast<int>(team) & bit) == 0) continue;
+    if (!names.empty()) names += ", ";
+    names += engine::EnumName(static_cast<cast::TeamTypes>(bit));
+  }
+  return names;
+}
+
 // How far fire has blackened the body, from 0 to 1: its darkest shape.
 double Charred(const cast::Character& character) {
   float darkest = 0;
@@ -100,7 +113,9 @@ bool IsBurning(cast::Character& character) {
 // whether it dances and burns, and how charred it is.
 void AddCharacterFacts(cast::Character& character, Json& facts) {
   facts["ragdoll"] = engine::EnumName(character.State());
-  facts["team"] = engine::EnumName(character.CharacterTeam);
+  facts["team"] = TeamName(character.CharacterTeam);
+  const Ref<world::IInfected> infected = character.Self().Get<world::IInfected>();
+  facts["infected"] = infected ? Json(infected->IsInfected()) : Json();
   const Ref<cast::CharacterPart> head = character.Head();
   facts["headY"] = head ? Json(Rounded(head->Self().Position().y)) : Json();
   const auto& parts = character.Parts();

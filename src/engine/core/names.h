@@ -67,4 +67,5 @@ constexpr bool HasAny(E flags, E wanted) { return (static_cast<int>(flags) & sta
 #define FLAG_OPERATORS(E)                                                                               \
   constexpr E operator|(E a, E b) { return static_cast<E>(static_cast<int>(a) | static_cast<int>(b)); } \
   constexpr E operator&(E a, E b) { return static_cast<E>(static_cast<int>(a) & static_cast<int>(b)); } \
+  constexpr E operator^(E a, E b) { return static_cast<E>(static_cast<int>(a) ^ static_cast<int>(b)); } \
   constexpr E operator~(E a) { return static_cast<E>(~static_cast<int>(a)); }
