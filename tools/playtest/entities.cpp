@@ -17,6 +17,8 @@
 #include "characters/parts/character_part.h"
 #include "characters/props/character_prop_handler.h"
 #include "characters/props/custom_prop.h"
+#include "characters/titan/attachment_manager.h"
+#include "characters/titan/titan_character.h"
 #include "combat/weapon.h"
 #include "engine/container/scope_root.h"
 #include "engine/physics/rigidbody.h"
@@ -146,6 +148,21 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   }
 }
 
+// A titan's armour, by group: the pieces still on; and the names of the weapon slots that still work.
+void AddTitanFacts(cast::TitanCharacter& titan, Json& facts) {
+  Json armour = Json::object();
+  Json slots = Json::array();
+  for (const cast::TitanWeapon& weapon : titan.Weapons()) {
+    if (weapon.IsEnable) slots.push_back(weapon.Id);
+  }
+  for (const std::string_view name : {"Head", "Chest", "Shoulders", "Legs", "Speakers", "Back"}) {
+    if (cast::CharacterAttachmentGroup* group = titan.Attachments().Group(name))
+      armour[std::string(name)] = group->PiecesLeft();
+  }
+  facts["armour"] = armour;
+  facts["slots"] = slots;
+}
+
 // Whether a ground unit's head is out, its AI on, its tongue busy with a gun, and whether it is stunned.
 void AddUnitFacts(cast::Gubba& unit, Json& facts) {
   facts["headShown"] = unit.Head().HeadIsShown();
@@ -178,6 +195,7 @@ Json Facts(IRepositoryEntity& entity, const std::string* label) {
   if (auto* jet = dynamic_cast<cast::MorvoGubba*>(&entity)) facts["piecesLeft"] = jet->PiecesLeft();
   if (auto* copter = dynamic_cast<cast::HeliSpeaker*>(&entity)) facts["rotorLoose"] = copter->RotorLoose();
   if (auto* prop = dynamic_cast<sandbox::CommonObj*>(&entity)) facts["burning"] = prop->Burning().IsBurning();
+  if (auto* titan = dynamic_cast<cast::TitanCharacter*>(&entity)) AddTitanFacts(*titan, facts);
   return facts;
 }
 
