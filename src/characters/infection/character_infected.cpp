@@ -1,6 +1,7 @@
 #include "characters/infection/character_infected.h"
 
 #include "characters/character.h"
+#include "characters/monster/monster_character_controller.h"
 #include "engine/container/scope.h"
 #include "engine/content/fields.h"
 #include "engine/particles/particle_system.h"
@@ -73,6 +74,10 @@ TeamTypes CharacterInfected::InfectedTargets(TeamTypes targets) { return (target
 
 TeamTypes CharacterInfected::CuredTargets(TeamTypes targets) { return (targets | TeamTypes::Zorbin) ^ kTurnedOn; }
 
+MonsterCharacterController* CharacterInfected::Mind() const {
+  return dynamic_cast<MonsterCharacterController*>(&_character->Locomotion());
+}
+
 void CharacterInfected::SetIgnored(world::IInfectionSource& source, bool ignore) {
   const auto own = _character->AllColliders();
   for (const Ref<Collider>& theirs : source.Colliders()) {
@@ -95,6 +100,10 @@ void CharacterInfected::Infect(world::IInfectionSource& source) {
   if (const Ref<Rigidbody> body = root.Get<Rigidbody>()) body->SetKinematic(true);
   MoveTo(root, Vec3(0), kSettleSeconds, PoseSpace::Local);
   RotateTo(root, Quat(), kSettleSeconds, PoseSpace::Local);
+  if (MonsterCharacterController* mind = Mind()) {
+    mind->DeactivateTarget();
+    mind->SetTargetedTeams(InfectedTargets(mind->TargetedTeams()));
+  }
   _character->CharacterTeam = _character->CharacterTeam | TeamTypes::Zorbin;
   _isInfected = true;
 }
@@ -105,6 +114,7 @@ void CharacterInfected::CureInfection(Ref<world::ICureInfection> cure) {
   for (const Ref<ParticleSystem>& effect : _infectionEffects) {
     if (effect) effect->Stop();
   }
+  if (MonsterCharacterController* mind = Mind()) mind->SetTargetedTeams(CuredTargets(mind->TargetedTeams()));
   _character->CharacterTeam = _character->CharacterTeam ^ TeamTypes::Zorbin;
   const Ref<world::IInfectionSource> source = _infectionSource;
   if (!source) return;  // the parasite went first; nothing is left to throw

@@ -23,6 +23,7 @@ namespace cast {
 
 class Character;
 class InfectableTag;
+class MonsterCharacterController;
 
 class CharacterInfected : public engine::Component, public world::IInfected {
  public:
@@ -51,6 +52,8 @@ class CharacterInfected : public engine::Component, public world::IInfected {
   // Lets the parasite touch the character again a second after the cure, and forgets it unless another came.
   engine::Task<> RestoreCollisions(engine::Ref<world::IInfectionSource> source);
   void SetIgnored(world::IInfectionSource& source, bool ignore);
+  // The AI whose targets the infection turns, on characters that fight by themselves.
+  MonsterCharacterController* Mind() const;
 
   engine::Ref<Character> _character;
   bool _isInfected = false;

@@ -44,6 +44,9 @@ class HitScanWeapon : public RangeWeapon {
   IHitScanDamageDealer& DamageDealer() const { return *_hitDealer; }
   Ref<ParticleSystem> MuzzleFlash() const { return _muzzleFlash; }
   ShootType GetShootType() const { return _shootType; }
+  float HitForce() const { return _hitForce; }
+  float Unpin() const { return _unpin; }
+  world::HitType HitType() const { return _hitType; }
   // The tracers; none while the gun is off, and a fresh pool each time it comes on.
   TemplatePool* ProjectilePool() const { return _projectilePool.get(); }
   // Tracers in flight, and kept for the next shots; both 0 while the gun is off.
@@ -55,9 +58,6 @@ class HitScanWeapon : public RangeWeapon {
   // Starts a tracer toward the end point and returns at once.
   virtual void CreateProjectile(Vec3 endPoint);
 
-  float HitForce() const { return _hitForce; }
-  float Unpin() const { return _unpin; }
-  world::HitType HitType() const { return _hitType; }
   int RayCastCount() const { return _rayCastCount; }
   float ProjectileSpeed() const { return _projectileSpeed; }
 
