@@ -110,10 +110,12 @@ Task<> TitanSoundStunAttack::Looking() {
       if (speaker->Particle) speaker->Particle->Stop();
     }
   });
-  while (_isEnabled && _bTreeTarget.Transform) {
+  while (_isEnabled && _bTreeTarget.Transform && CanBeSelected()) {
     const Vec3 at = _bTreeTarget.Transform->Position();
     for (TitanWeapon* speaker : _speakers) {
       if (!speaker->Particle) continue;
+      // A horn knocked off mid-blast falls silent; with the last one the blast is over.
+      if (!speaker->IsEnable) speaker->Particle->Stop();
       // A wave leaves along its emitter's up axis: that is the axis turned to the target.
       SceneObject& emitter = speaker->Particle->Self();
       emitter.SetRotation(FromToRotation(kUp, at - emitter.Position()));
