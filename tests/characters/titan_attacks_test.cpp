@@ -5,6 +5,7 @@
 #include "characters/monster/monster_character_controller.h"
 #include "characters/titan/attachment_manager.h"
 #include "characters/titan/titan_character.h"
+#include "characters/titan/titan_jump.h"
 #include "characters/titan/titan_weapon_attacks.h"
 #include "combat/weapons/hit_scan_weapon.h"
 #include "engine/animation/animator.h"
@@ -156,6 +157,19 @@ TEST_F(TitanAttacks, TheGunAttackNeedsATitanWithAGunInItsSlot) {
   EXPECT_FALSE(aimed.CanBeSelected()) << "not before its rifle comes";
   RunFor(1.2f);
   EXPECT_TRUE(aimed.CanBeSelected());
+}
+
+TEST_F(TitanAttacks, TheJetsBurnOnlyWhileTheTitanIsInTheAir) {
+  const Ref<TitanCharacter> titan = Spawn("titan", {0, 0, 0}, 90).As<TitanCharacter>();
+  const auto active = [](const std::vector<Ref<ParticleSystem>>& jets) {
+    return std::ranges::all_of(jets, [](const Ref<ParticleSystem>& jet) { return jet->Self().IsActive(); });
+  };
+  TitanJumpAvoidObstacle::SwitchJet(true, *titan);
+  EXPECT_TRUE(active(titan->JetOn()));
+  EXPECT_FALSE(std::ranges::any_of(titan->JetOff(), [](const auto& jet) { return jet->Self().IsActive(); }));
+  TitanJumpAvoidObstacle::SwitchJet(false, *titan);
+  EXPECT_TRUE(active(titan->JetOff()));
+  EXPECT_FALSE(std::ranges::any_of(titan->JetOn(), [](const auto& jet) { return jet->Self().IsActive(); }));
 }
 
 }  // namespace

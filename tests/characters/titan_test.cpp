@@ -11,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "sandbox/sandbox_scope.h"
 #include "units/ground/zorbin_parasite.h"
+#include "world/damage/melee_custom_data.h"
 #include "world/repository/factory.h"
 
 namespace cast {
@@ -75,6 +76,15 @@ TEST_F(Titan, EveryHundredAndFiftyPointsKnockOneNextPieceOffAndAFrameTakesNoMore
   Hit("Head", 500, titan);
   EXPECT_FLOAT_EQ(Group("Head").AccumulatedDamage, 0) << "its own blows pass its armour";
   EXPECT_EQ(Group("Head").PiecesLeft(), 2u);
+
+  world::MeleeCustomData& details =
+      world::MeleeCustomData::GetOne({}, "club", true, true, true, false, world::MeleeDamageType::Blunt, {});
+  DamageArgs blow = Blow(20);
+  blow.CustomData = &details;
+  Group("Head").OnTriggerGetDamage(blow);
+  details.Release();
+  EXPECT_FALSE(Group("Head").LastArgs().CustomData) << "the kept record lets go of the pooled details";
+  EXPECT_FLOAT_EQ(Group("Head").LastArgs().Amount, 20);
 }
 
 TEST_F(Titan, LosingAPieceSwitchesOffOnlyItsSlotAndLosingTheHeadKills) {

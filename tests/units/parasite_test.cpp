@@ -2,6 +2,7 @@
 
 #include "characters/character.h"
 #include "characters/infection/character_infected.h"
+#include "characters/monster/monster_character_controller.h"
 #include "combat/weapons/anti_parasite_weapon.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -116,6 +117,21 @@ TEST_F(Parasite, TheHostsDeathThrowsTheParasiteOffAndTheDeadAndTheRiddenAreNotHu
   EXPECT_TRUE(bug->Health().IsDead());
   EXPECT_FALSE(bug->Infect(InfectionOf(*bob), false)) << "a dead parasite takes nobody";
   EXPECT_FALSE(SpawnParasite()->CharacterFilter(*bob)) << "the dead are no prey";
+}
+
+TEST_F(Parasite, AnInfectedMonstersMindTurnsOnMonstersAndTitansAndBack) {
+  const Ref<Character> ocullo = Factory().Create<Character>("BigOcullo", {0, 0, 0}, Euler(0, 90, 0));
+  RunFrames(2);
+  auto& mind = dynamic_cast<MonsterCharacterController&>(ocullo->Locomotion());
+  const TeamTypes before = mind.TargetedTeams();
+  const Ref<ZorbinParasite> bug = SpawnParasite();
+  ASSERT_TRUE(bug->Infect(InfectionOf(*ocullo), false));
+  EXPECT_EQ(mind.TargetedTeams(), CharacterInfected::InfectedTargets(before));
+  EXPECT_TRUE(HasAny(mind.TargetedTeams(), TeamTypes::Monsters));
+  EXPECT_EQ(ocullo->CharacterTeam, TeamTypes::Monsters | TeamTypes::Zorbin);
+  InfectionOf(*ocullo).CureInfection(nullptr);
+  EXPECT_EQ(mind.TargetedTeams(), CharacterInfected::CuredTargets(CharacterInfected::InfectedTargets(before)));
+  EXPECT_EQ(ocullo->CharacterTeam, TeamTypes::Monsters);
 }
 
 TEST_F(Parasite, ACuringShotKillsItOnlyThroughTheShownHeadAndAnyBlowReachesIt) {

@@ -12,6 +12,7 @@
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
 #include "world/damage/infection.h"
+#include "world/damage/melee_custom_data.h"
 
 namespace cast {
 
@@ -59,6 +60,8 @@ void CharacterAttachmentGroup::OnTriggerGetDamage(const world::DamageArgs& args)
   _accumulatedDamage += args.Amount;
   if (_accumulatedDamage >= kDamagePerPiece) _blockDamage = true;
   _lastArgs = args;
+  // Melee details go back to their pool when the blow is over; the kept record must not read them later.
+  if (_lastArgs.CustomData.As<world::MeleeCustomData>()) _lastArgs.CustomData = nullptr;
   world::DamageArgs record = args;
   _health.GetDamage(record);
   AccumulatedDamage += args.Amount;
