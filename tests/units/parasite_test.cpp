@@ -119,6 +119,23 @@ TEST_F(Parasite, TheHostsDeathThrowsTheParasiteOffAndTheDeadAndTheRiddenAreNotHu
   EXPECT_FALSE(SpawnParasite()->CharacterFilter(*bob)) << "the dead are no prey";
 }
 
+TEST_F(Parasite, APersonThatStartsInfectedHatchesItsOwnRiderThatIsNeverSaved) {
+  Write("test/carrier",
+        R"({"extends": "characters/slim", "components": {"CharacterInfected": {"_infectedAtStart": true}}})");
+  const Ref<Character> carrier =
+      scope->Get<world::ICharacterFactory>().Create(Template("test/carrier"), {0, 0, 0}, Euler(0, 90, 0), "carrier");
+  RunFrames(2);
+  CharacterInfected& infection = InfectionOf(*carrier);
+  ASSERT_TRUE(infection.IsInfected());
+  const Ref<ZorbinParasite> rider = infection.Source().As<ZorbinParasite>();
+  ASSERT_TRUE(rider);
+  EXPECT_TRUE(rider->InfectedSomeOne());
+  EXPECT_FALSE(rider->CanSave());
+  EXPECT_EQ(carrier->CharacterTeam, TeamTypes::Defaults | TeamTypes::Zorbin);
+  EXPECT_TRUE(rider->IsEnabled) << "switched on again, though it rides and hunts no more";
+  EXPECT_FALSE(rider->IsActiveZorbin());
+}
+
 TEST_F(Parasite, AnInfectedMonstersMindTurnsOnMonstersAndTitansAndBack) {
   const Ref<Character> ocullo = Factory().Create<Character>("BigOcullo", {0, 0, 0}, Euler(0, 90, 0));
   RunFrames(2);

@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
+#include "world/damage/char_provider.h"
 #include "world/damage/melee_custom_data.h"
 
 namespace cast {
@@ -76,6 +77,13 @@ std::unique_ptr<MonsterAttackBase> TitanLaserAttackData::Create(Character& chara
 TitanLaserScanDamageDealer::TitanLaserScanDamageDealer(HitScanWeapon& weapon, float damage, float unpin, float hitForce,
                                                        LaserFromBodyAttack& attack, world::HitType hitType)
     : AbstractHitScanDamageDealer(weapon, damage, unpin, hitForce, hitType), _laserFromBodyAttack(&attack) {}
+
+bool TitanLaserScanDamageDealer::HandleDamage(const RaycastHit& hit, uint32_t& charId, bool& isBlocking,
+                                              IDamagable& damagable) {
+  const auto* part = dynamic_cast<const world::ICharProvider*>(&damagable);
+  if (part && _laserFromBodyAttack && part->CharacterId() == _laserFromBodyAttack->Owner().CharacterId()) return true;
+  return AbstractHitScanDamageDealer::HandleDamage(hit, charId, isBlocking, damagable);
+}
 
 void TitanLaserScanDamageDealer::OnDamage(const RaycastHit& hit, IDamagable&) {
   if (!_laserFromBodyAttack) return;

@@ -70,6 +70,9 @@ class TitanLaserScanDamageDealer final : public AbstractHitScanDamageDealer {
                              LaserFromBodyAttack& attack, world::HitType hitType);
 
  protected:
+  // The beam starts inside its titan's reach: the titan's own parts neither stop it nor take it.
+  bool HandleDamage(const engine::RaycastHit& hit, uint32_t& charId, bool& isBlocking,
+                    world::IDamagable& damagable) override;
   void OnDamage(const engine::RaycastHit& hit, world::IDamagable& damagable) override;
 
  private:
