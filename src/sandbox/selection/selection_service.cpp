@@ -73,7 +73,12 @@ void SelectionService::Select(const PointerEvent& event) {
     Hide();
   }
   _selectable = Pick(event.Position);
-  if (!_selectable) return;
+  // A double tap on nothing closes the menu and forgets it, or the next double tap on the same object would be taken
+  // for the one that closes it, and nothing would open.
+  if (!_selectable) {
+    _lastSelectable = nullptr;
+    return;
+  }
   const std::optional<world::ActionList> actions = _selectable->SelectableActions();
   const Ref<SceneObject> transform = _selectable->Transform();
   if (!actions || !transform) return;
