@@ -24,8 +24,16 @@ REGISTER_TYPE(CameraTarget);
 
 CameraController::CameraController(CameraTarget& cameraTarget, const frame::ICameraSettings& cameraSettings,
                                    engine::Camera& camera)
-    : _cameraTarget(&cameraTarget), _cameraSettings(cameraSettings), _camera(&camera), _zoom(-camera.Offset().z) {
+    : _cameraTarget(&cameraTarget),
+      _cameraSettings(cameraSettings),
+      _camera(&camera),
+      _zoom(-camera.Offset().z),
+      _baseZoom(_zoom),
+      _baseHeight(camera.Offset().y) {
   _camera->SetTarget(&_cameraTarget->Self());
+  // A camera tilted down moves back along its own line of sight, so that zooming out keeps the yard where it was.
+  const Vec3 forward = camera.Self().Forward();
+  if (forward.z > 1e-3f) _risePerUnit = -forward.y / forward.z;
 }
 
 float CameraController::ZoomPercent() const {
@@ -41,7 +49,7 @@ void CameraController::SetZoom(float zoom) {
 void CameraController::Apply() {
   if (!_camera) return;
   const Vec3 offset = _camera->Offset();
-  _camera->SetOffset({offset.x, offset.y, -_zoom});
+  _camera->SetOffset({offset.x, _baseHeight + (_zoom - _baseZoom) * _risePerUnit, -_zoom});
 }
 
 void CameraController::Tick() {

@@ -72,6 +72,11 @@ class CameraController final : public Service, public ICameraController, public 
   const frame::ICameraSettings& _cameraSettings;
   Ref<engine::Camera> _camera;
   float _zoom = 0;
+  // The distance the scene set, its height above the target, and how much higher the camera must stand for each unit
+  // farther back so that what it looks at stays where it was on the screen.
+  float _baseZoom = 0;
+  float _baseHeight = 0;
+  float _risePerUnit = 0;
   ActivityHandle _onTargetDestroy;
   Property<bool> _isControllable{true};
 };
