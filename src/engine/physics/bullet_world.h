@@ -41,6 +41,10 @@ struct Collider::Native {
   btTransform Placed = btTransform::getIdentity();
   Vec3 BuiltScale{0};
   bool NeedsShape = true;
+  // Waits in the world's list of what changed since the last sync.
+  bool Changed = false;
+  // Breaks ties between colliders of one object in the order they were added.
+  uint64_t Order = 0;
 };
 
 struct Rigidbody::State {
@@ -56,6 +60,8 @@ struct Rigidbody::State {
   bool NeedsShape = true;
   bool NeedsPose = true;
   int Depth = 0;
+  bool Changed = false;
+  uint64_t Order = 0;
   std::optional<Pose> MoveTarget;
   Pose MoveStart;
   btVector3 Inertia{0, 0, 0};
@@ -118,7 +124,11 @@ struct PhysicsInside {
   // Touches of the last step, to be told in Phase::Contacts.
   std::map<PairKey, Touch> Pending;
   bool TopologyChanged = true;
-  bool ShapesChanged = true;
+  // What moved, was reshaped or was set by code since the last sync; a sync looks at these alone.
+  std::vector<Collider*> ChangedColliders;
+  std::vector<Rigidbody*> ChangedBodies;
+  bool JointsPending = false;
+  uint64_t NextOrder = 0;
 
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
@@ -126,6 +136,8 @@ struct PhysicsInside {
   void Remove(Collider& collider);
   void Add(Joint& joint);
   void Remove(Joint& joint);
+  void MarkChanged(Collider& collider);
+  void MarkChanged(Rigidbody& body);
   // Drops Bullet's cached pairs of an object, so that a changed filter takes hold.
   void ForgetPairs(btCollisionObject* object);
   void ForgetPairs(Collider& collider);
@@ -136,6 +148,8 @@ struct PhysicsInside {
   static btTransform Placement(const Rigidbody& body, const Collider& collider);
 
   void Sync(float stepLength);
+  void SyncCollider(Collider& collider);
+  void SyncBody(Rigidbody& body);
   void Assign();
   void Rebuild(Rigidbody& body);
   void PlaceOwnObject(Collider& collider);

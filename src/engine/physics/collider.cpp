@@ -38,7 +38,14 @@ void Collider::Describe(Fields& fields) {
   fields("material", _material);
 }
 
+// A sync looks only at colliders that moved, so each one hears of its moves.
+void Collider::CreateStep() { WatchPose(); }
+
 void Collider::EnableStep() { Physics().Add(*this); }
+
+void Collider::PoseChanged() {
+  if (_native) Physics().MarkChanged(*this);
+}
 
 void Collider::DisableStep() {
   if (_native) Physics().Remove(*this);
@@ -66,7 +73,8 @@ void Collider::SetTrigger(bool trigger) {
 
 void Collider::SetCenter(Vec3 center) {
   RefuseNonFinite(center, "collider centre");
-  _center = center;  // The next sync places the shape again.
+  _center = center;
+  if (_native) Physics().MarkChanged(*this);
 }
 
 const PhysicsMaterial& Collider::Material() const { return _material ? *_material : kDefaultMaterial; }
@@ -76,7 +84,7 @@ void Collider::SetMaterial(Asset<PhysicsMaterial> material) { _material = std::m
 void Collider::Reshape() {
   if (!_native) return;
   _native->NeedsShape = true;
-  Physics().ShapesChanged = true;
+  Physics().MarkChanged(*this);
 }
 
 Vec3 Collider::ClosestPoint(Vec3 point) const {

@@ -47,8 +47,10 @@ class Collider : public Component {
   float Volume() const;
 
   void Describe(Fields& fields) override;
+  void CreateStep() override;
   void EnableStep() override;
   void DisableStep() override;
+  void PoseChanged() override;
   void AncestryChanged() override;
   void LayerChanged() override;
 

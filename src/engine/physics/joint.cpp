@@ -112,7 +112,10 @@ void Joint::Reconfigure() {
   }
 }
 
-void PhysicsInside::Add(Joint& joint) { Joints.push_back(&joint); }
+void PhysicsInside::Add(Joint& joint) {
+  Joints.push_back(&joint);
+  JointsPending = true;
+}
 
 void PhysicsInside::Remove(Joint& joint) {
   if (joint._state->Constraint) World.removeConstraint(joint._state->Constraint.get());

@@ -38,6 +38,12 @@ void Rigidbody::Describe(Fields& fields) {
   fields.Check(_drag >= 0 && _angularDrag >= 0, "drag cannot be negative");
 }
 
+void Rigidbody::CreateStep() { WatchPose(); }
+
+void Rigidbody::PoseChanged() {
+  if (_state) Physics().MarkChanged(*this);
+}
+
 void Rigidbody::EnableStep() {
   _state = std::make_unique<State>();
   Physics().Add(*this);
@@ -99,7 +105,11 @@ void Rigidbody::SetMass(float mass) {
   RefuseNonFinite(mass, "mass");
   if (mass <= 0) throw std::invalid_argument("a body's mass must be positive");
   _mass = mass;
-  if (_state) _state->NeedsShape = true;  // The inertia follows the mass.
+  // The inertia follows the mass.
+  if (_state) {
+    _state->NeedsShape = true;
+    Physics().MarkChanged(*this);
+  }
 }
 
 void Rigidbody::SetDrag(float drag) {
@@ -148,12 +158,18 @@ Vec3 Rigidbody::CenterOfMass() const {
 void Rigidbody::SetCenterOfMass(Vec3 local) {
   RefuseNonFinite(local, "centre of mass");
   _centerOfMass = local;
-  if (_state) _state->NeedsShape = true;
+  if (_state) {
+    _state->NeedsShape = true;
+    Physics().MarkChanged(*this);
+  }
 }
 
 void Rigidbody::ResetCenterOfMass() {
   _centerOfMass.reset();
-  if (_state) _state->NeedsShape = true;
+  if (_state) {
+    _state->NeedsShape = true;
+    Physics().MarkChanged(*this);
+  }
 }
 
 Vec3 Rigidbody::WorldCenterOfMass() const {

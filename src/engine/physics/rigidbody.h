@@ -89,8 +89,10 @@ class Rigidbody final : public Component {
   btRigidBody* Native() const;
 
   void Describe(Fields& fields) override;
+  void CreateStep() override;
   void EnableStep() override;
   void DisableStep() override;
+  void PoseChanged() override;
   void AncestryChanged() override;
   void LayerChanged() override;
 

@@ -48,13 +48,18 @@ void PhysicsInside::Add(Collider& collider) {
       std::upper_bound(Colliders.begin(), Colliders.end(), &collider,
                        [](const Collider* a, const Collider* b) { return a->Self().Serial() < b->Self().Serial(); }),
       &collider);
+  collider._native->Order = NextOrder++;
   TopologyChanged = true;
 }
 
 void PhysicsInside::Remove(Collider& collider) {
   Collider::Native& native = *collider._native;
   if (native.Object) World.removeCollisionObject(native.Object.get());
-  if (native.Body) native.Body->_state->NeedsShape = true;
+  if (native.Body) {
+    native.Body->_state->NeedsShape = true;
+    MarkChanged(*native.Body);
+  }
+  if (native.Changed) std::erase(ChangedColliders, &collider);
   // A compound may still hold the shape until the next sync rebuilds it.
   if (native.Shape) RetiredShapes.push_back(std::move(native.Shape));
   std::erase(Colliders, &collider);
@@ -75,6 +80,7 @@ void PhysicsInside::Add(Rigidbody& body) {
   state.Body->setCollisionFlags(state.Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   state.True = state.Previous = {body.Self().Position(), body.Self().Rotation()};
   state.NeedsShape = state.NeedsPose = true;
+  state.Order = NextOrder++;
   Bodies.insert(
       std::upper_bound(Bodies.begin(), Bodies.end(), &body,
                        [](const Rigidbody* a, const Rigidbody* b) { return a->Self().Serial() < b->Self().Serial(); }),
@@ -82,6 +88,8 @@ void PhysicsInside::Add(Rigidbody& body) {
   World.addRigidBody(state.Body.get());
   body.ApplySettings();
   TopologyChanged = true;
+  // A joint may have waited for this body.
+  JointsPending = true;
 }
 
 void PhysicsInside::Remove(Rigidbody& body) {
@@ -101,6 +109,8 @@ void PhysicsInside::Remove(Rigidbody& body) {
   state.Solids.clear();
   std::erase(Bodies, &body);
   std::erase(WriteOrder, &body);
+  if (state.Changed) std::erase(ChangedBodies, &body);
+  JointsPending = true;
   state.Body.reset();
   state.Compound.reset();
   TopologyChanged = true;
@@ -134,41 +144,82 @@ void PhysicsInside::Assign() {
   std::stable_sort(WriteOrder.begin(), WriteOrder.end(),
                    [](const Rigidbody* a, const Rigidbody* b) { return a->_state->Depth < b->_state->Depth; });
   TopologyChanged = false;
-  ShapesChanged = true;
+  for (Collider* collider : Colliders) MarkChanged(*collider);
+  for (Rigidbody* body : Bodies) MarkChanged(*body);
 }
 
+void PhysicsInside::MarkChanged(Collider& collider) {
+  if (!collider._native || std::exchange(collider._native->Changed, true)) return;
+  ChangedColliders.push_back(&collider);
+}
+
+void PhysicsInside::MarkChanged(Rigidbody& body) {
+  if (!body._state || std::exchange(body._state->Changed, true)) return;
+  ChangedBodies.push_back(&body);
+}
+
+// Only what changed since the last sync is looked at, in creation order as if every collider and body were walked:
+// the order objects reach Bullet steers how it solves.
 void PhysicsInside::Sync(float stepLength) {
   if (TopologyChanged) Assign();
-  for (Collider* collider : Colliders) {
-    Collider::Native& native = *collider->_native;
-    const Vec3 scale = collider->Self().Scale();
-    if (native.NeedsShape || scale != native.BuiltScale) {
-      if (native.Shape) RetiredShapes.push_back(std::move(native.Shape));
-      native.Shape = collider->MakeShape(scale);
-      native.Shape->setUserPointer(collider);
-      native.BuiltScale = scale;
-      native.NeedsShape = false;
-      if (native.Object) native.Object->setCollisionShape(native.Shape.get());
-      if (native.Body && !collider->IsTrigger()) native.Body->_state->NeedsShape = true;
+  if (!ChangedColliders.empty()) {
+    std::vector<Collider*> changed = std::move(ChangedColliders);
+    ChangedColliders.clear();
+    std::sort(changed.begin(), changed.end(), [](const Collider* a, const Collider* b) {
+      return std::pair(a->Self().Serial(), a->_native->Order) < std::pair(b->Self().Serial(), b->_native->Order);
+    });
+    for (Collider* collider : changed) {
+      collider->_native->Changed = false;
+      SyncCollider(*collider);
     }
-    if (!native.Body || collider->IsTrigger()) PlaceOwnObject(*collider);
   }
-  for (Rigidbody* body : Bodies) {
-    Rigidbody::State& state = *body->_state;
-    if (!state.NeedsShape) {
-      // A collider that moved within its body reshapes the compound.
-      for (const Collider* collider : state.Solids) {
-        if (!SamePose(collider->_native->Placed, Placement(*body, *collider))) state.NeedsShape = true;
-      }
+  if (!ChangedBodies.empty()) {
+    std::vector<Rigidbody*> changed = std::move(ChangedBodies);
+    ChangedBodies.clear();
+    std::sort(changed.begin(), changed.end(), [](const Rigidbody* a, const Rigidbody* b) {
+      return std::pair(a->Self().Serial(), a->_state->Order) < std::pair(b->Self().Serial(), b->_state->Order);
+    });
+    for (Rigidbody* body : changed) {
+      body->_state->Changed = false;
+      SyncBody(*body);
     }
-    if (state.NeedsShape) Rebuild(*body);
-    PlaceBody(*body);
   }
   RetiredShapes.clear();
-  for (Joint* joint : Joints) {
-    if (!joint->_state->Constraint && !joint->_broken) MakeJoint(*joint);
+  if (JointsPending) {
+    JointsPending = false;
+    for (Joint* joint : Joints) {
+      if (!joint->_state->Constraint && !joint->_broken) MakeJoint(*joint);
+      if (!joint->_state->Constraint && !joint->_broken) JointsPending = true;
+    }
   }
   (void)stepLength;
+}
+
+void PhysicsInside::SyncCollider(Collider& collider) {
+  Collider::Native& native = *collider._native;
+  const Vec3 scale = collider.Self().Scale();
+  if (native.NeedsShape || scale != native.BuiltScale) {
+    if (native.Shape) RetiredShapes.push_back(std::move(native.Shape));
+    native.Shape = collider.MakeShape(scale);
+    native.Shape->setUserPointer(&collider);
+    native.BuiltScale = scale;
+    native.NeedsShape = false;
+    if (native.Object) native.Object->setCollisionShape(native.Shape.get());
+    if (native.Body && !collider.IsTrigger()) native.Body->_state->NeedsShape = true;
+  }
+  if (!native.Body || collider.IsTrigger()) {
+    PlaceOwnObject(collider);
+    return;
+  }
+  // A collider that moved within its body reshapes the compound.
+  Rigidbody& body = *native.Body;
+  if (!body._state->NeedsShape && !SamePose(native.Placed, Placement(body, collider))) body._state->NeedsShape = true;
+  if (body._state->NeedsShape) MarkChanged(body);
+}
+
+void PhysicsInside::SyncBody(Rigidbody& body) {
+  if (body._state->NeedsShape) Rebuild(body);
+  PlaceBody(body);
 }
 
 }  // namespace engine
