@@ -99,6 +99,7 @@ void PhysicsInside::PlaceOwnObject(Collider& collider) {
     native.Object->setCollisionShape(native.Shape.get());
     native.Object->setUserPointer(&collider);
     native.Object->setUserIndex(int(ObjectKind::Collider));
+    Fresh(*native.Object);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (collider.IsTrigger()) {
       flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT;

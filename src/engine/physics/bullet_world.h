@@ -129,6 +129,8 @@ struct PhysicsInside {
   std::vector<Rigidbody*> ChangedBodies;
   bool JointsPending = false;
   uint64_t NextOrder = 0;
+  // Counts Bullet's steps: only a step gives a pair the contacts that forgetting it drops.
+  int Steps = 0;
 
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
@@ -138,8 +140,11 @@ struct PhysicsInside {
   void Remove(Joint& joint);
   void MarkChanged(Collider& collider);
   void MarkChanged(Rigidbody& body);
-  // Drops Bullet's cached pairs of an object, so that a changed filter takes hold.
+  // Drops Bullet's cached pairs of an object, so that a changed filter takes hold. Finding them walks every pair
+  // there is, so an object that has not been stepped since it came or was last forgotten is passed over.
   void ForgetPairs(btCollisionObject* object);
+  // An object just made has no pairs to forget until the next step.
+  void Fresh(btCollisionObject& object) const { object.setUserIndex2(Steps); }
   void ForgetPairs(Collider& collider);
   bool Touches(const Collider& a, const Collider& b) const;
   // The collider a leaf of the object stands for.

@@ -166,6 +166,7 @@ void PhysicsWorld::Simulate() {
     }
     const auto start = std::chrono::steady_clock::now();
     inside.World.stepSimulation(subStep, 0, subStep);
+    ++inside.Steps;
     _stepSecondsThisFrame += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     inside.Gather(touching);
   }

@@ -31,9 +31,9 @@ bool PhysicsInside::Touches(const Collider& a, const Collider& b) const {
 }
 
 void PhysicsInside::ForgetPairs(btCollisionObject* object) {
-  if (object && object->getBroadphaseHandle()) {
-    World.getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), &Dispatcher);
-  }
+  if (!object || !object->getBroadphaseHandle() || object->getUserIndex2() == Steps) return;
+  World.getPairCache()->cleanProxyFromPairs(object->getBroadphaseHandle(), &Dispatcher);
+  object->setUserIndex2(Steps);
 }
 
 void PhysicsInside::ForgetPairs(Collider& collider) {
@@ -77,6 +77,7 @@ void PhysicsInside::Add(Rigidbody& body) {
   state.Body = std::make_unique<btRigidBody>(info);
   state.Body->setUserPointer(&body);
   state.Body->setUserIndex(int(ObjectKind::Body));
+  Fresh(*state.Body);
   state.Body->setCollisionFlags(state.Body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
   state.True = state.Previous = {body.Self().Position(), body.Self().Rotation()};
   state.NeedsShape = state.NeedsPose = true;
