@@ -5,6 +5,8 @@
 #include "engine/content/node.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
+#include "engine/physics/rigidbody.h"
+#include "sandbox/selection/selectable_actions.h"
 #include "sandbox/selection/selection_service.h"
 #include "support/world_test.h"
 #include "world/selection/selectable.h"
@@ -61,6 +63,25 @@ TEST_F(Selection, AnObjectListsNoMoreActionsThanTheMenuHasButtons) {
   } catch (const engine::ContentError& error) {
     EXPECT_NE(std::string(error.what()).find("at most as many actions"), std::string::npos) << error.what();
   }
+}
+
+TEST_F(Selection, ABladesFreezeHoldsItsBodyStillUntilPressedAgain) {
+  const Ref<SceneObject> knife = Make(R"({"extends": "weapons/knife"})", {.Position = Vec3(0, 2, 0)});
+  const std::optional<world::ActionList> actions = knife->Get<world::ISelectable>()->SelectableActions();
+  ASSERT_TRUE(actions);
+  Ref<WeaponPropFreeze> freeze;
+  for (const Ref<world::SelectableAction>& action : *actions) freeze = freeze ? freeze : action.As<WeaponPropFreeze>();
+  ASSERT_TRUE(freeze) << "a blade offers its freeze";
+  const Ref<Rigidbody> body = knife->Get<Rigidbody>();
+  for (const bool frozen : {true, false}) {
+    freeze->Do();
+    EXPECT_EQ(freeze->IsActive().Value(), frozen);
+    EXPECT_EQ(body->IsKinematic(), frozen);
+  }
+  freeze->Do();
+  const Vec3 at = knife->Position();
+  RunFor(0.5f);
+  EXPECT_LT(Length(knife->Position() - at), 1e-3f) << "a frozen blade hangs where it was";
 }
 
 }  // namespace

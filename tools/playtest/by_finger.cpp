@@ -10,6 +10,7 @@
 #include "characters/parts/character_part.h"
 #include "combat/weapon.h"
 #include "engine/container/scope_root.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/scenery.h"
 #include "engine/scene/world.h"
@@ -194,6 +195,10 @@ void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& a
   if (auto* character = dynamic_cast<cast::Character*>(&entity)) {
     for (const Ref<cast::CharacterPart>& part : character->Parts())
       if (part) points.push_back(&part->Self());
+  } else {
+    // A slim thing swung in a hand may leave its own point between two taps: then each of its pieces in turn.
+    for (const Ref<engine::Collider>& collider : selectable->Transform()->GetAllInChildren<engine::Collider>())
+      if (collider && &collider->Self() != selectable->Transform().Get()) points.push_back(&collider->Self());
   }
   for (const Ref<engine::SceneObject>& point : points) {
     // A part that came off, such as a head that flew away, is passed over.

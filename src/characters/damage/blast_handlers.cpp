@@ -23,8 +23,8 @@ using world::PartType;
 
 REGISTER_TYPE(ExplosionHandlerData);
 REGISTER_TYPE(TitanExplosionHandlerData);
-REGISTER_TYPE(HitObjectHandlerData);
-REGISTER_TYPE(HitObjectWussHandlerData);
+REGISTER_TYPE(HitObjectData);
+REGISTER_TYPE(HitWussData);
 
 namespace {
 
@@ -205,11 +205,11 @@ std::unique_ptr<ICharDamageHandler> TitanExplosionHandlerData::Create(Character&
   return std::make_unique<TitanExplosionHandler>(character);
 }
 
-std::unique_ptr<ICharDamageHandler> HitObjectHandlerData::Create(Character& character) const {
+std::unique_ptr<ICharDamageHandler> HitObjectData::Create(Character& character) const {
   return std::make_unique<HitObjectDamageHandler>(character);
 }
 
-std::unique_ptr<ICharDamageHandler> HitObjectWussHandlerData::Create(Character& character) const {
+std::unique_ptr<ICharDamageHandler> HitWussData::Create(Character& character) const {
   return std::make_unique<HitObjectWussHandler>(character);
 }
 

@@ -4,8 +4,8 @@
 //   ExplosionHandlerData       ordinary bodies: limbs off by the blast's size and the body's kind, every part pushed
 //                              away in the play plane, and always dead
 //   TitanExplosionHandlerData  the titan: plain damage, dead only when its points run out
-//   HitObjectHandlerData       a part that strikes something hard takes its hit damage, at most once in 0.5 s
-//   HitObjectWussHandlerData   the frail human: any hard knock takes every limb and kills
+//   HitObjectData              a part that strikes something hard takes its hit damage, at most once in 0.5 s
+//   HitWussData                the frail human: any hard knock takes every limb and kills
 
 #include "characters/damage/character_damage_handler.h"
 
@@ -21,12 +21,12 @@ class TitanExplosionHandlerData final : public CharacterDamageData {
   std::unique_ptr<ICharDamageHandler> Create(Character& character) const override;
 };
 
-class HitObjectHandlerData final : public CharacterDamageData {
+class HitObjectData final : public CharacterDamageData {
  public:
   std::unique_ptr<ICharDamageHandler> Create(Character& character) const override;
 };
 
-class HitObjectWussHandlerData final : public CharacterDamageData {
+class HitWussData final : public CharacterDamageData {
  public:
   std::unique_ptr<ICharDamageHandler> Create(Character& character) const override;
 };

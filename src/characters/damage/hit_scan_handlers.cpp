@@ -92,12 +92,14 @@ class HitScanCharacterHandler final : public ICharDamageHandler {
   void EnableFX(CharacterPart& part, DamageArgs& args) {
     switch (part.PartMaterial) {
       case PartMaterial::Metal:
-        return OneShot(*_character, _character->MetalFxName, args.HitPoint, -args.Normal);
+        return MetalFX(args);
       case PartMaterial::Meat:
         return MeatFX(part, args);
     }
     throw std::out_of_range("partMaterial");
   }
+
+  void MetalFX(const DamageArgs& args) { OneShot(*_character, _character->MetalFxName, args.HitPoint, -args.Normal); }
 
   void MeatFX(CharacterPart& part, DamageArgs& args) {
     // A scene without the painter, as the test yards, bleeds without paint.
@@ -119,21 +121,31 @@ class HitScanCharacterHandler final : public ICharDamageHandler {
     Ref<ParticleSystem> stream;
     if (!factory->TryGetParticle(name, stream)) co_return;
     const Ref<ParticleSystem> pool = BloodPool(*stream);
-    stream->Self().SetActive(true);
-    stream->Self().SetPosition(args.HitPoint);
-    if (const Ref<Collider> collider = HitCollider(args)) stream->Self().SetParent(&collider->Self());
-    stream->Self().SetRotation(LookRotation(args.RaycastHit.Normal));
-    if (pool) pool->Play();
-    stream->Play();
+    SetUpFx(args, *stream, pool);
     ++_currentBloodStreamCount;
     while (_mainDuration >= 0) {
       co_await NextFrame();
       _mainDuration -= Time().Delta();
     }
+    DisableFX(stream, pool);
+    if (stream) factory->Release(name, stream);
+  }
+
+  // The stream spurts from the hit along the ray's normal, and rides the limb it hit.
+  static void SetUpFx(const DamageArgs& args, ParticleSystem& stream, const Ref<ParticleSystem>& pool) {
+    stream.Self().SetActive(true);
+    stream.Self().SetPosition(args.HitPoint);
+    if (const Ref<Collider> collider = HitCollider(args)) stream.Self().SetParent(&collider->Self());
+    stream.Self().SetRotation(LookRotation(args.RaycastHit.Normal));
+    if (pool) pool->Play();
+    stream.Play();
+  }
+
+  // What the stream and its pool have let out lives on; only the spurting stops.
+  void DisableFX(const Ref<ParticleSystem>& stream, const Ref<ParticleSystem>& pool) {
     if (stream) stream->Stop();
     if (pool) pool->Stop();
     --_currentBloodStreamCount;
-    if (stream) factory->Release(name, stream);
   }
 
   // The pool a stream leaves on the ground rides as its second child, when it has one.

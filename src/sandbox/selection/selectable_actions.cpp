@@ -1,6 +1,7 @@
 #include "sandbox/selection/selectable_actions.h"
 
 #include "characters/character.h"
+#include "characters/props/custom_prop.h"
 #include "engine/container/scope.h"
 #include "engine/content/fields.h"
 #include "engine/core/log.h"
@@ -16,6 +17,7 @@ REGISTER_TYPE(CharacterRotateAction);
 REGISTER_TYPE(FollowAction);
 REGISTER_TYPE(FreezeAction);
 REGISTER_TYPE(CharacterFreezeAction);
+REGISTER_TYPE(WeaponPropFreeze);
 REGISTER_TYPE(DeleteAction);
 
 Ref<FollowAction> FollowAction::Current;
@@ -117,6 +119,16 @@ void CharacterFreezeAction::Describe(Fields& fields) {
 void CharacterFreezeAction::Do() {
   FreezeAction::Do();
   character->OnFreeze(IsActive().Value());
+}
+
+void WeaponPropFreeze::Describe(Fields& fields) {
+  SelectableAction::Describe(fields);
+  REQUIRED_FIELD(prop);
+}
+
+void WeaponPropFreeze::Do() {
+  Toggle();
+  if (const Ref<Rigidbody> body = prop->Body()) body->SetKinematic(IsActive().Value());
 }
 
 void DeleteAction::Describe(Fields& fields) {

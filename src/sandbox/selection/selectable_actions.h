@@ -18,7 +18,8 @@ class AbstractDraggable;
 
 namespace cast {
 class Character;
-}
+class CustomProp;
+}  // namespace cast
 
 namespace sandbox {
 
@@ -90,6 +91,15 @@ class CharacterFreezeAction final : public FreezeAction, public world::ICharacte
   void Do() override;
 
   Ref<cast::Character> character;
+};
+
+// A hand-held weapon that hangs where it is while it is on; a hand may still take it, and holds it there.
+class WeaponPropFreeze final : public world::SelectableAction {
+ public:
+  void Describe(Fields& fields) override;
+  void Do() override;
+
+  Ref<cast::CustomProp> prop;
 };
 
 class DeleteAction final : public world::SelectableAction {

@@ -10,12 +10,14 @@
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
 #include "frame/settings/graphic_settings.h"
+#include "units/ground/zorbin_stabble.h"
 #include "world/hud/hp_bar_element.h"
 #include "world/paint/paint_link.h"
 
 namespace cast {
 
 REGISTER_TYPE(ZorbinHead);
+REGISTER_TYPE(MorvoZorbinHead);
 
 using world::HitType;
 
@@ -112,26 +114,43 @@ void ZorbinHead::Pose(float height, float tilt, float seconds) {
 }
 
 void ZorbinHead::GetDamage(world::DamageArgs& args) {
-  if (!_headIsShown || (DamageThreshold > 0 && _thresholdFrame == Time().Frame() && _thresholdSum >= DamageThreshold))
+  if (_thresholdFrame != Time().Frame()) ResetBlockDamage();
+  if (!_headIsShown || _blockDamage) return;
+  // A blade stuck in the head bleeds it quietly: no sound, no shake, and no share of the frame's threshold.
+  if (args.HitType == HitType::Melee && args.CustomData.As<ZorbinStabble>()) {
+    PaintDecal(args);
+    AccumulatedDamage += args.Amount;
+    _health.GetDamage(args);
     return;
+  }
   const bool ranged =
       (args.HitType & (HitType::RayCast | HitType::Explosion | HitType::Elemental | HitType::Laser)) != HitType{};
   if (const Ref<RangeWeapon> gun = args.Sender.As<RangeWeapon>(); ranged && gun && gun->CanBeEated()) {
     LastDealDamageWeapon = gun;
   }
   if (DamageThreshold > 0) {
-    // The sum belongs to one frame; a hit in a later frame starts it afresh.
-    if (_thresholdFrame != Time().Frame()) _thresholdSum = 0;
     _thresholdFrame = Time().Frame();
-    _thresholdSum += args.Amount;
+    _accumulatedDamageThresholdFrame += args.Amount;
+    // The hit that reaches the threshold still counts in full.
+    if (_accumulatedDamageThresholdFrame >= DamageThreshold) _blockDamage = true;
   }
   AccumulatedDamage += args.Amount;
   _health.GetDamage(args);
   if ((args.HitType & HitType::Elemental) == HitType::Elemental) return;
+  PaintDecal(args);
+  HitReaction(args);
+}
+
+// The sum and the block belong to the frame of the latest hit; the first hit of a later frame clears them.
+void ZorbinHead::ResetBlockDamage() {
+  _accumulatedDamageThresholdFrame = 0;
+  _blockDamage = false;
+}
+
+void ZorbinHead::PaintDecal(const world::DamageArgs& args) {
   if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) {
     paint->HandleDecal(args.HitPoint, LookRotation(-args.Normal));
   }
-  HitReaction(args);
 }
 
 void ZorbinHead::HitReaction(const world::DamageArgs& args) {
@@ -212,6 +231,18 @@ void ZorbinHead::StunAnimation(bool state) {
 
 void ZorbinHead::EnableHeadRenderer(bool status) {
   if (_renderer) _renderer->SetActive(status);
+}
+
+void MorvoZorbinHead::Describe(Fields& fields) {
+  ZorbinHead::Describe(fields);
+  REQUIRED_FIELD(_renderers);
+  fields.Check(!_renderers.empty(), "a head drawn in several pieces names at least one");
+}
+
+void MorvoZorbinHead::EnableHeadRenderer(bool status) {
+  for (const Ref<SceneObject>& renderer : _renderers) {
+    if (renderer) renderer->SetActive(status);
+  }
 }
 
 }  // namespace cast

@@ -87,6 +87,8 @@ class ZorbinHead : public Component, public world::IDamagable {
 
  private:
   void OnDead();
+  void ResetBlockDamage();
+  void PaintDecal(const world::DamageArgs& args);
   void HitReaction(const world::DamageArgs& args);
   // The bar shows while the head is out and alive and the player's UI is open.
   void UpdateBar();
@@ -120,10 +122,21 @@ class ZorbinHead : public Component, public world::IDamagable {
   Ref<frame::IUiSettingsService> _uiSettingsService;
   Ref<frame::IVFXFactory> _vfxFactory;
   Subscription _disposable;
-  float _thresholdSum = 0;
+  float _accumulatedDamageThresholdFrame = 0;
+  bool _blockDamage = false;
   int64_t _thresholdFrame = -1;
   Tween _pose;
   Tween _gesture;
+};
+
+// A head drawn in several pieces that show and hide together, as the spider's body and head are.
+class MorvoZorbinHead final : public ZorbinHead {
+ public:
+  void Describe(Fields& fields) override;
+  void EnableHeadRenderer(bool status) override;
+
+ private:
+  std::vector<Ref<SceneObject>> _renderers;
 };
 
 }  // namespace cast
