@@ -48,6 +48,23 @@ TEST_F(SandboxCamera, APinchStaysWithinItsDistancesAndTheWheelDoesNot) {
   EXPECT_GT(Controller().Zoom(), 40);
 }
 
+TEST_F(SandboxCamera, AWheelStepTravelsFarWhileShiftIsHeldAndNoLongerOnceFocusIsLost) {
+  Input& input = SystemOf<Input>();
+  const auto stepBack = [&] {
+    const float before = Controller().Zoom();
+    input.Wheel(-1);
+    RunFrames(1);
+    return Controller().Zoom() - before;
+  };
+  const float plain = stepBack();
+  ASSERT_GT(plain, 0);
+  input.KeyPressed(Key::LeftShift, true);
+  EXPECT_FLOAT_EQ(stepBack(), CameraController::kFastZoom * plain);
+  input.FocusChanged(false);
+  input.FocusChanged(true);
+  EXPECT_FLOAT_EQ(stepBack(), plain) << "a Shift let go while the window was away is not held";
+}
+
 TEST_F(SandboxCamera, PanningMovesTheTargetEvenAtTheNearestAndNeverPastItsBounds) {
   Controller().SetZoom(9.5f);
   Swipe(1, {1100, 400}, {200, 400});

@@ -167,10 +167,16 @@ void Input::Handle(const Raw& raw) {
       _composing.Emit(raw.Text, raw.Number);
       break;
     case Raw::Kind::Key:
+      if (raw.Down) {
+        _held.insert(raw.Pressed);
+      } else {
+        _held.erase(raw.Pressed);
+      }
       _keys.Emit(raw.Pressed, raw.Down);
       break;
     case Raw::Kind::Focus:
       if (!raw.Down) {
+        _held.clear();
         for (const Tracked& tracked : _tracked) {
           if (tracked.Alive) Lift(tracked.Source, true);
         }

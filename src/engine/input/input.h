@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -90,6 +91,8 @@ class Input final : public Object, public WindowEvents {
   const Signal<std::string>& Typed() const { return _typed; }
   const Signal<std::string, int>& Composing() const { return _composing; }
   const Signal<Key, bool>& Keys() const { return _keys; }
+  // Whether a key is down now; every key is let go when the window loses focus.
+  bool IsHeld(Key key) const { return _held.contains(key); }
 
   void SetPicker(Picker picker) { _picker = std::move(picker); }
   // The window that shows the on-screen keyboard; tests run without one, and then nothing is shown.
@@ -136,6 +139,7 @@ class Input final : public Object, public WindowEvents {
   Signal<std::string> _typed;
   Signal<std::string, int> _composing;
   Signal<Key, bool> _keys;
+  std::set<Key> _held;
   Vec2 _cursor;
   Vec2 _screenSize{1920, 1080};
   float _wheel = 0;

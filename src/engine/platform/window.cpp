@@ -38,6 +38,8 @@ Key KeyOf(SDL_Keycode code) {
       return Key::Tab;
     case SDLK_F1:
       return Key::F1;
+    case SDLK_LSHIFT:
+      return Key::LeftShift;
     default:
       return Key::Other;
   }

@@ -53,10 +53,12 @@ void CameraController::Apply() {
 }
 
 void CameraController::Tick() {
-  const float wheel = SystemOf<Input>().WheelSteps();
+  const Input& input = SystemOf<Input>();
+  const float wheel = input.WheelSteps();
   if (wheel == 0) return;
-  // The wheel pushes away, so a step forward comes closer.
-  SetZoom(_zoom - wheel * _cameraSettings.CameraZoomSensitivity);
+  // The wheel pushes away, so a step forward comes closer; with Shift held it travels far in a few steps.
+  const float speed = input.IsHeld(Key::LeftShift) ? kFastZoom : 1;
+  SetZoom(_zoom - speed * wheel * _cameraSettings.CameraZoomSensitivity);
 }
 
 sandbox::SaveData CameraController::SaveData() {

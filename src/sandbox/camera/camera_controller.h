@@ -33,6 +33,8 @@ class CameraTarget final : public Component {};
 class CameraController final : public Service, public ICameraController, public ISaveable {
  public:
   static constexpr std::string_view kKey = kCameraKey;
+  // Wheel steps count this many times over while the left Shift key is held.
+  static constexpr float kFastZoom = 25;
 
   CameraController(CameraTarget& cameraTarget, const frame::ICameraSettings& cameraSettings, engine::Camera& camera);
 
