@@ -21,7 +21,9 @@
 #include "characters/titan/titan_character.h"
 #include "combat/weapon.h"
 #include "engine/container/scope_root.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ragdoll/puppet.h"
 #include "engine/render/shape.h"
 #include "engine/scene/scene_object.h"
 #include "player.h"
@@ -111,6 +113,21 @@ bool IsBurning(cast::Character& character) {
   return fire && fire->IsBurning();
 }
 
+// How far each foot's ankle has drawn away from the end of its shin, the larger of the two: a standing person
+// keeps it near 0, and a stretched or stuck ankle shows as a gap between shin and foot.
+double FootGap(const cast::Character& character) {
+  float widest = 0;
+  for (const engine::Muscle& muscle : character.RagdollRig().Muscles()) {
+    if (muscle.Group != engine::MuscleGroup::Foot || muscle.Severed || !muscle.Joint) continue;
+    const engine::Joint& joint = *muscle.Joint;
+    const Ref<engine::Rigidbody> shin = joint.ConnectedBody();
+    if (!shin) continue;
+    const engine::Vec3 ankle = joint.Self().ToWorld(joint.Anchor());
+    widest = std::max(widest, glm::distance(ankle, shin->Self().ToWorld(joint.ConnectedAnchor())));
+  }
+  return Rounded(widest);
+}
+
 // The ragdoll's state name, the team, the height of the head, how many limbs are lost, the id of what it holds,
 // whether it dances and burns, and how charred it is.
 void AddCharacterFacts(cast::Character& character, Json& facts) {
@@ -120,6 +137,7 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   facts["infected"] = infected ? Json(infected->IsInfected()) : Json();
   const Ref<cast::CharacterPart> head = character.Head();
   facts["headY"] = head ? Json(Rounded(head->Self().Position().y)) : Json();
+  facts["footGap"] = FootGap(character);
   const auto& parts = character.Parts();
   facts["severed"] =
       std::count_if(parts.begin(), parts.end(), [](const auto& part) { return part && part->Disconnected; });

@@ -27,7 +27,9 @@ void PhysicsInside::Rebuild(Rigidbody& body) {
     volume += part;
     middle += part * (Inverse(body.Self().Rotation()) * (CentreOf(*collider) - body.Self().Position()));
   }
+  const Vec3 oldCenter = state.CenterOfMass;
   state.CenterOfMass = body._centerOfMass.value_or(volume > 0 ? middle / volume : Vec3());
+  KeepJointFrames(body, state.CenterOfMass - oldCenter);
 
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(state.Solids.size()));
   btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -63,6 +65,22 @@ void PhysicsInside::Rebuild(Rigidbody& body) {
   state.NeedsShape = false;
   state.NeedsPose = true;
   body.ApplySettings();
+}
+
+// A joint's frames lie in its bodies' centre-of-mass frames. When a body's centre moves (its colliders switched on
+// or off, say), the frames move back by as much, so the joint goes on holding the same points of its objects.
+void PhysicsInside::KeepJointFrames(const Rigidbody& body, Vec3 shift) {
+  if (Length(shift) < 1e-7f) return;
+  const btVector3 back = ToBullet(-shift);
+  for (Joint* joint : Joints) {
+    btGeneric6DofSpring2Constraint* constraint = joint->_state->Constraint.get();
+    if (!constraint) continue;
+    btTransform frameA = constraint->getFrameOffsetA();
+    btTransform frameB = constraint->getFrameOffsetB();
+    if (joint->_state->Own == &body) frameA.setOrigin(frameA.getOrigin() + back);
+    if (joint->_state->Other == &body) frameB.setOrigin(frameB.getOrigin() + back);
+    constraint->setFrames(frameA, frameB);
+  }
 }
 
 bool Rigidbody::State::StillWritten(const SceneObject& object) const {

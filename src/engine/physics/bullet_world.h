@@ -78,6 +78,8 @@ struct Joint::State {
   btJointFeedback Feedback;
   Rigidbody* Own = nullptr;
   Rigidbody* Other = nullptr;
+  // Where the constraint holds the anchor on the connected body (its object space), or in the world without one.
+  Vec3 Connected;
   bool Configured = false;
 };
 
@@ -165,6 +167,7 @@ struct PhysicsInside {
   void WritePoses();
   void Gather(std::map<PairKey, Touch>& into) const;
   void ReadJoints();
+  void KeepJointFrames(const Rigidbody& body, Vec3 shift);
   void Deliver(std::map<PairKey, Touch> now);
 };
 

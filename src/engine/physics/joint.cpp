@@ -61,6 +61,7 @@ btGeneric6DofSpring2Constraint* Joint::Native() const { return _state ? _state->
 
 Vec3 Joint::ConnectedAnchor() const {
   if (_connectedAnchor) return *_connectedAnchor;
+  if (_state && _state->Constraint) return _state->Connected;
   const Vec3 world = Self().ToWorld(_anchor);
   return _connectedBody ? _connectedBody->Self().ToLocal(world) : world;
 }
@@ -150,6 +151,7 @@ void PhysicsInside::MakeJoint(Joint& joint) {
   state.Constraint->enableFeedback(true);
   state.Own = own.Get();
   state.Other = other;
+  state.Connected = other ? other->Self().ToLocal(connected) : connected;
   joint.Configure(*state.Constraint);
   World.addConstraint(state.Constraint.get(), !joint._enableCollision);
 }

@@ -25,7 +25,7 @@ class Joint : public Component {
   void SetConnectedBody(Ref<Rigidbody> body);
   Vec3 Anchor() const { return _anchor; }
   // The anchor on the connected body, in its object's space, or in the world without one. Unless it is given, it
-  // is wherever `anchor` lies when the joint is made.
+  // is wherever `anchor` lay when the joint was made (or, before that, lies now).
   Vec3 ConnectedAnchor() const;
   void SetConnectedAnchor(Vec3 anchor);
   void SetAnchor(Vec3 anchor);

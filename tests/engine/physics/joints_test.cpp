@@ -52,6 +52,27 @@ TEST_F(Joints, DestroyingABodyRemovesItsJointFirst) {
   EXPECT_NEAR(a->Position().y, 0.5f, 0.05f);
 }
 
+TEST_F(Joints, AJointHoldsTheSamePointsWhenItsBodysCentreMoves) {
+  // A weight hung from a pivot by a fixed joint, its box a metre below its object: switching the box off and on
+  // moves the body's centre of mass by that metre each time, and the joint must not move the object with it.
+  const Ref<SceneObject> pivot =
+      Make(R"({"components": {"Rigidbody": {"kinematic": true}, "SphereCollider": {"radius": 0.1}}})",
+           {.Position = Vec3(0, 6, 0)});
+  const Ref<SceneObject> weight = Make(R"({"components": {"Rigidbody": {"mass": 5, "interpolate": false},
+    "BoxCollider": {"size": [0.3, 0.3, 0.3], "center": [0, -1, 0]}}})",
+                                       {.Position = Vec3(0, 5, 0)});
+  const Ref<FixedJoint> joint = weight->Add<FixedJoint>();
+  joint->SetConnectedBody(pivot->Get<Rigidbody>());
+  const Ref<Collider> box = weight->Get<Collider>();
+  for (const bool on : {false, true, false, true}) {
+    box->SetEnabled(on);
+    RunFor(0.5f);
+    SCOPED_TRACE(on ? "box on" : "box off");
+    EXPECT_NEAR(Distance(weight->Position(), {0, 5, 0}), 0, 0.02f);
+    EXPECT_NEAR(Distance(pivot->ToWorld(joint->ConnectedAnchor()), weight->Position()), 0, 0.02f);
+  }
+}
+
 TEST_F(Joints, AConfigurableJointDrivesTowardItsTargetRotation) {
   Physics().SetGravity({});
   const Ref<SceneObject> arm = Box({0, 5, 0}, {1, 0.2f, 0.2f});
