@@ -6,6 +6,7 @@ namespace engine {
 namespace {
 
 constexpr float kBareInertiaRadius = 0.1f;
+constexpr float kLeastCenterShift = 1e-4f;
 
 Vec3 CentreOf(const Collider& collider) { return collider.Self().ToWorld(collider.Center()); }
 
@@ -70,7 +71,8 @@ void PhysicsInside::Rebuild(Rigidbody& body) {
 // A joint's frames lie in its bodies' centre-of-mass frames. When a body's centre moves (its colliders switched on
 // or off, say), the frames move back by as much, so the joint goes on holding the same points of its objects.
 void PhysicsInside::KeepJointFrames(const Rigidbody& body, Vec3 shift) {
-  if (Length(shift) < 1e-7f) return;
+  // A rebuild that only rounds the centre differently leaves the joints as they are.
+  if (Length(shift) < kLeastCenterShift) return;
   const btVector3 back = ToBullet(-shift);
   for (Joint* joint : Joints) {
     btGeneric6DofSpring2Constraint* constraint = joint->_state->Constraint.get();
