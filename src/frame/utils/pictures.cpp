@@ -1,6 +1,8 @@
 #include "frame/utils/pictures.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/scenery.h"
 #include "engine/scene/world.h"
 #include "frame/utils/text_packing.h"
 
@@ -26,7 +28,12 @@ engine::Image Base64ToTexture(std::string_view data) {
 
 engine::Image TakeScreenShoot(int width, int height) {
   engine::Renderer& renderer = engine::SystemOf<engine::Renderer>();
+  // Drawing the picture sizes the camera to it; the screen's size goes back, or touches would be read against the
+  // picture's until the next frame is drawn.
+  engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
+  const engine::Vec2 screen = camera ? camera->ViewportSize() : engine::Vec2();
   renderer.DrawScene(width, height);
+  if (camera) camera->SetViewportSize(screen);
   return renderer.Screenshot(width, height);
 }
 
