@@ -63,12 +63,15 @@ TEST_F(TitanAttacks, APunchTakesTwiceItsDamageFromAPersonAndOnceFromATitan) {
   punch.Attack(TargetOf(*bob));
   punch.OnAnimEvent(StrikeAt(bob->Body().Position() + Vec3(-0.35f, 1.0f, 0)));
   EXPECT_FLOAT_EQ(bob->Health().CurrentHealth(), 0) << "a blow of 50 counts double on a person";
+  const int landed = punch.Landed();
+  EXPECT_GT(landed, 0);
   const float before = other->Health().CurrentHealth();
   punch.Attack(TargetOf(*other));
   // Behind the puncher's facing, so the box is set at the other titan's chest by hand.
   punch.OnAnimEvent(StrikeAt(other->Body().Position() + Vec3(0.35f, 1.6f, 0) - titan->Body().Forward() * 0.7f));
   EXPECT_FLOAT_EQ(before - other->Health().CurrentHealth(), 50) << "and once on a titan";
   EXPECT_EQ(titan->Health().CurrentHealth(), titan->Health().MaxHealth()) << "its own blow passes it by";
+  EXPECT_GT(punch.Landed(), landed) << "the second blow is counted too";
 }
 
 TEST_F(TitanAttacks, TheLaserFiresOnceSevenTenthsOfASecondAfterTheStrikeWhereverTheTargetIsThen) {
@@ -81,11 +84,15 @@ TEST_F(TitanAttacks, TheLaserFiresOnceSevenTenthsOfASecondAfterTheStrikeWherever
   laser.OnAnimEvent(StrikeAt(titan->Body().Position()));
   RunFor(0.6f);
   EXPECT_EQ(bob->Health().CurrentHealth(), 100) << "still charging";
+  EXPECT_EQ(laser.Landed(), 0);
   RunFor(0.25f);
   const float hurt = bob->Health().CurrentHealth();
   EXPECT_LT(hurt, 100);
+  EXPECT_GT(laser.Landed(), 0) << "the beam reached the mannequin";
+  const int landed = laser.Landed();
   RunFor(1);
   EXPECT_EQ(bob->Health().CurrentHealth(), hurt) << "one beam a strike";
+  EXPECT_EQ(laser.Landed(), landed);
 }
 
 TEST_F(TitanAttacks, OnlyTheLoudspeakersStillOnBlastAndWithNoneTheBlastIsNeverChosen) {

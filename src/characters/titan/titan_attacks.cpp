@@ -60,6 +60,7 @@ void TitanAttack::Damage(const MeleeEventObject& args, IDamagable& damagable, Re
                     world::HitType::Melee, {}, Random().InsideUnitSphere(), world::DamageType::Big, &details);
   damagable.GetDamage(record);
   details.Release();
+  ++_landed;
 }
 
 void TitanLaserAttackData::Describe(Fields& fields) {
@@ -87,6 +88,7 @@ bool TitanLaserScanDamageDealer::HandleDamage(const RaycastHit& hit, uint32_t& c
 
 void TitanLaserScanDamageDealer::OnDamage(const RaycastHit& hit, IDamagable&) {
   if (!_laserFromBodyAttack) return;
+  _laserFromBodyAttack->CountHit();
   const Ref<LaserFromBodyAttack> attack = _laserFromBodyAttack;
   const Vec3 at = hit.Point;
   // The flare follows the beam a moment later, and is dropped with the titan.

@@ -92,6 +92,8 @@ class LaserFromBodyAttack final : public MonsterAttackBase {
   const TitanLaserAttackData& LaserData() const { return _titanLaserAttackData; }
   Character& Owner() const { return *_character; }
   engine::Ref<HitScanWeapon> Laser() const { return _laserWeapon; }
+  // The beam's dealer tells each thing it burns, which is what this attack lands.
+  void CountHit() { ++_landed; }
 
  private:
   engine::Task<> Shoot();

@@ -131,6 +131,7 @@ void TitanSoundStunAttack::OnParticleCollide(SceneObject& touched) {
       part && part->CharacterId() == _character->CharacterId())
     return;
   stunable->Stun(_data.StunDuration, world::StunType::Default);
+  ++_landed;
 }
 
 std::unique_ptr<MonsterAttackBase> TitanGlimboBackWeaponData::Create(Character& character) const {
@@ -214,6 +215,7 @@ void TitanGlimboBackWeaponAttack::Damage(Vec3 point, IDamagable& damagable) {
                     world::DamageType::Default, &details);
   damagable.GetDamage(record);
   details.Release();
+  ++_landed;
 }
 
 void WeaponAttackData::Describe(Fields& fields) {
@@ -260,7 +262,10 @@ BehaviourTreeBuilder& WeaponAttack::CreateTree(BehaviourTreeBuilder& builder) {
     return aim ? MoveTo(*aim, _aimPoint, kAimSeconds) : Tween();
   });
   builder.Wait(kSettle).Do([this] {
-    if (_hitScanWeapon) _hitScanWeapon->Shoot();
+    if (_hitScanWeapon) {
+      _hitScanWeapon->Shoot();
+      ++_landed;
+    }
     if (CharacterIK* ik = _character->IK()) ik->SmoothDisable();
     return NodeStatus::Success;
   });
