@@ -38,11 +38,18 @@ void Puppet::SetState(PuppetState state) {
       BeginGetUp();
       break;
     case PuppetState::Puppet: {
-      // Put back far from its bones, the body rises rather than being yanked there.
+      // Put back far from its bones, the body rises rather than being yanked there. Put back with its bones still
+      // in the air (let go where nothing had moved it, as while the game stands still), it falls as if knocked out.
       const Muscle& pelvis = _muscles[0];
+      const float reach = _knockOutDistance * _size;
       const float off = Distance(CenterOf(pelvis), inside.Drives[0].Center);
-      if (_state.Value() == PuppetState::Unpinned && off > _knockOutDistance * _size) {
+      const Vec3 feet = _targetRoot->Position();
+      const bool aloft = feet.y - GroundBelow(feet + kUp * reach) > reach;
+      if (_state.Value() == PuppetState::Unpinned && off > reach) {
         BeginGetUp();
+      } else if (_state.Value() == PuppetState::Unpinned && aloft) {
+        inside.HeldUnpinned = false;
+        inside.Down = 0;
       } else {
         _state.Set(state);
       }

@@ -106,6 +106,20 @@ TEST_F(PuppetBehaviour, UnpinnedByTheGameItHangsUntilPutBack) {
   EXPECT_GT(puppet->Muscles()[2].Object().Position().y, 1.4f);
 }
 
+TEST_F(PuppetBehaviour, PutBackWithItsBonesInTheAirItFallsAndRises) {
+  // As when a figure is let go where the finger took it while the game stood still: nothing moved it off its bones.
+  const Ref<Puppet> puppet = Mannequin({0, 2, 0});
+  puppet->SetState(PuppetState::Unpinned);
+  puppet->SetState(PuppetState::Puppet);
+  EXPECT_EQ(puppet->State().Value(), PuppetState::Unpinned);
+  RunGame(1);
+  EXPECT_LT(PelvisOf(*puppet).y, 0.6f);
+  RunGame(5);
+  EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
+  EXPECT_LT(puppet->TargetRoot()->Position().y, 0.1f);
+  EXPECT_GT(puppet->Muscles()[2].Object().Position().y, 1.4f);
+}
+
 TEST_F(PuppetBehaviour, TeleportCarriesTheFigureAndItsTarget) {
   const Ref<Puppet> puppet = Mannequin();
   RunGame(0.5f);
