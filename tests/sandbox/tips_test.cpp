@@ -125,6 +125,7 @@ TEST_F(Tips, AHintShowsItsPointersWhereTheirMoversSayAndEndsWhenItsTargetIsDestr
   tip.AttachToController(controller);
   EXPECT_TRUE(tip.IsAttached());
   EXPECT_EQ(controller.Text(), "Slide to rotate");
+  EXPECT_TRUE(controller.View->Panel->IsActiveSelf());
   EXPECT_TRUE(controller.IsShown(MoveDataType::LeftHand));
   EXPECT_TRUE(controller.IsShown(MoveDataType::Arrow));
   EXPECT_FALSE(controller.IsShown(MoveDataType::RightHand));
@@ -142,6 +143,8 @@ TEST_F(Tips, AHintShowsItsPointersWhereTheirMoversSayAndEndsWhenItsTargetIsDestr
   tip.Tick();
   EXPECT_FALSE(tip.IsAttached());
   EXPECT_EQ(controller.Text(), "");
+  // The emptied text takes its pill with it, rather than leaving a blank pill on the sky.
+  EXPECT_FALSE(controller.View->Panel->IsActiveSelf());
   EXPECT_FALSE(controller.IsShown(MoveDataType::LeftHand));
   EXPECT_FALSE(controller.IsShown(MoveDataType::Arrow));
   ExpectNear(controller.PointerPosition(MoveDataType::LeftHand), {});

@@ -10,11 +10,19 @@ namespace sandbox {
 
 REGISTER_TYPE(TipsView);
 
+namespace {
+
+// The widest a hint's text grows, in canvas units, before it shrinks to fit.
+constexpr float kMaxTextWidth = 640;
+
+}  // namespace
+
 void TipsView::Describe(Fields& fields) {
   REQUIRED_FIELD(LeftHand);
   REQUIRED_FIELD(RightHand);
   REQUIRED_FIELD(RotateArrow);
   REQUIRED_FIELD(DoubleClickHand);
+  REQUIRED_FIELD(Panel);
   REQUIRED_FIELD(TextField);
 }
 
@@ -29,7 +37,7 @@ Ref<SceneObject> TipsController::Pointer(MoveDataType type) const {
     case MoveDataType::DoubleHand:
       return View->DoubleClickHand;
     case MoveDataType::Text:
-      return &View->TextField->Self();
+      return View->Panel;
   }
   throw std::invalid_argument("no such pointer");
 }
@@ -39,13 +47,22 @@ void TipsController::DisableTips() {
        {MoveDataType::LeftHand, MoveDataType::RightHand, MoveDataType::Arrow, MoveDataType::DoubleHand}) {
     Pointer(type)->SetActive(false);
   }
-  View->TextField->SetValue("");
-  View->TextField->Self().Get<RectBox>()->SetOffset({});
+  SetText("");
+  View->Panel->Get<RectBox>()->SetOffset({});
 }
 
 void TipsController::Enable(MoveDataType type) { Pointer(type)->SetActive(true); }
 
-void TipsController::SetText(const std::string& text) { View->TextField->SetValue(text); }
+void TipsController::SetText(const std::string& text) {
+  engine::Text& field = *View->TextField;
+  field.SetValue(text);
+  View->Panel->SetActive(!text.empty());
+  if (text.empty()) return;
+  // The pill's row fits itself round the text, so the text is only as wide as it reads.
+  const Ref<RectBox> box = field.Self().Get<RectBox>();
+  box->SetSize({std::min(field.PreferredSize(kMaxTextWidth).x, kMaxTextWidth), box->Size().y});
+  box->Replace();
+}
 
 const std::string& TipsController::Text() const { return View->TextField->Value(); }
 

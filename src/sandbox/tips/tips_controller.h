@@ -26,6 +26,8 @@ class TipsView final : public frame::UiView {
   Ref<SceneObject> RightHand;
   Ref<SceneObject> RotateArrow;
   Ref<SceneObject> DoubleClickHand;
+  // The pill behind the text; it is the text's pointer, and shows only while there is a text.
+  Ref<SceneObject> Panel;
   Ref<engine::Text> TextField;
 };
 
@@ -33,7 +35,7 @@ class TipsController final : public frame::UiController<TipsView> {
  public:
   void Start() override { DisableTips(); }
 
-  // Hides the pointers and empties the text, which stays shown at the overlay's origin.
+  // Hides the pointers and the emptied text's pill, which goes back to its place.
   void DisableTips();
   void Enable(MoveDataType type);
   void SetText(const std::string& text);
