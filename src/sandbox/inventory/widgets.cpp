@@ -16,12 +16,6 @@ void ButtonWidget::Describe(Fields& fields) {
   REQUIRED_FIELD(BG);
   REQUIRED_FIELD(Ico);
   FIELD(HighlightedCircle);
-  FIELD(_buttonImg);
-}
-
-Ref<ui::Image> ButtonWidget::ButtonImg() {
-  if (!_buttonImg) _buttonImg = Self().Get<ui::Image>();
-  return _buttonImg;
 }
 
 void ItemPicture::Describe(Fields& fields) {

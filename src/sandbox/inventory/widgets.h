@@ -24,17 +24,12 @@ using namespace engine;
 class ButtonWidget final : public Component {
  public:
   void Describe(Fields& fields) override;
-  // The image on the widget's own object.
-  Ref<ui::Image> ButtonImg();
 
   Ref<engine::Button> Button;
   Ref<ui::Image> BG;
   Ref<engine::Icon> Ico;
   // The ring of something new; off unless highlighted.
   Ref<SceneObject> HighlightedCircle;
-
- private:
-  Ref<ui::Image> _buttonImg;
 };
 
 // An item's own template drawn as its picture, once, while the cell is shown; the size is in pixels of the picture,

@@ -22,7 +22,7 @@ void SelectMenuView::Describe(Fields& fields) {
 }
 
 SelectButtonPresenter::SelectButtonPresenter(ButtonWidget& widget, SelectController& controller)
-    : _widget(&widget), _selectController(controller), _inactive(widget.BG->Tint()) {
+    : _widget(&widget), _selectController(controller), _plain(widget.BG->Tint()) {
   widget.Button->Clicked().Subscribe(_disposable, [this] { OnPressed(); });
   PointerSignals& pointer = PointerSignals::Of(widget.Button->Self());
   pointer.Pressed().Subscribe(_disposable, [this] {
@@ -37,15 +37,13 @@ void SelectButtonPresenter::Connect(world::SelectableAction& action) {
   action.OnShow();
   _isActive = true;
   _selectableAction = &action;
+  const world::SelectableData& data = *action.SelectableData;
+  _inactive = data.ChangeNormalColor ? data.NormalColor : _plain;
   _widget->Self().SetActive(true);
   UpdateUI();
   _runtimeDisposable.EndActivities();
   action.IsActive().Subscribe(_runtimeDisposable, [this] { OnStateChange(); });
   action.Retold().Subscribe(_runtimeDisposable, [this] { OnStateChange(); });
-  const world::SelectableData& data = *action.SelectableData;
-  if (const Ref<ui::Image> image = _widget->ButtonImg()) {
-    image->SetTint(data.ChangeNormalColor ? data.NormalColor : world::SelectableData::GetDefault());
-  }
 }
 
 void SelectButtonPresenter::OnStateChange() {

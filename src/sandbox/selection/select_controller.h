@@ -51,6 +51,8 @@ class SelectButtonPresenter {
   Ref<ButtonWidget> _widget;
   SelectController& _selectController;
   Ref<world::SelectableAction> _selectableAction;
+  // The disc's colour from the menu's content, and the one it rests at for the shown action.
+  Color _plain;
   Color _inactive;
   bool _isActive = false;
   Lifetime _disposable;

@@ -22,8 +22,6 @@ void SelectableData::Describe(engine::Fields& fields) {
                "the icon font has no glyph named by OnActiveIco");
 }
 
-engine::Color SelectableData::GetDefault() { return {0, 0, 0, 150.0f / 255}; }
-
 SelectableAction::SelectableAction() : _isActive(std::make_unique<engine::Property<bool>>(false)) {}
 
 void SelectableAction::Describe(engine::Fields& fields) {

@@ -27,8 +27,6 @@ using engine::SceneObject;
 class SelectableData final : public engine::DataAsset {
  public:
   void Describe(engine::Fields& fields) override;
-  // The button's colour when ChangeNormalColor is off: black at 150 of 255.
-  static engine::Color GetDefault();
 
   std::string Ico;
   // While the action is active; empty keeps Ico.
@@ -36,6 +34,7 @@ class SelectableData final : public engine::DataAsset {
   bool ChangeColor = false;
   // While the action is active (with ChangeColor), and while a finger is down on the button.
   engine::Color ActiveColor{1, 0.714f, 0.153f, 1};
+  // The disc's resting colour, in place of the menu's own (with ChangeNormalColor).
   bool ChangeNormalColor = false;
   engine::Color NormalColor{0, 0, 0, 150.0f / 255};
 };
