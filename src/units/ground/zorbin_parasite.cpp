@@ -33,8 +33,6 @@ constexpr float kCureDamage = 1100;
 constexpr float kTouchRadius = 0.5f;
 constexpr size_t kSwitchOnBuffer = 2;
 constexpr size_t kPollBuffer = 4;
-// Squared distance within which an explosive makes it hide.
-constexpr float kDangerSquared = 6;
 }  // namespace
 
 void ZorbinParasite::Describe(Fields& fields) {
@@ -64,7 +62,7 @@ void ZorbinParasite::StartStep() {
   Gubba::StartStep();
   _infectTriggerMask = LayerMask::Of({"Character", "CharacterAttachment", "Ragdoll"});
   TreeState(true);
-  Run(ObserveDangerous());
+  Run(ObserveDangerous(false));
 }
 
 void ZorbinParasite::SetAnimatorBool(AnimatorId parameter, bool value) {
@@ -138,27 +136,6 @@ Task<> ZorbinParasite::FindInfectPoint() {
   while (!_infectedSomeOne && !_head->Health().IsDead()) {
     co_await Delay(0.25f);
     Check(kPollBuffer);
-  }
-}
-
-Task<> ZorbinParasite::ObserveDangerous() {
-  for (;;) {
-    co_await Delay(0.5f);
-    int count = 0;
-    if (_sandboxRepository) {
-      for (const Ref<Weapon>& weapon : _sandboxRepository->Weapons()) {
-        if (weapon && weapon->Self().Get<world::IExplosive>() &&
-            LengthSquared(weapon->Self().Position() - Self().Position()) < kDangerSquared)
-          ++count;
-      }
-    }
-    _inDanger = count > 0;
-    if (_inDanger) {
-      _onDangerOut = true;
-    } else if (_onDangerOut) {
-      _onDangerOut = false;
-      Run(ShowHead());
-    }
   }
 }
 

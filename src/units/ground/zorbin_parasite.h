@@ -64,7 +64,6 @@ class ZorbinParasite : public Gubba, public world::IInfectionSource {
   Task<> Jump(float upForce, float forwardForce);
   Task<> ClimbOnTitan();
   Task<> FindInfectPoint();
-  Task<> ObserveDangerous();
   void SetAnimatorBool(AnimatorId parameter, bool value);
 
   Ref<Animator> _animator;
