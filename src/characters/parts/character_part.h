@@ -106,8 +106,6 @@ class CharacterPart : public engine::Component,
   void HitObject(const engine::Collision& collision);
 
  private:
-  void TakeWound(int shape);
-
   world::PartType _partType = world::PartType::Body;
   world::HitScanBlocking _hitScanBlocking = world::HitScanBlocking::Weak;
   float _hitDamage = 10;
