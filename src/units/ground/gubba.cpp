@@ -176,11 +176,15 @@ NodeStatus Gubba::GetClosestCharacter() {
     }
   }
   if (!best) return NodeStatus::Success;
-  const auto muscles = best->RagdollRig().Muscles();
-  const bool titan = (best->CharacterTeam & TeamTypes::Titan) == TeamTypes::Titan;
-  Hunt(*best,
-       titan || muscles.empty() ? Ref<SceneObject>(&best->Body()) : Ref<SceneObject>(&muscles.front().Body->Self()));
+  Hunt(*best, HuntPoint(*best));
   return NodeStatus::Failure;
+}
+
+Ref<SceneObject> Gubba::HuntPoint(Character& character) const {
+  const auto muscles = character.RagdollRig().Muscles();
+  const bool titan = (character.CharacterTeam & TeamTypes::Titan) == TeamTypes::Titan;
+  return titan || muscles.empty() ? Ref<SceneObject>(&character.Body())
+                                  : Ref<SceneObject>(&muscles.front().Body->Self());
 }
 
 void Gubba::Hunt(Character& character, Ref<SceneObject> aimAt) {

@@ -110,6 +110,9 @@ class Gubba : public world::AbstractObject,
   virtual Task<> ShootTask();
   virtual NodeStatus Shoot();
   virtual NodeStatus GetClosestCharacter();
+  // What the hunt aims at once `character` is picked: the body of a titan or of a figure without muscles, else the
+  // first muscle's bone.
+  virtual Ref<SceneObject> HuntPoint(Character& character) const;
   virtual void OnTargetDied();
   virtual NodeStatus MoveToTarget();
   virtual void UpdateRotation();

@@ -53,7 +53,7 @@ class ZorbinParasite : public Gubba, public world::IInfectionSource {
   BehaviourTreeBuilder& OnCloseToTarget(BehaviourTreeBuilder& builder) override;
   BehaviourTreeBuilder& GetMovement(BehaviourTreeBuilder& builder) override;
   Task<> AwaitNewCharacter() override;
-  NodeStatus GetClosestCharacter() override;
+  Ref<SceneObject> HuntPoint(Character& character) const override;
   void UpdateRotation() override;
 
  private:

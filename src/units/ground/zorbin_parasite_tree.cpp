@@ -93,27 +93,8 @@ BehaviourTreeBuilder& ZorbinParasite::OnCloseToTarget(BehaviourTreeBuilder& buil
   return frame::AsyncAction(builder, "ClimbOnTitan", *this, [this] { return ClimbOnTitan(); });
 }
 
-NodeStatus ZorbinParasite::GetClosestCharacter() {
-  if (_currentClosest) {
-    const auto muscles = _currentClosest->RagdollRig().Muscles();
-    _target = muscles.empty() ? Ref<SceneObject>(&_currentClosest->Body()) : muscles.front().Target;
-    return NodeStatus::Success;
-  }
-  if (!_sandboxRepository) return NodeStatus::Success;
-  Ref<Character> best;
-  float bestDistance = kInfinity;
-  for (const Ref<Character>& character : _sandboxRepository->Characters()) {
-    if (!character || !CharacterFilter(*character)) continue;
-    const float distance = Length(character->Body().Position() - Self().Position());
-    if (distance < bestDistance) {
-      best = character;
-      bestDistance = distance;
-    }
-  }
-  if (!best) return NodeStatus::Success;
-  Hunt(*best, &best->Body());
-  return NodeStatus::Failure;
-}
+// It leaps at the body, whoever the host is.
+Ref<SceneObject> ZorbinParasite::HuntPoint(Character& character) const { return &character.Body(); }
 
 NodeStatus ZorbinParasite::MoveForward() {
   const Vec3 along = Flat(-Self().Right());
