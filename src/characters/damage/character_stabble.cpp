@@ -6,7 +6,6 @@
 #include "combat/stabbing/stabber.h"
 #include "engine/animation/animator.h"
 #include "engine/content/fields.h"
-#include "engine/particles/particle_system.h"
 #include "engine/scene/world.h"
 #include "frame/effects/vfx_factory.h"
 #include "frame/prefs/hashes.h"
@@ -19,7 +18,6 @@ using namespace engine;
 REGISTER_TYPE(CharacterStabble);
 
 namespace {
-constexpr std::string_view kBlood = "StabbBlood";
 constexpr std::string_view kSourceName = "stabbing";
 }  // namespace
 
@@ -27,8 +25,6 @@ void CharacterStabble::Describe(Fields& fields) {
   Stabbable::Describe(fields);
   REQUIRED_FIELD(Part);
 }
-
-void CharacterStabble::DisableStep() { ReleaseParticle(); }
 
 void CharacterStabble::OnStabberEnter(Stabber& stabber, const Collision& collision, const ContactPoint& contact) {
   Stabbable::OnStabberEnter(stabber, collision, contact);
@@ -41,11 +37,6 @@ void CharacterStabble::OnStabberEnter(Stabber& stabber, const Collision& collisi
   }
   character.CurrentStab = this;
   Run(Bleed(&stabber, contact.Point));
-}
-
-void CharacterStabble::OnStabberExit(Stabber& stabber) {
-  Stabbable::OnStabberExit(stabber);
-  if (!IsStabbed()) ReleaseParticle();
 }
 
 Task<> CharacterStabble::Bleed(Ref<Stabber> stabber, Vec3 point) {
@@ -70,22 +61,8 @@ Task<> CharacterStabble::Bleed(Ref<Stabber> stabber, Vec3 point) {
   }
 }
 
-void CharacterStabble::ShowBlood(Vec3 point) {
-  const Ref<frame::IVFXFactory> factory = Part->Owner().VFXFactory();
-  Ref<ParticleSystem> blood;
-  if (!factory || !factory->TryGetParticle(kBlood, blood, *this)) return;
-  blood->Self().SetPosition(point);
-  blood->Self().SetParent(&Self());
-  blood->Play();
-  _particle = blood;
-}
-
-void CharacterStabble::ReleaseParticle() {
-  if (!_particle) return;
-  const Ref<ParticleSystem> blood = std::exchange(_particle, {});
-  blood->Stop();
-  if (!Part || !Part->IsSetUp()) return;
-  if (const Ref<frame::IVFXFactory> factory = Part->Owner().VFXFactory()) factory->Release(kBlood, blood);
+Ref<frame::IVFXFactory> CharacterStabble::BloodPool() const {
+  return Part && Part->IsSetUp() ? Part->Owner().VFXFactory() : nullptr;
 }
 
 }  // namespace cast
