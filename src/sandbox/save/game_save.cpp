@@ -93,8 +93,11 @@ void Read(const Json& object, const char* name, bool& out) {
   out = member->get<bool>();
 }
 
-void ReadFrom(const Json& json, JsonVector3& v);
-void ReadFrom(const Json& json, JsonQuaternion& q);
+// A vector and a quaternion are both records of their components by name: X, Y, Z, and W where there is one.
+template <class T>
+concept Components = std::is_same_v<T, JsonVector3> || std::is_same_v<T, JsonQuaternion>;
+
+void ReadFrom(const Json& json, Components auto& v);
 void ReadFrom(const Json& json, TransformData& t);
 void ReadFrom(const Json& json, CharacterExtraData& d);
 void ReadFrom(const Json& json, CharacterSaveData& d);
@@ -122,17 +125,11 @@ void ReadList(const Json& object, const char* name, std::vector<T>& out) {
   }
 }
 
-void ReadFrom(const Json& json, JsonVector3& v) {
+void ReadFrom(const Json& json, Components auto& v) {
   Read(json, "X", v.X);
   Read(json, "Y", v.Y);
   Read(json, "Z", v.Z);
-}
-
-void ReadFrom(const Json& json, JsonQuaternion& q) {
-  Read(json, "X", q.X);
-  Read(json, "Y", q.Y);
-  Read(json, "Z", q.Z);
-  Read(json, "W", q.W);
+  if constexpr (requires { v.W; }) Read(json, "W", v.W);
 }
 
 void ReadFrom(const Json& json, TransformData& t) {
@@ -180,9 +177,10 @@ std::optional<T> ParseRecord(std::string_view json, std::string_view what, Fill 
 // JSON cannot hold NaN or infinity; a number that went bad in play is written as 0 rather than as null.
 float Finite(float value) { return std::isfinite(value) ? value : 0; }
 
-Ordered ToOrdered(const JsonVector3& v) { return {{"X", Finite(v.X)}, {"Y", Finite(v.Y)}, {"Z", Finite(v.Z)}}; }
-Ordered ToOrdered(const JsonQuaternion& q) {
-  return {{"X", Finite(q.X)}, {"Y", Finite(q.Y)}, {"Z", Finite(q.Z)}, {"W", Finite(q.W)}};
+Ordered ToOrdered(const Components auto& v) {
+  Ordered record = {{"X", Finite(v.X)}, {"Y", Finite(v.Y)}, {"Z", Finite(v.Z)}};
+  if constexpr (requires { v.W; }) record["W"] = Finite(v.W);
+  return record;
 }
 Ordered ToOrdered(const TransformData& t) {
   return {{"Position", ToOrdered(t.Position)}, {"Rotation", ToOrdered(t.Rotation)}, {"Scale", ToOrdered(t.Scale)}};
