@@ -4,10 +4,9 @@
 
 #include "characters/character.h"
 #include "characters/locomotion/custom_character_controller.h"
-#include "engine/container/scope_root.h"
 #include "engine/content/fields.h"
 #include "engine/physics/rigidbody.h"
-#include "support/world_test.h"
+#include "units/flyer_yard.h"
 #include "units/flying/grid_builder.h"
 #include "units/ground/gubba.h"
 #include "units/ground/zorbin_head.h"
@@ -42,26 +41,8 @@ namespace {
 
 using namespace engine;
 
-// The sandbox's scope with an obstacle grid over x = -20..20, y = 0..10 in cells of one, and a floor.
-class Flyer : public WorldTest {
+class Flyer : public FlyerYard {
  protected:
-  Flyer() {
-    Template("app/project").Instantiate();
-    Make(R"({"components": {"ScopeRoot": {"installers": [
-               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target", "_gridBuilder": "Grid"},
-               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
-                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
-                "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
-             "children": {"Target": {"position": [0, 2, 0], "components": {"CameraTarget": {}}},
-                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}},
-                          "Grid": {"components": {"GridBuilder": {"_gridCount": [40, 10], "_gridSize": [40, 10],
-                                                                  "_gridOffset": [-20, 0.05]}}}}})");
-    Make(R"({"layer": "Environment", "components": {"BoxCollider": {"size": [60, 1, 4]}}})",
-         {.Position = Vec3(0, -0.5f, 0)});
-    RunFrames(1);
-    scope = ScopeRoot::Innermost();
-  }
-
   Ref<TestFlyer> Spawn(Vec3 at, std::string teams = R"(["Defaults"])") {
     const Ref<SceneObject> made = Make(R"({"components": {
         "Rigidbody": {"mass": 10, "locks": ["PositionZ", "RotationX", "RotationY"]},
@@ -75,14 +56,7 @@ class Flyer : public WorldTest {
     RunFrames(1);
     return made->Get<TestFlyer>();
   }
-  Ref<Character> Person(Vec3 at) {
-    const Ref<Character> person = scope->Get<world::IMainFactory>().Create<Character>("slim", at, Euler(0, 90, 0));
-    person->CollidersEnabled = true;
-    return person;
-  }
   static void Kill(const world::IHealth& health) { const_cast<world::IHealth&>(health).Died({}); }
-
-  Ref<Scope> scope;
 };
 
 TEST_F(Flyer, ItHoversSwitchedOffHuntsOnceSwitchedOnAndStaysDownOnceDead) {

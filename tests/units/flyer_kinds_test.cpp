@@ -4,12 +4,11 @@
 #include "characters/locomotion/custom_character_controller.h"
 #include "characters/parts/character_part.h"
 #include "combat/weapons/range_weapon.h"
-#include "engine/container/scope_root.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
-#include "support/world_test.h"
+#include "units/flyer_yard.h"
 #include "units/flying/flight.h"
 #include "units/flying/heli_speaker.h"
 #include "units/flying/ocullo_blaster.h"
@@ -24,26 +23,9 @@ namespace {
 
 using namespace engine;
 
-// The shipped flyers in the sandbox's scope, over a floor and under an obstacle grid.
-class FlyerKinds : public WorldTest {
+// The shipped flyers, made by the scene's factory.
+class FlyerKinds : public FlyerYard {
  protected:
-  FlyerKinds() {
-    Template("app/project").Instantiate();
-    Make(R"({"components": {"ScopeRoot": {"installers": [
-               {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target", "_gridBuilder": "Grid"},
-               {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
-                "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
-                "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"}]}},
-             "children": {"Target": {"position": [0, 2, 0], "components": {"CameraTarget": {}}},
-                          "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}},
-                          "Grid": {"components": {"GridBuilder": {"_gridCount": [40, 10], "_gridSize": [40, 10],
-                                                                  "_gridOffset": [-20, 0.05]}}}}})");
-    Make(R"({"layer": "Environment", "components": {"BoxCollider": {"size": [60, 1, 4]}}})",
-         {.Position = Vec3(0, -0.5f, 0)});
-    RunFrames(1);
-    scope = ScopeRoot::Innermost();
-  }
-
   template <class T>
   Ref<T> Spawn(const std::string& id, Vec3 at) {
     const Ref<T> unit = scope->Get<world::IMainFactory>().Create<world::AbstractObject>(id, at).As<T>();
@@ -51,14 +33,12 @@ class FlyerKinds : public WorldTest {
     return unit;
   }
 
+  // Each one settles for two frames.
   Ref<Character> Person(Vec3 at) {
-    const Ref<Character> person = scope->Get<world::IMainFactory>().Create<Character>("slim", at, Euler(0, 90, 0));
-    person->CollidersEnabled = true;
+    const Ref<Character> person = FlyerYard::Person(at);
     RunFrames(2);
     return person;
   }
-
-  Ref<Scope> scope;
 };
 
 TEST(FlightPathTest, APathEndsEmptyBeforeItsLastPointAndTheEasedSpeedNeverGoesBelowZero) {
