@@ -1,14 +1,10 @@
 #include "app/editor_installers.h"
 
 #include "engine/content/fields.h"
-#include "engine/render/camera.h"
-#include "frame/audio/audio_service.h"
 #include "frame/data/tuning_data.h"
-#include "frame/effects/vfx_factory.h"
 #include "frame/services/scene_loader.h"
 #include "frame/settings/graphic_settings.h"
 #include "frame/windows/register_ui.h"
-#include "sandbox/camera/camera_controller.h"
 #include "sandbox/editor/editor_hud.h"
 #include "sandbox/editor/editor_objects.h"
 #include "sandbox/scene/hud_controllers.h"
@@ -22,16 +18,8 @@ REGISTER_TYPE(InGameEditorInstaller);
 REGISTER_TYPE(InGameEditorScriptableInstaller);
 REGISTER_TYPE(InGameUiInstaller);
 
-void InGameEditorInstaller::Describe(Fields& fields) {
-  REQUIRED_FIELD(_camera);
-  REQUIRED_FIELD(_cameraTarget);
-}
-
 void InGameEditorInstaller::Install(ScopeBuilder& builder) {
-  builder.Add<frame::AudioFactory, frame::IAudioFactory>();
-  builder.Add<frame::VFXFactory, frame::IVFXFactory>();
-  builder.AddInstance(_camera);
-  builder.AddInstance(_cameraTarget);
+  AddPoolsAndCamera(builder);
   builder.Add<EditorObjectsProvider, IEditorObjectsProvider>();
   builder.Add<CreatingCharacterService>();
 }

@@ -2,13 +2,9 @@
 
 // What the character editor's scope is made of: its services, its data and its HUD.
 
-#include "engine/container/scope_builder.h"
+#include "app/scene_installer.h"
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace frame {
 class VFXData;
@@ -16,7 +12,6 @@ class VFXData;
 
 namespace sandbox {
 class BaseCharacterData;
-class CameraTarget;
 class EditorObjectsData;
 class EditorPanels;
 }  // namespace sandbox
@@ -24,14 +19,9 @@ class EditorPanels;
 namespace app {
 
 // The pools, the camera and the editor's two services.
-class InGameEditorInstaller final : public engine::Installer {
+class InGameEditorInstaller final : public SceneInstaller {
  public:
-  void Describe(engine::Fields& fields) override;
   void Install(engine::ScopeBuilder& builder) override;
-
- private:
-  engine::Ref<engine::Camera> _camera;
-  engine::Ref<sandbox::CameraTarget> _cameraTarget;
 };
 
 // The mannequin, the dresses and the tabs.

@@ -5,7 +5,6 @@
 #include "frame/audio/audio_service.h"
 #include "frame/data/catalogue_data.h"
 #include "frame/data/tuning_data.h"
-#include "frame/effects/vfx_factory.h"
 #include "frame/services/progression.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/time_services.h"
@@ -38,8 +37,7 @@ REGISTER_TYPE(GameScriptableInstaller);
 REGISTER_TYPE(SandBoxInitializeInstaller);
 
 void GameInstaller::Describe(Fields& fields) {
-  REQUIRED_FIELD(_camera);
-  REQUIRED_FIELD(_cameraTarget);
+  SceneInstaller::Describe(fields);
   FIELD(_gridBuilder);
 }
 
@@ -47,11 +45,8 @@ void GameInstaller::Install(ScopeBuilder& builder) {
   builder.Add<CharacterFactory, world::ICharacterFactory, world::IFactory>();
   builder.Add<WeaponFactory, world::IWeaponFactory, world::IFactory>();
   builder.Add<CommonObjFactory, world::ICommonObjFactory, world::IFactory>();
-  builder.Add<frame::AudioFactory, frame::IAudioFactory>();
-  builder.Add<frame::VFXFactory, frame::IVFXFactory>();
+  AddPoolsAndCamera(builder);
   builder.Add<MainFactory, world::IMainFactory>();
-  builder.AddInstance(_camera);
-  builder.AddInstance(_cameraTarget);
   if (_gridBuilder) builder.AddInstance(_gridBuilder);
   builder.Add<SandboxRepository, world::ISandboxRepository>();
   builder.Add<world::SlowMotionService>();

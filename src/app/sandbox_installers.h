@@ -2,13 +2,9 @@
 
 // What the sandbox's scope is made of: its services and scene objects, and the data they read.
 
+#include "app/scene_installer.h"
 #include "engine/container/scope.h"
-#include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
-
-namespace engine {
-class Camera;
-}
 
 namespace frame {
 class CameraSettings;
@@ -19,9 +15,8 @@ class VFXData;
 }  // namespace frame
 
 namespace sandbox {
-class CameraTarget;
 class ITutorialService;
-}  // namespace sandbox
+}
 
 namespace cast {
 class GridBuilder;
@@ -34,14 +29,12 @@ class IDailyRewardService;
 namespace app {
 
 // The factories first, then the scene's objects and services.
-class GameInstaller final : public engine::Installer {
+class GameInstaller final : public SceneInstaller {
  public:
   void Describe(engine::Fields& fields) override;
   void Install(engine::ScopeBuilder& builder) override;
 
  private:
-  engine::Ref<engine::Camera> _camera;
-  engine::Ref<sandbox::CameraTarget> _cameraTarget;
   // The obstacle map the flying units ask for paths; a scene without one has no flyers.
   engine::Ref<cast::GridBuilder> _gridBuilder;
 };
