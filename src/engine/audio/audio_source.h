@@ -31,12 +31,9 @@ class AudioSource final : public Component {
   void SetVolume(float volume) { _volume = Clamp01(volume); }
   float Pitch() const { return _pitch; }
   void SetPitch(float pitch) { _pitch = pitch; }
-  bool IsLooping() const { return _loop; }
   void SetLooping(bool loop) { _loop = loop; }
   // Heard from the object's place, fainter with distance; otherwise flat, at its own volume wherever it is.
-  bool IsSpatial() const { return _spatial; }
   void SetSpatial(bool spatial) { _spatial = spatial; }
-  bool PlaysOnEnable() const { return _playOnEnable; }
   void SetPlayOnEnable(bool play) { _playOnEnable = play; }
 
   // From the start, or from the end when the pitch is negative. Without a clip, or while disabled, nothing plays.

@@ -162,11 +162,6 @@ void AudioSystem::Close() {
   _backend = AudioBackend::None;
 }
 
-void AudioSystem::SetListenerPose(const Pose& pose) {
-  _listenerObject = {};
-  _listenerPose = pose;
-}
-
 void AudioSystem::SetPitch(float pitch) { _pitch = std::isfinite(pitch) ? pitch : 1; }
 
 void AudioSystem::SetVolume(float volume) {

@@ -43,9 +43,8 @@ class AudioSystem final : public Object {
   // What is open: None when the device could not be.
   AudioBackend Backend() const { return _backend; }
 
-  // The listener takes the object's pose each frame, or the pose that was set last.
+  // The listener takes the object's pose each frame; once the object is gone it stays where it was last.
   void FollowWithListener(Ref<SceneObject> object) { _listenerObject = object; }
-  void SetListenerPose(const Pose& pose);
 
   // Scales the pitch of every source, and so their speed: the game's speed. 0 holds every sound still.
   float Pitch() const { return _pitch; }
@@ -53,7 +52,6 @@ class AudioSystem final : public Object {
   // The master volume, 0 to 1.
   float Volume() const { return _volume; }
   void SetVolume(float volume);
-  bool IsMuted() const { return _muted; }
   void SetMuted(bool muted);
 
   // The names of the clips started since the world began, oldest first, the last kRememberedSounds of them.

@@ -12,7 +12,6 @@ namespace engine {
 class DataAsset : public Object {
  public:
   // The file's path, and the last piece of it. An asset written in place has those of the file that holds it.
-  const std::string& AssetPath() const { return _path; }
   std::string AssetName() const { return _path.substr(_path.rfind('/') + 1); }
   void SetAssetPath(std::string_view path) { _path = path; }
 

@@ -27,7 +27,6 @@ class Clock {
   // In scaled time. A length that is not positive is refused.
   float PhysicsStep() const { return _physicsStep; }
   void SetPhysicsStep(float seconds);
-  bool InPhysicsStep() const { return _inPhysicsStep; }
   // How far this frame lies between the last physics step and the next, 0..1: what drawn poses interpolate by.
   float StepFraction() const;
 

@@ -66,7 +66,6 @@ inline float Length(Vec3 v) { return std::sqrt(Dot(v, v)); }
 inline float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 inline float Distance(Vec3 a, Vec3 b) { return Length(a - b); }
 inline float Distance(Vec2 a, Vec2 b) { return Length(a - b); }
-inline Vec3 WithX(Vec3 v, float x) { return {x, v.y, v.z}; }
 inline Vec3 WithY(Vec3 v, float y) { return {v.x, y, v.z}; }
 inline Vec3 WithZ(Vec3 v, float z) { return {v.x, v.y, z}; }
 
@@ -79,7 +78,6 @@ Vec3 ProjectOnPlane(Vec3 v, Vec3 normal);
 // A unit vector at right angles to `v`; y whenever that will do.
 Vec3 Perpendicular(Vec3 v);
 float Angle(Vec3 a, Vec3 b);
-float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 bool IsFinite(Vec3 v);
 bool IsFinite(Quat q);
 
@@ -95,7 +93,6 @@ Quat FromToRotation(Vec3 from, Vec3 to);
 inline Quat Inverse(Quat rotation) { return glm::conjugate(rotation); }
 Quat SlerpUnclamped(Quat from, Quat to, float t);
 inline Quat Slerp(Quat from, Quat to, float t) { return SlerpUnclamped(from, to, Clamp01(t)); }
-Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 float Angle(Quat a, Quat b);
 
 struct Ray {

@@ -112,8 +112,6 @@ float Window::PixelScale() const {
   return units > 0 ? static_cast<float>(Width()) / static_cast<float>(units) : 1.0f;
 }
 
-bool Window::HasFocus() const { return _offscreen || (SDL_GetWindowFlags(_window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
-
 Vec2 Window::ToPixels(float x, float y) const {
   const float scale = PixelScale();
   return {x * scale, static_cast<float>(Height()) - y * scale};

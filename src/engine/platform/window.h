@@ -68,8 +68,6 @@ class Window {
   int Height() const;
   // Drawable pixels per screen unit: 2 on a typical high-DPI display.
   float PixelScale() const;
-  bool IsOffscreen() const { return _offscreen; }
-  bool HasFocus() const;
 
   // Hands every waiting event to `events`.
   void PollEvents(WindowEvents& events);

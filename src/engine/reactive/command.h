@@ -46,7 +46,6 @@ class Command {
     _executed.Dispose();
     _canExecute.Dispose();
   }
-  bool IsDisposed() const { return _disposed; }
 
  private:
   Signal<Args...> _executed;

@@ -18,7 +18,6 @@ class Camera : public Component {
 
   // Vertical, in degrees.
   float FieldOfView() const { return _fieldOfView; }
-  void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
   float Near() const { return _near; }
   float Far() const { return _far; }
   // The camera of highest depth is the one the player looks through.
@@ -48,7 +47,6 @@ class Camera : public Component {
   void SetOffset(Vec3 offset) { _offset = offset; }
   // A jolt of this many units that dies away; jolts add up.
   void Shake(float strength) { _shake += strength; }
-  float ShakeLeft() const { return _shake; }
 
  private:
   void Follow();

@@ -32,7 +32,6 @@ class Lighting : public Component {
   void DisableStep() override;
 
   const LightingSettings& Settings() const { return _settings; }
-  void SetSettings(const LightingSettings& settings) { _settings = settings; }
 
  private:
   LightingSettings _settings;

@@ -32,23 +32,19 @@ class LineRenderer : public Component {
   // Ignored outside 0..PointCount().
   void SetPoint(int index, Vec3 point);
 
-  float Width() const { return _width; }
-  void SetWidth(float width) { _width = width; }
-  // Multiplies the width, from the first point (0) to the last (1) by length along the line.
-  void SetWidthOverLength(Curve curve) { _widthOverLength = std::move(curve); }
   // Multiplies the colours along the line; its alpha fades the whole line.
   Color GetColor() const { return _color; }
   void SetColor(Color color) { _color = color; }
-  // Keys spread evenly from the first point to the last; none is white.
-  void SetGradient(std::vector<Color> colors) { _colors = std::move(colors); }
 
   void Collect(FacingList& into) const;
 
  private:
   std::vector<Vec3> _points;
   float _width = 0.1f;
+  // Multiplies the width, from the first point (0) to the last (1) by length along the line.
   Curve _widthOverLength{{{0, 1}}};
   Color _color;
+  // Keys spread evenly from the first point to the last; none is white.
   std::vector<Color> _colors;
   bool _roundEnds = false;
   bool _worldSpace = true;
@@ -68,15 +64,8 @@ class TrailRenderer : public Component {
 
   // Forgets every point, so that a trail moved somewhere new does not streak from where it was.
   void Clear() { _points.clear(); }
-  // While off, no points are added; those there fade as usual.
-  void SetEmitting(bool emitting) { _emitting = emitting; }
-  bool IsEmitting() const { return _emitting; }
   // Points laid so far, the object's own place aside.
   int PointCount() const { return static_cast<int>(_points.size()); }
-  float FadeTime() const { return _time; }
-  void SetFadeTime(float seconds) { _time = seconds; }
-  void SetColor(Color color) { _color = color; }
-  void SetWidth(float width) { _width = width; }
 
   void Collect(FacingList& into) const;
 
@@ -96,6 +85,7 @@ class TrailRenderer : public Component {
   std::vector<Color> _colors;
   // How far the object moves before another point is laid.
   float _minDistance = 0.05f;
+  // While off, no points are added; those there fade as usual.
   bool _emitting = true;
   bool _roundEnds = false;
   float _softness = 0.2f;

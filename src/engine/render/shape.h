@@ -58,7 +58,6 @@ class Shape : public Component {
   Color GetColor() const { return _color; }
   void SetColor(Color color) { _color = color; }
   float Emissive() const { return _emissive; }
-  void SetEmissive(float emissive) { _emissive = emissive; }
   // How far fire has charred it, 0..1: its colour goes toward charcoal and its shine and glow go out. 0 undoes it.
   float Scorch() const { return _scorch; }
   void SetScorch(float amount) { _scorch = Clamp01(amount); }

@@ -26,7 +26,6 @@ class Texture {
 
   int Width() const { return _width; }
   int Height() const { return _height; }
-  TextureFormat Format() const { return _format; }
   // The GL name, for engine/render alone.
   uint32_t Handle() const { return _handle; }
 

@@ -53,8 +53,6 @@ int LayerNamed(std::string_view name) {
   return layer;
 }
 
-const std::string& LayerName(int layer) { return Table().Layers.at(layer); }
-
 bool IsKnownTag(std::string_view tag) { return std::count(Table().Tags.begin(), Table().Tags.end(), tag) > 0; }
 
 LayerMask LayerMask::Of(std::initializer_list<std::string_view> names) {

@@ -13,7 +13,6 @@ inline constexpr int kMaxLayers = 32;
 
 // Throws for a name that is not listed.
 int LayerNamed(std::string_view name);
-const std::string& LayerName(int layer);
 bool IsKnownTag(std::string_view tag);
 
 // In content: a list of layer names, or "all".

@@ -80,11 +80,6 @@ void SceneObject::SetParent(Ref<SceneObject> parent, Keep keep) {
   }
 }
 
-int SceneObject::SiblingIndex() const {
-  const auto& siblings = Siblings();
-  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
-}
-
 void SceneObject::SetSiblingIndex(int index) {
   auto& siblings = Siblings();
   std::erase(siblings, this);

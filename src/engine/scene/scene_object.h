@@ -36,7 +36,6 @@ class SceneObject final : public Object {
   int Layer() const { return _layer; }
   void SetLayer(int layer);
   const std::string& Tag() const { return _tag; }
-  void SetTag(std::string tag) { _tag = std::move(tag); }
 
   // Active means switched on itself and under active ancestors.
   bool IsActive() const { return _active; }
@@ -57,7 +56,6 @@ class SceneObject final : public Object {
   void SetParent(Ref<SceneObject> parent, Keep keep = Keep::WorldPose);
   // In sibling order. Valid until the tree changes: copy it into Refs before a loop that moves objects.
   std::span<SceneObject* const> Children() const { return _children; }
-  int SiblingIndex() const;
   // An index beyond the end makes it the last.
   void SetSiblingIndex(int index);
   // True for `ancestor` itself too.

@@ -40,7 +40,6 @@ class TemplatePool {
   Ref<SceneObject> Holder();
   int KeptCount() const { return _pool.KeptCount(); }
   int OutCount() const;
-  const Template& Prototype() const { return _prototype; }
 
  private:
   Ref<SceneObject> Make();

@@ -52,11 +52,6 @@ Wait operator co_await(ActivityHandle handle) {
   return Until([handle] { return !handle.IsRunning(); });
 }
 
-Task<> WhenAll(std::vector<Task<>> tasks) {
-  Lifetime children;
-  for (const ActivityHandle& handle : RunAll(children, std::move(tasks))) co_await handle;
-}
-
 Task<int> WhenAny(std::vector<Task<>> tasks) {
   Lifetime children;
   const std::vector<ActivityHandle> handles = RunAll(children, std::move(tasks));

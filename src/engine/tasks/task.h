@@ -124,8 +124,6 @@ Wait Until(std::function<bool()> condition, Phase phase = Phase::Frame);
 // Awaiting a handle waits until its activity has finished or was cancelled.
 Wait operator co_await(ActivityHandle handle);
 
-// Runs the tasks side by side; cancelling the wait cancels them. A fault is logged and ends only its own task.
-Task<> WhenAll(std::vector<Task<>> tasks);
 // Gives the index of the first to end, and cancels the others.
 Task<int> WhenAny(std::vector<Task<>> tasks);
 

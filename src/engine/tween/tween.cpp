@@ -214,8 +214,6 @@ bool Tween::IsComplete() const { return _core && _core->IsComplete; }
 
 float Tween::Duration() const { return _core ? _core->Duration : 0; }
 
-double Tween::TotalDuration() const { return _core ? _core->Total() : 0; }
-
 ActivityHandle Tween::Handle() const { return ActivityHandle(_core); }
 
 Wait operator co_await(const Tween& tween) {

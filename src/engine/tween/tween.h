@@ -73,8 +73,6 @@ class Tween {
   bool IsComplete() const;
   // One loop, without the delay.
   float Duration() const;
-  // The delay and every loop; infinite for endless loops.
-  double TotalDuration() const;
   ActivityHandle Handle() const;
 
   explicit operator bool() const { return _core != nullptr; }

@@ -21,7 +21,6 @@ class Canvas final : public Component {
 
   // Higher draws later, on top, and hears touches first.
   int SortOrder() const { return _sortOrder; }
-  void SetSortOrder(int order) { _sortOrder = order; }
   // Pixels per canvas unit on a screen of that many pixels.
   float ScaleFor(Vec2 screen) const;
 
@@ -44,7 +43,6 @@ class CanvasGroup final : public Component {
   void SetInteractable(bool interactable) { _interactable = interactable; }
   // While false, nothing inside takes touches; they fall through to what lies beneath.
   bool BlocksTouches() const { return _blocksTouches; }
-  void SetBlocksTouches(bool blocks) { _blocksTouches = blocks; }
 
  private:
   float _alpha = 1;

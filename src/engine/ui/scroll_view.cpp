@@ -60,33 +60,14 @@ Vec2 ScrollView::Range() const { return glm::max(ContentSize() - ViewSize(), Vec
 
 Vec2 ScrollView::Position() const { return {-_content->Offset().x, _content->Offset().y}; }
 
-Vec2 ScrollView::NormalizedPosition() const {
-  const Vec2 range = Range();
-  const Vec2 at = Position();
-  return {range.x > 0 ? Clamp01(at.x / range.x) : 0, range.y > 0 ? Clamp01(at.y / range.y) : 0};
-}
-
-void ScrollView::SetPosition(Vec2 position) {
-  const Vec2 offset = _content->Offset();
-  _content->SetOffset({_horizontal ? -position.x : offset.x, _vertical ? position.y : offset.y});
-}
-
 void ScrollView::ScrollTo(Vec2 normalized) {
   _velocity = _springSpeed = {};
   SetPosition(glm::clamp(normalized, Vec2(0), Vec2(1)) * Range());
 }
 
-void ScrollView::ScrollToShow(const RectBox& child) {
-  const Rect view = PlacedRect(Self());
-  const Rect shown = child.Placed();
-  const float scale = PlacedScale(Self());
-  Vec2 at = Position();
-  if (shown.Max.y > view.Max.y) at.y -= (shown.Max.y - view.Max.y) / scale;
-  if (shown.Min.y < view.Min.y) at.y += (view.Min.y - shown.Min.y) / scale;
-  if (shown.Min.x < view.Min.x) at.x -= (view.Min.x - shown.Min.x) / scale;
-  if (shown.Max.x > view.Max.x) at.x += (shown.Max.x - view.Max.x) / scale;
-  _velocity = _springSpeed = {};
-  SetPosition(glm::clamp(at, Vec2(0), Range()));
+void ScrollView::SetPosition(Vec2 position) {
+  const Vec2 offset = _content->Offset();
+  _content->SetOffset({_horizontal ? -position.x : offset.x, _vertical ? position.y : offset.y});
 }
 
 Vec2 ScrollView::Overshoot(Vec2 position) const {

@@ -23,10 +23,7 @@ class ScrollView final : public Component,
   // How far the content has moved from its top left, in canvas units: x leftwards, y upwards, both 0 at rest.
   Vec2 Position() const;
   // 0..1 of the scrollable range on each axis, 0 at the top left.
-  Vec2 NormalizedPosition() const;
   void ScrollTo(Vec2 normalized);
-  // Brings a box inside the content fully into view, moving as little as it can.
-  void ScrollToShow(const RectBox& child);
   Vec2 ContentSize() const;
   Vec2 ViewSize() const;
   bool IsDragging() const { return _dragging; }

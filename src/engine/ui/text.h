@@ -17,8 +17,6 @@ class Text final : public Graphic {
 
   const std::string& Value() const { return _text; }
   void SetValue(std::string text) { _text = std::move(text); }
-  float FontSize() const { return _size; }
-  void SetFontSize(float size) { _size = size; }
 
   // As drawn in the rectangle of the last layout; positions in pixels from its top left, y down.
   const TextLayout& Layout();

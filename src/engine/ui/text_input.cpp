@@ -156,12 +156,9 @@ void TextInput::OnKey(Key key) {
     case Key::End:
       _caret = _anchor = text.size();
       break;
-    case Key::Enter: {
-      const std::string submitted = text;
+    case Key::Enter:
       Unfocus();
-      _submitted.Emit(submitted);
       break;
-    }
     default:
       break;
   }

@@ -25,14 +25,8 @@ class TextInput final : public Graphic, public IClickHandler {
 
   const Property<std::string>& Value() const { return _value; }
   void SetValue(std::string text);
-  // Enter, with the text.
-  const Signal<std::string>& Submitted() const { return _submitted; }
-  bool IsFocused() const { return _focused; }
   void Focus();
   void Unfocus();
-  // Bytes into the value; the selection runs from its anchor to the caret.
-  size_t Caret() const { return _caret; }
-  size_t SelectionAnchor() const { return _anchor; }
 
   void OnClick(const PointerEvent& event) override;
 
@@ -50,7 +44,6 @@ class TextInput final : public Graphic, public IClickHandler {
   Color _selectionColor{1, 0.714f, 0.153f, 0.35f};
 
   Property<std::string> _value;
-  Signal<std::string> _submitted;
   std::string _composition;
   size_t _caret = 0;
   size_t _anchor = 0;
