@@ -14,6 +14,15 @@ void Quad(MeshData& mesh, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
   mesh.Indices.insert(mesh.Indices.end(), {a, b, c, a, c, d});
 }
 
+// A point on the face across `axis` at `side`, with `u` and `v` along the next two axes in turn.
+Vec3 OnFace(int axis, float side, float u, float v) {
+  Vec3 point;
+  point[axis] = side;
+  point[(axis + 1) % 3] = u;
+  point[(axis + 2) % 3] = v;
+  return point;
+}
+
 // One axis of a rounded face: the samples of the rounded half toward -1, then again from the middle toward +1, so the
 // two copies of the middle line are drawn apart into the flat part of the face.
 std::vector<std::pair<float, float>> Samples(int steps) {
@@ -31,16 +40,12 @@ MeshData RoundedBoxMesh(int steps) {
   const int count = static_cast<int>(samples.size());
   for (int axis = 0; axis < 3; ++axis) {
     for (float side : {-1.0f, 1.0f}) {
-      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
       const uint16_t first = NextIndex(mesh);
       for (const auto& [sv, cv] : samples)
         for (const auto& [su, cu] : samples) {
-          Vec3 cube, corner;
-          cube[axis] = side, cube[u] = su, cube[v] = sv;
-          corner[axis] = side, corner[u] = cu, corner[v] = cv;
+          const Vec3 corner = OnFace(axis, side, cu, cv);
           // Tangents spread the points evenly over the rounded part.
-          Vec3 even = cube;
-          even[u] = std::tan(su * kPi / 4), even[v] = std::tan(sv * kPi / 4);
+          const Vec3 even = OnFace(axis, side, std::tan(su * kPi / 4), std::tan(sv * kPi / 4));
           const Vec3 normal = Normalized(even);
           Vertex(mesh, corner, normal, normal);
         }
@@ -62,14 +67,10 @@ MeshData CubeMesh() {
   MeshData mesh;
   for (int axis = 0; axis < 3; ++axis) {
     for (float side : {-1.0f, 1.0f}) {
-      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
       const uint16_t first = NextIndex(mesh);
-      Vec3 normal;
-      normal[axis] = side;
+      const Vec3 normal = OnFace(axis, side, 0, 0);
       for (const auto& [su, sv] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
-        Vec3 corner;
-        corner[axis] = side, corner[u] = float(su), corner[v] = float(sv);
-        Vertex(mesh, corner, normal, Vec3(0));
+        Vertex(mesh, OnFace(axis, side, float(su), float(sv)), normal, Vec3(0));
       }
       if (side > 0)
         Quad(mesh, first, uint16_t(first + 3), uint16_t(first + 2), uint16_t(first + 1));

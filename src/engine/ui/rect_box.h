@@ -15,7 +15,10 @@ class RectBox final : public Component {
   // 0..1 of the parent's rectangle, from its bottom left. Equal anchors pin a point; apart, they stretch.
   Vec2 AnchorMin() const { return _anchorMin; }
   Vec2 AnchorMax() const { return _anchorMax; }
-  void SetAnchors(Vec2 min, Vec2 max) { _anchorMin = min, _anchorMax = max; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    _anchorMin = min;
+    _anchorMax = max;
+  }
   // The point of the box that the offset places, 0..1 of its own size.
   Vec2 Pivot() const { return _pivot; }
   void SetPivot(Vec2 pivot) { _pivot = pivot; }

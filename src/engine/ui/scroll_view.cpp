@@ -131,7 +131,10 @@ void ScrollView::FrameStep() {
     if (over[axis] != 0) {
       const float edge = at[axis] - over[axis];
       at[axis] = SmoothDamp(at[axis], edge, _springSpeed[axis], _elasticity, dt);
-      if (std::abs(at[axis] - edge) < 0.05f) at[axis] = edge, _springSpeed[axis] = 0;
+      if (std::abs(at[axis] - edge) < 0.05f) {
+        at[axis] = edge;
+        _springSpeed[axis] = 0;
+      }
       _velocity[axis] = 0;
     } else {
       _velocity[axis] *= std::pow(_deceleration, dt);
