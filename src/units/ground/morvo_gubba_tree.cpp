@@ -3,7 +3,6 @@
 
 #include "characters/character.h"
 #include "combat/weapons/range_weapon.h"
-#include "engine/core/log.h"
 #include "engine/tween/object_tween.h"
 #include "frame/ai/tree_nodes.h"
 #include "units/ground/morvo_gubba.h"
@@ -13,7 +12,6 @@ namespace cast {
 
 namespace {
 constexpr float kFacing = 0.9f;
-constexpr float kBlockJump = 500;
 }  // namespace
 
 BehaviourTree MorvoGubba::GenerateTree() {
@@ -35,35 +33,9 @@ BehaviourTree MorvoGubba::GenerateTree() {
   FindTarget(builder, [this] { return CheckHasTarget(true); });
   IdleWithoutTarget(builder, [this] { SetIdleUnlessSinging(); });
 
-  builder.Selector("selector")
-      .Sequence("Rotate to Target")
-      .Condition("Need Rotate", [this] { return Dot(Forward(), DirToTarget()) < 0.5f; })
-      .Do("Rotate to Target", [this] { return RotateToTarget(); })
-      .Wait(1)
-      .End()
-      .Sequence("Go To Target")
-      .Condition("Check Distance", [this] { return DistCheck() < DistanceToTarget() - 1; })
-      .Do("Move To Target", [this] { return MoveToTarget(); })
-      .Wait(1)
-      .ReturnSuccess()
-      .Sequence("sequence")
-      .Condition("Check block", [this] { return IsBlocked(); });
-  frame::AsyncAction(builder, "Show Head", *this, [this] {
-    return ShowHead();
-  }).Do("Check Around", [this] {
-      return CheckAround();
-    }).Wait(0.5f);
-  frame::AsyncAction(builder, "Shooting to block", *this, [this] { return ShootTask(); })
-      .Do("OnBlock",
-          [this] {
-            LogInfo("OnBlock");
-            _additionalJumpForce = kBlockJump;
-            return NodeStatus::Success;
-          })
-      .Wait(0.5f)
-      .End()
-      .End()
-      .End();
+  builder.Selector("selector");
+  RotateTowardTarget(builder);
+  HopWhileFar(builder, [this] { return DistCheck() < DistanceToTarget() - 1; });
   builder.Selector("selector").Sequence("sequence").Condition("Has Weapon", [this] {
     return _head->LastDealDamageWeapon && _target == Ref<SceneObject>(&_head->LastDealDamageWeapon->Self());
   });

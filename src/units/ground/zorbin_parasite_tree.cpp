@@ -62,14 +62,10 @@ BehaviourTree ZorbinParasite::GenerateTree() {
   });
   FindTarget(builder, [this] { return AwaitNewCharacter(); });
   builder.Selector("selector").Condition("Has Target", [this] { return bool(_target); }).End();
-  builder.Selector("selector")
-      .Sequence("Rotate to Target")
-      .Condition("Need Rotate", [this] { return Dot(Forward(), DirToTarget()) < 0.5f; })
-      .Do("Rotate to Target", [this] { return RotateToTarget(); })
-      .Wait(1)
-      .End()
-      .Sequence("Go To Target")
-      .Condition("Check Distance", [this] { return DistanceToTarget() > _shootingRange; });
+  builder.Selector("selector");
+  RotateTowardTarget(builder).Sequence("Go To Target").Condition("Check Distance", [this] {
+    return DistanceToTarget() > _shootingRange;
+  });
   GetMovement(builder).End();
   OnCloseToTarget(builder).End();
   return builder.End().Build();
