@@ -4,9 +4,11 @@
 
 #include "engine/container/scope_root.h"
 #include "engine/input/input.h"
+#include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "support/world_test.h"
+#include "temp_folder.h"
 
 namespace sandbox {
 
@@ -53,6 +55,30 @@ class SandboxScopeTest : public WorldTest {
   }
 
   Ref<Scope> scope;
+};
+
+// A sandbox scope whose saves go to a fresh folder, made again by Open() as a relaunch would.
+class RelaunchedSandboxTest : public WorldTest {
+ protected:
+  explicit RelaunchedSandboxTest(std::string scopeTemplate = kSandboxScope) : _scopeTemplate(std::move(scopeTemplate)) {
+    Template("app/project").Instantiate();
+    Prefs().Open(folder.Path(), Time().Calendar());
+    Open();
+  }
+  void Open() {
+    if (root) root->Destroy();
+    RunFrames(1);
+    root = Make(_scopeTemplate);
+    RunFrames(1);
+    scope = ScopeRoot::Innermost();
+  }
+
+  TempFolder folder;
+  Ref<SceneObject> root;
+  Ref<Scope> scope;
+
+ private:
+  std::string _scopeTemplate;
 };
 
 }  // namespace sandbox

@@ -152,20 +152,8 @@ namespace sandbox {
 namespace {
 
 // A sandbox scope on the shipped tables whose saves go to a fresh folder; made again as a relaunch would.
-class SandboxSaves : public WorldTest {
+class SandboxSaves : public RelaunchedSandboxTest {
  protected:
-  SandboxSaves() {
-    Template("app/project").Instantiate();
-    Prefs().Open(folder.Path(), Time().Calendar());
-    Open();
-  }
-  void Open() {
-    if (root) root->Destroy();
-    RunFrames(1);
-    root = Make(kSandboxScope);
-    RunFrames(1);
-    scope = ScopeRoot::Innermost();
-  }
   world::IMainFactory& Factory() { return scope->Get<world::IMainFactory>(); }
   world::ISandboxRepository& Repository() { return scope->Get<world::ISandboxRepository>(); }
   ISaveDataProvider& Provider() { return scope->Get<ISaveDataProvider>(); }
@@ -179,10 +167,6 @@ class SandboxSaves : public WorldTest {
     }
     return places;
   }
-
-  TempFolder folder;
-  Ref<SceneObject> root;
-  Ref<Scope> scope;
 };
 
 TEST_F(SandboxSaves, TheAutosaveBringsBackTheCratesAndTheZoomAfterARelaunch) {

@@ -9,29 +9,18 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "frame/services/analytics.h"
+#include "sandbox/sandbox_scope.h"
 #include "sandbox/save/game_save_window.h"
 #include "sandbox/save/sandbox_save_service.h"
 #include "sandbox/save/save_data_provider.h"
 #include "sandbox/save/save_panels.h"
-#include "support/world_test.h"
 #include "temp_folder.h"
 
 namespace sandbox {
 namespace {
 
-// The sandbox's scope with its UI, saving to a fresh folder; made again as a relaunch would. Nothing opens the HUD,
-// so nothing is drawn, and the window's list is built all the same.
-class SaveWindow : public WorldTest {
- protected:
-  SaveWindow() {
-    Template("app/project").Instantiate();
-    Prefs().Open(folder.Path(), Time().Calendar());
-    Open();
-  }
-  void Open() {
-    if (root) root->Destroy();
-    RunFrames(1);
-    root = Make(R"({"components": {"ScopeRoot": {"installers": [
+// The sandbox's scope with its UI, as its scene lists it but without the rewards, shop and events.
+constexpr const char* kScopeWithUi = R"({"components": {"ScopeRoot": {"installers": [
       {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target"},
       {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag", "_cameraSettings": "data/sandbox_camera",
        "_factoryData": "data/catalogue/factory", "_vfxData": "data/effects", "_slowMoData": "data/slow_mo"},
@@ -45,10 +34,12 @@ class SaveWindow : public WorldTest {
       {"type": "SpeedAndAdvertInstaller", "_canvas": "ui/speed_canvas", "_timeScaleView": "ui/time_scale_panel",
        "_advView": "ui/adv_window", "_advData": "data/sandbox_adverts"}]}},
       "children": {"Target": {"components": {"CameraTarget": {}}},
-                   "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})");
-    RunFrames(1);
-    scope = ScopeRoot::Innermost();
-  }
+                   "Camera": {"position": [0, 2, -12], "components": {"Camera": {"_offset": [0, 0, -12]}}}}})";
+
+// Nothing opens the HUD, so nothing is drawn, and the window's list is built all the same.
+class SaveWindow : public RelaunchedSandboxTest {
+ protected:
+  SaveWindow() : RelaunchedSandboxTest(kScopeWithUi) {}
   GameSaveController& Window() { return scope->Get<GameSaveController>(); }
   ISaveDataProvider& Provider() { return scope->Get<ISaveDataProvider>(); }
   // Each cell as its button's name, with "+delete" where it can be deleted and "+fallback" where it shows no picture.
@@ -63,10 +54,6 @@ class SaveWindow : public WorldTest {
     return cells;
   }
   void StoreSlot(const std::string& name) { Window().StoreNewSave(name, std::make_shared<Image>(4, 4)); }
-
-  TempFolder folder;
-  Ref<SceneObject> root;
-  Ref<Scope> scope;
 };
 
 TEST_F(SaveWindow, ListsTheAutosaveAndEverySlotAndOffersANewSaveUntilThereAreEleven) {
