@@ -1,12 +1,7 @@
 #include "combat/gun_test.h"
 #include "engine/audio/audio_system.h"
-#include "engine/container/scope_builder.h"
 #include "engine/content/fields.h"
-#include "frame/audio/audio_service.h"
-#include "frame/data/tuning_data.h"
-#include "frame/effects/vfx_factory.h"
-#include "frame/services/scene_loader.h"
-#include "frame/services/time_services.h"
+#include "frame/scene_pools.h"
 #include "world/drag/abstract_draggable.h"
 
 namespace cast {
@@ -33,12 +28,7 @@ class Weapons : public HitScan {
     dust.Particle = Template("effects/dust_puff");
     effects->ParticleData = {dust};
     ScopeBuilder builder(_scope);
-    builder.AddAsset(std::shared_ptr<const VFXData>(effects));
-    builder.Add<SceneLoaderService, ISceneLoaderService>();
-    builder.Add<TimeScaleService, ITimeScaleService>();
-    builder.Add<VFXFactory, IVFXFactory>();
-    builder.Add<AudioFactory, IAudioFactory>();
-    builder.Add<AudioService, IAudioService>();
+    AddScenePools(builder, effects);
     _scope.Build();
   }
   ~Weapons() override { _scope.Dispose(); }

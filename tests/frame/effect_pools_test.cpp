@@ -3,13 +3,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sound_clip.h"
-#include "engine/container/scope_builder.h"
 #include "engine/particles/particle_system.h"
 #include "engine/scene/scene_object.h"
-#include "frame/audio/audio_service.h"
-#include "frame/effects/vfx_factory.h"
-#include "frame/services/scene_loader.h"
-#include "frame/services/time_services.h"
+#include "frame/scene_pools.h"
 #include "support/world_test.h"
 
 namespace frame {
@@ -31,12 +27,7 @@ class ScenePools : public WorldTest {
     auto effects = std::make_shared<VFXData>();
     effects->ParticleData = {Effect("Dust", 5), Effect("Single", 1), Effect("Blood", 10, 0.2f)};
     ScopeBuilder builder(_scope);
-    builder.AddAsset(std::shared_ptr<const VFXData>(effects));
-    builder.Add<SceneLoaderService, ISceneLoaderService>();
-    builder.Add<TimeScaleService, ITimeScaleService>();
-    builder.Add<VFXFactory, IVFXFactory>();
-    builder.Add<AudioFactory, IAudioFactory>();
-    builder.Add<AudioService, IAudioService>();
+    AddScenePools(builder, effects);
     _scope.Build();
   }
   ~ScenePools() override { _scope.Dispose(); }
