@@ -131,11 +131,12 @@ void DefaultMonsterAttack::Damage(const MeleeEventObject& args, IDamagable& dama
   Strike(args, damagable, Data().Damage());
 }
 
-void DefaultMonsterAttack::Strike(const MeleeEventObject& args, IDamagable& damagable, float amount) {
+void DefaultMonsterAttack::Strike(const MeleeEventObject& args, IDamagable& damagable, float amount,
+                                  world::DamageType type) {
   MeleeCustomData& details =
       MeleeCustomData::GetOne(this, SourceName(), true, true, true, false, MeleeDamageType::Blunt, nullptr);
   DamageArgs record(amount, _character.Get(), args.Transform ? args.Transform->Position() : Vec3(0),
-                    world::HitType::Melee, {}, Random().InsideUnitSphere(), world::DamageType::Default, &details);
+                    world::HitType::Melee, {}, Random().InsideUnitSphere(), type, &details);
   damagable.GetDamage(record);
   details.Release();
   ++_landed;

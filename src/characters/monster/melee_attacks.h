@@ -47,8 +47,9 @@ class DefaultMonsterAttack : public MonsterAttackBase {
                              engine::Ref<engine::Collider> collider, std::vector<uint32_t>& characterIds);
   virtual void Damage(const MeleeEventObject& args, world::IDamagable& damagable,
                       engine::Ref<engine::Collider> collider);
-  // The plain blow's record at the striking bone; `amount` is the damage it carries.
-  void Strike(const MeleeEventObject& args, world::IDamagable& damagable, float amount);
+  // The plain blow's record at the striking bone; `amount` is the damage it carries and `type` how big a blow it is.
+  void Strike(const MeleeEventObject& args, world::IDamagable& damagable, float amount,
+              world::DamageType type = world::DamageType::Default);
 
   engine::Ref<Character> _character;
   BTreeTarget _bTreeTarget;

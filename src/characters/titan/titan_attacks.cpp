@@ -53,14 +53,9 @@ void TitanAttack::OnAnimEvent(const MeleeEventObject& args) {
     camera->Shake(Length(Random().InsideUnitSphere()) * _attackData.ImpulseForce);
 }
 
+// A titan's blow is a big one, which hurts anyone but another titan twice as much.
 void TitanAttack::Damage(const MeleeEventObject& args, IDamagable& damagable, Ref<Collider>) {
-  MeleeCustomData& details =
-      MeleeCustomData::GetOne(this, SourceName(), true, true, true, false, world::MeleeDamageType::Blunt, nullptr);
-  DamageArgs record(Data().Damage(), _character.Get(), args.Transform ? args.Transform->Position() : Vec3(0),
-                    world::HitType::Melee, {}, Random().InsideUnitSphere(), world::DamageType::Big, &details);
-  damagable.GetDamage(record);
-  details.Release();
-  ++_landed;
+  Strike(args, damagable, Data().Damage(), world::DamageType::Big);
 }
 
 void TitanLaserAttackData::Describe(Fields& fields) {
