@@ -6,4 +6,6 @@ namespace cast {
 
 engine::Vec3 PositionOf(const Character& character) { return character.CharacterTarget().Position(); }
 
+bool IsTitan(const Character& character) { return engine::HasAny(character.CharacterTeam, TeamTypes::Titan); }
+
 }  // namespace cast

@@ -15,5 +15,7 @@ using frame::GetClosest;
 
 // Found by the search through the argument's namespace; it wins over the frame's measure of components.
 engine::Vec3 PositionOf(const Character& character);
+// Of the titans' side, which the units and monsters fight differently.
+bool IsTitan(const Character& character);
 
 }  // namespace cast

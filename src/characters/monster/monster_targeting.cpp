@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "characters/character.h"
+#include "characters/character_queries.h"
 #include "characters/damage/character_damage_handler.h"
 #include "characters/monster/monster_character_controller.h"
 #include "characters/parts/character_part.h"
@@ -61,7 +62,7 @@ NodeStatus MonsterCharacterController::GetClosestGubba() {
 
 bool MonsterCharacterController::TrySetCharacterTarget(Character& character) {
   if (IsIgnored(character.Self())) return false;
-  const bool isTitan = HasAny(character.CharacterTeam, TeamTypes::Titan);
+  const bool isTitan = IsTitan(character);
   const bool fromOutside = isTitan && !HasAny(_character->CharacterTeam, TeamTypes::Titan);
   Ref<engine::SceneObject> point = fromOutside || character.RagdollRig().Muscles().empty()
                                        ? Ref<engine::SceneObject>(&character.CharacterTarget())

@@ -182,9 +182,8 @@ NodeStatus Gubba::GetClosestCharacter() {
 
 Ref<SceneObject> Gubba::HuntPoint(Character& character) const {
   const auto muscles = character.RagdollRig().Muscles();
-  const bool titan = (character.CharacterTeam & TeamTypes::Titan) == TeamTypes::Titan;
-  return titan || muscles.empty() ? Ref<SceneObject>(&character.Body())
-                                  : Ref<SceneObject>(&muscles.front().Body->Self());
+  return IsTitan(character) || muscles.empty() ? Ref<SceneObject>(&character.Body())
+                                               : Ref<SceneObject>(&muscles.front().Body->Self());
 }
 
 void Gubba::Hunt(Character& character, Ref<SceneObject> aimAt) {

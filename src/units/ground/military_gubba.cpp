@@ -1,6 +1,7 @@
 #include "units/ground/military_gubba.h"
 
 #include "characters/character.h"
+#include "characters/character_queries.h"
 #include "combat/weapons/range_weapon.h"
 #include "engine/content/fields.h"
 #include "frame/ai/tree_nodes.h"
@@ -13,8 +14,6 @@ REGISTER_TYPE(MilitaryGubba);
 namespace {
 // It stops one unit beyond its shooting range, and fights from there.
 constexpr float kStandOff = 1;
-
-bool IsTitan(const Character& character) { return (character.CharacterTeam & TeamTypes::Titan) == TeamTypes::Titan; }
 }  // namespace
 
 void MilitaryGubba::StartStep() {

@@ -1,6 +1,7 @@
 #include "units/ground/morvo_gubba.h"
 
 #include "characters/character.h"
+#include "characters/character_queries.h"
 #include "combat/weapon.h"
 #include "combat/weapons/range_weapon.h"
 #include "engine/audio/sound_clip.h"
@@ -35,8 +36,6 @@ Vec3 NormalisedOrZero(Vec3 value) {
   const float length = Length(value);
   return length <= kNearlyZero ? Vec3(0) : value / length;
 }
-
-bool IsTitan(const Character& character) { return (character.CharacterTeam & TeamTypes::Titan) == TeamTypes::Titan; }
 }  // namespace
 
 void MorvoGubba::Describe(Fields& fields) {

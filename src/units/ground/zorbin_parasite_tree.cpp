@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/character.h"
+#include "characters/character_queries.h"
 #include "characters/parts/character_part.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
@@ -154,7 +155,7 @@ Task<> ZorbinParasite::MoveBack() {
 
 Task<> ZorbinParasite::SelectJump() {
   const Ref<Character> blocker = _blockTarget ? _blockTarget->GetInChildren<Character>() : nullptr;
-  const bool titan = blocker && (blocker->CharacterTeam & TeamTypes::Titan) == TeamTypes::Titan;
+  const bool titan = blocker && IsTitan(*blocker);
   _blockTarget = nullptr;
   if (titan) {
     co_await Jump(kTitanUpJump, kTitanForwardJump);
