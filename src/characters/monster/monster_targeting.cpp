@@ -2,7 +2,6 @@
 // whatever its probes meet on the way.
 
 #include <algorithm>
-#include <limits>
 
 #include "characters/character.h"
 #include "characters/character_queries.h"
@@ -33,17 +32,7 @@ NodeStatus MonsterCharacterController::GetClosestCharacter() {
     candidates.push_back(other);
   }
   if (candidates.empty()) return NodeStatus::Success;
-  const Vec3 here = _character->CharacterTarget().Position();
-  Ref<Character> closest;
-  float best = std::numeric_limits<float>::infinity();
-  for (const Ref<Character>& candidate : candidates) {
-    const float distance = Length(candidate->CharacterTarget().Position() - here);
-    if (distance < best) {
-      best = distance;
-      closest = candidate;
-    }
-  }
-  TrySetCharacterTarget(*closest);
+  TrySetCharacterTarget(*GetClosest(PositionOf(*_character), candidates));
   return _bTreeTarget.IsActive() ? NodeStatus::Failure : NodeStatus::Success;
 }
 

@@ -164,17 +164,12 @@ NodeStatus Gubba::GetClosestCharacter() {
     return NodeStatus::Success;
   }
   if (!_sandboxRepository) return NodeStatus::Success;
-  Ref<Character> best;
-  float bestDistance = kInfinity;
+  std::vector<Ref<Character>> candidates;
   for (const Ref<Character>& character : _sandboxRepository->Characters()) {
-    if (!character || !CharacterFilter(*character)) continue;
-    const float distance = Length(PositionOf(*character) - Self().Position());
-    // Of equally near ones the first listed stays.
-    if (distance < bestDistance) {
-      best = character;
-      bestDistance = distance;
-    }
+    if (character && CharacterFilter(*character)) candidates.push_back(character);
   }
+  // Of equally near ones the first listed stays.
+  const Ref<Character> best = GetClosest(Self().Position(), candidates);
   if (!best) return NodeStatus::Success;
   Hunt(*best, HuntPoint(*best));
   return NodeStatus::Failure;
