@@ -80,7 +80,8 @@ void StabTracker::SearchExit(Vec3 direction) {
     for (const Vec3& axis : {kRight, kUp, kForward}) {
       for (const float sign : {-1.0f, 1.0f}) {
         const Vec3 point = collider->ClosestPoint(_entry + axis * sign * 1000.0f);
-        low = glm::min(low, point), high = glm::max(high, point);
+        low = glm::min(low, point);
+        high = glm::max(high, point);
       }
     }
   }
@@ -89,7 +90,10 @@ void StabTracker::SearchExit(Vec3 direction) {
   for (const Ref<Collider>& collider : _stabbedColliders) {
     if (!collider || reach <= 0) continue;
     const std::optional<RaycastHit> hit = RaycastOne(*collider, _entry + unit * reach, -unit, reach);
-    if (hit && Length(hit->Point - _entry) > best) exit = hit->Point, best = Length(hit->Point - _entry);
+    if (hit && Length(hit->Point - _entry) > best) {
+      exit = hit->Point;
+      best = Length(hit->Point - _entry);
+    }
   }
   _stabExitLocalPosition = _stabbedObject ? _stabbedObject->ToLocal(exit) : exit;
   FindPoints();
@@ -114,7 +118,8 @@ bool StabTracker::Update(float step) {
     const bool tipIn = IsCBetweenAB(_entry, _exit, _tip->Position());
     const bool baseIn = IsCBetweenAB(_entry, _exit, _base->Position());
     if (tipIn == baseIn) {
-      depth = span, fraction = 1;
+      depth = span;
+      fraction = 1;
     } else {
       _hasEntered = true;
       depth = tipIn ? Length(_entryToTip) : Length(_exitToBase);

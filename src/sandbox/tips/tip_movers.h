@@ -62,7 +62,10 @@ class SmoothTipMove final : public ITipTarget {
   std::optional<MoveData> GetPosition(Vec3 currentPos) override;
   MoveDataType Type() const override { return _type; }
   std::optional<MoveData> InitialPosition() override { return MoveData{_startPosition, false, 1}; }
-  void ChangePositions(Vec3 start, Vec3 end) { _startPosition = start, _endPosition = end; }
+  void ChangePositions(Vec3 start, Vec3 end) {
+    _startPosition = start;
+    _endPosition = end;
+  }
 
  private:
   Vec3 _startPosition;
