@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "characters/character.h"
+#include "characters/character_queries.h"
 #include "characters/parts/character_part.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
@@ -252,7 +253,7 @@ class LaserCharacterHandler final : public ICharDamageHandler {
       return;
     }
     _character->Death(part.PartType(), args);
-    if (HasAny(_character->CharacterTeam, TeamTypes::Titan)) return;
+    if (IsTitan(*_character)) return;
     MeatExplosionFX();
     _character->Self().Destroy(kRemoveDelay);
     if (const Ref<frame::IAudioService> audio = _character->AudioService(); audio && _character->ExplosionSound) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/character.h"
+#include "characters/character_queries.h"
 #include "characters/character_sound_controller.h"
 #include "characters/parts/character_part.h"
 #include "engine/animation/animator.h"
@@ -46,7 +47,7 @@ void MeleeDamageHandler::GetDamage(CharacterPart& characterPart, DamageArgs& dam
 
 void MeleeDamageHandler::Damage(CharacterPart& characterPart, DamageArgs damageArgs,
                                 const MeleeCustomData* meleeCustomData) {
-  if (!HasAny(_character->CharacterTeam, TeamTypes::Titan) && damageArgs.DamageType == world::DamageType::Big) {
+  if (!IsTitan(*_character) && damageArgs.DamageType == world::DamageType::Big) {
     damageArgs.Amount *= 2;
   }
   _character->HealthRecord().GetDamage(damageArgs);

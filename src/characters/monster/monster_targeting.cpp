@@ -52,7 +52,7 @@ NodeStatus MonsterCharacterController::GetClosestGubba() {
 bool MonsterCharacterController::TrySetCharacterTarget(Character& character) {
   if (IsIgnored(character.Self())) return false;
   const bool isTitan = IsTitan(character);
-  const bool fromOutside = isTitan && !HasAny(_character->CharacterTeam, TeamTypes::Titan);
+  const bool fromOutside = isTitan && !IsTitan(*_character);
   Ref<engine::SceneObject> point = fromOutside || character.RagdollRig().Muscles().empty()
                                        ? Ref<engine::SceneObject>(&character.CharacterTarget())
                                        : Ref<engine::SceneObject>(&character.RagdollRig().Muscles()[0].Object());
