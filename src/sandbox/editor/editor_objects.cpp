@@ -18,11 +18,12 @@ REGISTER_TYPE(EditorPanels);
 REGISTER_TYPE(BaseCharacterData);
 
 void InEditorObject::Describe(Fields& fields) {
-  FIELD(_body);
-  FIELD(_joint);
-  FIELD(_visor);
-  FIELD(_eyes);
-  fields.Check(_body || _joint || _visor || _eyes, "a dress gives at least one colour");
+  fields("_body", _material.Body);
+  fields("_joint", _material.Joint);
+  fields("_visor", _material.Visor);
+  fields("_eyes", _material.Eyes);
+  fields.Check(_material.Body || _material.Joint || _material.Visor || _material.Eyes,
+               "a dress gives at least one colour");
 }
 
 void InEditorCharacterPart::Describe(Fields& fields) {

@@ -35,13 +35,10 @@ struct DressMaterial {
 class InEditorObject final : public Component {
  public:
   void Describe(Fields& fields) override;
-  DressMaterial Material() const { return {_body, _joint, _visor, _eyes}; }
+  const DressMaterial& Material() const { return _material; }
 
  private:
-  std::optional<Color> _body;
-  std::optional<Color> _joint;
-  std::optional<Color> _visor;
-  std::optional<Color> _eyes;
+  DressMaterial _material;
 };
 
 // On each restylable bone of the mannequin, beside its collider. Its shapes are sorted into the rig's four places by
