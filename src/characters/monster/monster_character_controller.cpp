@@ -33,10 +33,6 @@ constexpr float kRestingKnockOut = 1.5f;
 constexpr float kTiny = 1e-5f;
 constexpr float kMissTolerance = 0.001f;
 
-Vec3 UnitOrZero(Vec3 v) {
-  const float length = Length(v);
-  return length <= kTiny ? Vec3(0) : v / length;
-}
 }  // namespace
 
 MonsterCharacterController::BTreeTarget::BTreeTarget(Ref<engine::SceneObject> transform,
@@ -155,12 +151,12 @@ void MonsterCharacterController::EndAttack() {
 
 Vec3 MonsterCharacterController::DirToTarget() const {
   if (!_bTreeTarget.Transform) return Vec3(0);
-  return UnitOrZero(_bTreeTarget.Transform->Position() - _character->CharacterTarget().Position());
+  return Normalized(_bTreeTarget.Transform->Position() - _character->CharacterTarget().Position());
 }
 
 Vec3 MonsterCharacterController::ProjectedDirToTarget() const {
   const Vec3 direction = DirToTarget();
-  return UnitOrZero(direction - kUp * Dot(direction, kUp));
+  return Normalized(direction - kUp * Dot(direction, kUp));
 }
 
 float MonsterCharacterController::DistanceToTarget() const {

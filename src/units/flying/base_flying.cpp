@@ -23,10 +23,6 @@ constexpr float kTurnRate = 5;
 constexpr float kEasing = 0.05f;
 constexpr size_t kPathCapacity = 64;
 
-Vec3 NormalisedOrZero(Vec3 value) {
-  const float length = Length(value);
-  return length <= kNearlyZero ? Vec3(0) : value / length;
-}
 }  // namespace
 
 BaseFlying::BaseFlying() : _targetedTeams(TeamTypes::Defaults) {}
@@ -144,7 +140,7 @@ Vec3 BaseFlying::DirToTarget() const {
   return CurrentClosest.Transform->Position() + CurrentClosest.Offset - Self().Position();
 }
 
-Vec3 BaseFlying::DirToTargetNormalized() const { return NormalisedOrZero(DirToTarget()); }
+Vec3 BaseFlying::DirToTargetNormalized() const { return Normalized(DirToTarget()); }
 
 float BaseFlying::DistanceToTarget() const {
   return CurrentClosest.Transform ? Length(CurrentClosest.Transform->Position() - Self().Position()) : 0;
@@ -195,8 +191,8 @@ NodeStatus BaseFlying::CreatePath() {
   if (PathIsValid()) return NodeStatus::Success;
   Vec3 away = Self().Position() - CurrentClosest.Transform->Position();
   away.z = 0;
-  const Vec3 short_ = NormalisedOrZero(away) * (_range * 0.1f);
-  const Vec3 from = Self().Position() - NormalisedOrZero(short_);
+  const Vec3 short_ = Normalized(away) * (_range * 0.1f);
+  const Vec3 from = Self().Position() - Normalized(short_);
   const Vec3 to = CurrentClosest.Transform->Position() + short_ + kUp;
   if (_gridBuilder) _gridBuilder->Pathfinding(_flight.Points, from, to);
   _flight.Point = 1;

@@ -9,7 +9,6 @@ namespace cast {
 
 namespace {
 constexpr float kDamping = 0.98f;
-constexpr float kNearlyZero = 0.00001f;
 }  // namespace
 
 void Hover(Rigidbody& body, float height) {
@@ -29,8 +28,7 @@ FlightPath::Leg FlightPath::Follow(Vec3 at, float threshold, Vec3& direction) {
     ++Point;
     return Leg::Reached;
   }
-  const float length = Length(toPoint);
-  direction = length <= kNearlyZero ? Vec3(0) : toPoint / length;
+  direction = Normalized(toPoint);
   return Leg::Flying;
 }
 

@@ -27,12 +27,7 @@ constexpr float kWaveVolume = 0.5f;
 constexpr float kRotorMass = 20;
 constexpr float kRotorLift = 0.1f;
 constexpr float kRotorSeconds = 5;
-constexpr float kNearlyZero = 0.00001f;
 
-Vec3 NormalisedOrZero(Vec3 value) {
-  const float length = Length(value);
-  return length <= kNearlyZero ? Vec3(0) : value / length;
-}
 }  // namespace
 
 void HeliSpeaker::Describe(Fields& fields) {
@@ -195,7 +190,7 @@ void HeliCameraMinigun::OnUpdate() {
 
 void HeliCameraMinigun::RotateGun() {
   const Vec3 toTarget = DirToTarget();
-  const Vec3 aim = NormalisedOrZero({toTarget.x, toTarget.y, 0});
+  const Vec3 aim = Normalized({toTarget.x, toTarget.y, 0});
   if (LengthSquared(aim) > 0) _gunPivot->SetRotation(FromToRotation(-_gunPivot->Right(), aim) * _gunPivot->Rotation());
   RotateToDir({toTarget.x, 0, 0});
 }

@@ -11,13 +11,7 @@ namespace cast {
 REGISTER_TYPE(BossGubba);
 
 namespace {
-constexpr float kNearlyZero = 0.00001f;
-
-Quat LookAlong(Vec3 from, Vec3 to) {
-  const Vec3 difference = to - from;
-  const float length = Length(difference);
-  return LookRotation(length <= kNearlyZero ? Vec3(0) : difference / length, kUp);
-}
+Quat LookAlong(Vec3 from, Vec3 to) { return LookRotation(Normalized(to - from), kUp); }
 }  // namespace
 
 void BossGubba::Describe(Fields& fields) {

@@ -28,7 +28,6 @@ constexpr float kFlingSpeed = 5;
 constexpr size_t kMaxSawn = 20;
 constexpr float kBlockStrike = 100;
 constexpr int kBlockStrikes = 3;
-constexpr float kNearlyZero = 0.00001f;
 // The closing-in push works only between these gaps beyond the reach.
 constexpr float kCloseInGap = 5;
 }  // namespace
@@ -78,8 +77,7 @@ void FlyingSawZorbin::FrameStep() {
   const float gap = _lastDistance - DistCheck();
   if (gap <= 0 || gap >= kCloseInGap) return;
   const Vec3 toSpot = _target->Position() - Self().Position() + Self().Right() * _meleeOffset;
-  const float length = Length(toSpot);
-  const Vec3 dir = length <= kNearlyZero ? Vec3(0) : toSpot / length;
+  const Vec3 dir = Normalized(toSpot);
   const float push = (_speed - Length(_rigidbody->Velocity())) * 0.25f * Time().Delta();
   _rigidbody->SetVelocity(_rigidbody->Velocity() + dir * push);
 }

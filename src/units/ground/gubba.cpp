@@ -140,9 +140,7 @@ float Gubba::DistanceToTarget() const { return _target ? Length(_target->Positio
 
 Vec3 Gubba::DirToTarget() const {
   if (!_target) return Vec3(0);
-  const Vec3 difference = _target->Position() - Self().Position();
-  const float distance = Length(difference);
-  return distance <= kNearlyZero ? Vec3(0) : difference / distance;
+  return Normalized(_target->Position() - Self().Position());
 }
 
 void Gubba::ResetTarget() {

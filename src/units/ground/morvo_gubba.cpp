@@ -29,13 +29,8 @@ constexpr float kEasing = 0.25f;
 constexpr float kApproachShare = 0.45f;
 constexpr float kPieceSpeed = 5;
 constexpr int kThrusterFrames = 10;
-constexpr float kNearlyZero = 0.00001f;
 constexpr size_t kPathCapacity = 64;
 
-Vec3 NormalisedOrZero(Vec3 value) {
-  const float length = Length(value);
-  return length <= kNearlyZero ? Vec3(0) : value / length;
-}
 }  // namespace
 
 void MorvoGubba::Describe(Fields& fields) {
@@ -111,8 +106,8 @@ NodeStatus MorvoGubba::MoveToTarget() {
   if (_flight.Empty()) {
     const Vec3 at = Self().Position();
     const Vec3 goal = _target->Position();
-    const Vec3 offset = NormalisedOrZero({at.x - goal.x, at.y - goal.y, 0}) * (kApproachShare * DistCheck());
-    if (_gridBuilder) _gridBuilder->Pathfinding(_flight.Points, at - NormalisedOrZero(offset), goal + offset + kUp);
+    const Vec3 offset = Normalized({at.x - goal.x, at.y - goal.y, 0}) * (kApproachShare * DistCheck());
+    if (_gridBuilder) _gridBuilder->Pathfinding(_flight.Points, at - Normalized(offset), goal + offset + kUp);
     Run(SmoothThrustParticle(true));
     _flight.Point = 1;
     if (_flight.Empty()) ResetTarget();
@@ -143,8 +138,8 @@ Task<> MorvoGubba::SmoothThrustParticle(bool flying) {
 NodeStatus MorvoGubba::Shoot() {
   _shootOffset = IsTitanTarget() && _target ? _target->Up() : Vec3(0);
   if (_weapon && _target && _gunPivot) {
-    const Vec3 dir = NormalisedOrZero(_target->Position() - _weapon->ShootOrigin().Position());
-    const Vec3 aim = NormalisedOrZero({dir.x + _shootOffset.x, dir.y + _shootOffset.y, 0});
+    const Vec3 dir = Normalized(_target->Position() - _weapon->ShootOrigin().Position());
+    const Vec3 aim = Normalized({dir.x + _shootOffset.x, dir.y + _shootOffset.y, 0});
     if (LengthSquared(aim) > 0)
       _gunPivot->SetRotation(FromToRotation(-_gunPivot->Right(), aim) * _gunPivot->Rotation());
   }
