@@ -133,8 +133,10 @@ class Monkey {
   }
 
   void Move() {
-    // A window in the yard is mostly pressed, but some, such as the hand's lesson, want a thing dragged out.
-    if (!AtHome() || (WindowCount() > 1 && Chance() < 0.7)) return MoveAway();
+    // A window in the yard is mostly pressed, but some, such as the hand's lesson, want a thing dragged out. Only
+    // now and then: a drop the window refuses waits seconds for nothing, and a thing's menu cannot open under it.
+    if (!AtHome() || (WindowCount() > 1 && Chance() < 0.9)) return MoveAway();
+    if (WindowCount() > 1) return Chance() < 0.5 ? Place() : DragThing();
     const double roll = Chance();
     if (roll < 0.16) return Place();
     if (roll < 0.32) return Act();
