@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/physics/bullet_world.h"
 #include "engine/scene/world.h"
@@ -109,10 +110,7 @@ PhysicsWorld::PhysicsWorld() : _inside(std::make_unique<PhysicsInside>()) {
   SetGravity(_gravity);
   OnPhase(Phase::Input).Subscribe(*this, [this] { RestoreTruePoses(); });
   OnPhase(Phase::Simulate).Subscribe(*this, [this] { Simulate(); });
-  OnPhase(Phase::Contacts).Subscribe(*this, [this] {
-    _inside->Deliver(_inside->Pending);
-    _inside->Pending.clear();
-  });
+  OnPhase(Phase::Contacts).Subscribe(*this, [this] { _inside->Deliver(std::exchange(_inside->Pending, {})); });
   OnPhase(Phase::Interpolate).Subscribe(*this, [this] { Interpolate(); });
 }
 
@@ -183,8 +181,12 @@ void PhysicsWorld::Interpolate() {
     if (!body->_interpolate || !state.StillWritten(body->Self())) {
       continue;
     }
-    body->Self().SetPositionAndRotation(LerpUnclamped(state.Previous.Position, state.True.Position, t),
-                                        SlerpUnclamped(state.Previous.Rotation, state.True.Rotation, t));
+    // A body that the last step left where it was (asleep, say) shows its true pose, as it is, so that writing it
+    // again changes nothing: a blend of a rotation with itself would differ in its last bits each frame.
+    const bool still = state.Previous.Position == state.True.Position && state.Previous.Rotation == state.True.Rotation;
+    body->Self().SetPositionAndRotation(
+        LerpUnclamped(state.Previous.Position, state.True.Position, t),
+        still ? state.True.Rotation : SlerpUnclamped(state.Previous.Rotation, state.True.Rotation, t));
     state.ShowsInterpolated = true;
   }
   for (Rigidbody* body : _inside->WriteOrder) {

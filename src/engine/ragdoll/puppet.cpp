@@ -145,7 +145,9 @@ void Puppet::Build() {
 
 void Puppet::EnableStep() {
   _inside->SubSteps = SystemOf<PhysicsWorld>().BeforeSubStep().Subscribe([this](float step) { DriveBodies(step); });
-  _inside->Mapping = OnPhase(Phase::RagdollMapping).Subscribe([this] { ReadTarget(); });
+  _inside->Mapping = OnPhase(Phase::RagdollMapping).Subscribe([this] {
+    if (FollowsTarget()) ReadTarget();
+  });
 }
 
 void Puppet::DisableStep() {

@@ -126,6 +126,8 @@ class Puppet final : public Component {
 
   void Build();
   void ReadTarget();
+  // Whether the pins or muscles still pull toward the target: not once a corpse's muscles have faded.
+  bool FollowsTarget() const;
   void DriveBodies(float subStep);
   void CheckBalance(float step);
   void BeginGetUp();

@@ -102,6 +102,8 @@ void Puppet::ReadTarget() {
   inside.SinceRead = 0;
 }
 
+bool Puppet::FollowsTarget() const { return _alive || _inside->Dead < kDeathFadeSeconds; }
+
 bool Puppet::IsPinned() const { return _alive && _state.Value() != PuppetState::Unpinned; }
 
 void Puppet::DriveBodies(float h) {
