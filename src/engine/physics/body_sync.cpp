@@ -109,6 +109,7 @@ void PhysicsInside::PlaceBody(Rigidbody& body) {
   state.NeedsPose = false;
   state.MoveTarget.reset();
   World.updateSingleAabb(state.Body.get());
+  Moved(*state.Body);
   body.WakeUp();
 }
 
@@ -129,12 +130,14 @@ void PhysicsInside::PlaceOwnObject(Collider& collider) {
     }
     native.Object->setCollisionFlags(flags);
     native.Object->setWorldTransform(ToBullet(CentreOf(collider), Normalized(collider.Self().Rotation())));
+    Moved(*native.Object);
     World.addCollisionObject(native.Object.get());
     return;
   }
   const btTransform transform = ToBullet(CentreOf(collider), Normalized(collider.Self().Rotation()));
   if (transform == native.Object->getWorldTransform()) return;
   native.Object->setWorldTransform(transform);
+  Moved(*native.Object);
   World.updateSingleAabb(native.Object.get());
 }
 

@@ -102,12 +102,28 @@ struct Touch {
   std::vector<ContactPoint> Contacts;
 };
 
+// Bullet's own static bodies sleep, so it never tests one against a sleeping body. A static collider here is an
+// object of its own that stays awake, so the test is left out in the same way, but only once it has been made since
+// either side last moved: a body that wakes then finds its contacts as they would be.
+class RestingDispatcher final : public btCollisionDispatcher {
+ public:
+  RestingDispatcher(btCollisionConfiguration* configuration, const int& steps);
+
+ private:
+  static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  const int& _steps;
+};
+
 struct PhysicsInside {
   PhysicsInside();
   ~PhysicsInside();
 
   btDefaultCollisionConfiguration Configuration;
-  btCollisionDispatcher Dispatcher{&Configuration};
+  // Counts Bullet's steps: only a step gives a pair the contacts that forgetting it drops. An object's third user
+  // index holds the step it last moved at: when it was placed or reshaped, or a body's when the dispatcher last
+  // found it awake.
+  int Steps = 0;
+  RestingDispatcher Dispatcher{&Configuration, Steps};
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;
   btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
@@ -131,8 +147,6 @@ struct PhysicsInside {
   std::vector<Rigidbody*> ChangedBodies;
   bool JointsPending = false;
   uint64_t NextOrder = 0;
-  // Counts Bullet's steps: only a step gives a pair the contacts that forgetting it drops.
-  int Steps = 0;
 
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
@@ -147,6 +161,7 @@ struct PhysicsInside {
   void ForgetPairs(btCollisionObject* object);
   // An object just made has no pairs to forget until the next step.
   void Fresh(btCollisionObject& object) const { object.setUserIndex2(Steps); }
+  void Moved(btCollisionObject& object) const { object.setUserIndex3(Steps); }
   void ForgetPairs(Collider& collider);
   bool Touches(const Collider& a, const Collider& b) const;
   // The collider a leaf of the object stands for.

@@ -86,6 +86,28 @@ void RefuseNonFinite(float value, const char* what) {
   if (!std::isfinite(value)) throw std::invalid_argument(fmt::format("refused a non-finite {}", what));
 }
 
+RestingDispatcher::RestingDispatcher(btCollisionConfiguration* configuration, const int& steps)
+    : btCollisionDispatcher(configuration), _steps(steps) {
+  setNearCallback(Near);
+}
+
+void RestingDispatcher::Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const int step = static_cast<RestingDispatcher&>(dispatcher)._steps;
+  if (a->isActive() && !a->isStaticObject()) a->setUserIndex3(step);
+  if (b->isActive() && !b->isStaticObject()) b->setUserIndex3(step);
+  // A sleeping body was last tested as it lies if it was asleep at the step before too; a static collider, if it
+  // has not moved since that test. A pair without an algorithm has never been tested. Kinematic bodies are moved
+  // asleep or awake, so they are always tested.
+  const auto tested = [&](const btCollisionObject* object) {
+    if (object->isStaticObject()) return object->getUserIndex3() < step;
+    return !object->isKinematicObject() && !object->isActive() && object->getUserIndex3() < step - 1;
+  };
+  if (pair.m_algorithm && (a->isStaticObject() || b->isStaticObject()) && tested(a) && tested(b)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 PhysicsInside::PhysicsInside() {
   Filter = std::make_unique<PairFilter>(*this);
   World.getPairCache()->setOverlapFilterCallback(Filter.get());

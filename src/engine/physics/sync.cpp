@@ -205,7 +205,10 @@ void PhysicsInside::SyncCollider(Collider& collider) {
     native.Shape->setUserPointer(&collider);
     native.BuiltScale = scale;
     native.NeedsShape = false;
-    if (native.Object) native.Object->setCollisionShape(native.Shape.get());
+    if (native.Object) {
+      native.Object->setCollisionShape(native.Shape.get());
+      Moved(*native.Object);
+    }
     if (native.Body && !collider.IsTrigger()) native.Body->_state->NeedsShape = true;
   }
   if (!native.Body || collider.IsTrigger()) {

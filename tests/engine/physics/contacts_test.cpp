@@ -71,6 +71,31 @@ TEST_F(Contacts, ABoxAsleepOnTheFloorHearsNoStayUntilItWakes) {
   EXPECT_TRUE(heard->Exited.empty());
 }
 
+// A sleeping body is not tested against a static collider again until one of them moves, but a pair whose test was
+// forgotten is tested anew: the touch of a box asleep on the floor lasts while the floor's pairs are forgotten, and
+// ends when the floor drops away from under the box.
+TEST_F(Contacts, ABoxAsleepOnTheFloorTouchesItUntilTheFloorDropsAway) {
+  const Ref<SceneObject> box = Box({0, 0.5f, 0});
+  const Ref<SceneObject> other = Box({5, 0.5f, 0});
+  const Ref<Recorder> heard = box->Add<Recorder>();
+  const Ref<Rigidbody> body = box->Get<Rigidbody>();
+  RunFor(0.2f);
+  body->Sleep();
+  RunFor(0.2f);
+  ASSERT_TRUE(body->IsSleeping());
+  ASSERT_EQ(heard->Entered.size(), 1u);
+
+  IgnoreCollision(*other->Get<Collider>(), *_floor->Get<Collider>());
+  RunFor(0.2f);
+  ASSERT_TRUE(body->IsSleeping());
+  EXPECT_TRUE(heard->Exited.empty());
+
+  // Less than the gap at which Bullet drops the pair, more than touching.
+  _floor->SetPosition({0, -0.53f, 0});
+  RunFor(0.2f);
+  EXPECT_EQ(heard->Exited.size(), 1u);
+}
+
 TEST_F(Contacts, AHandlerMayDestroyTheOtherSide) {
   const Ref<Recorder> floor = _floor->Add<Recorder>();
   floor->DestroyOther = true;
