@@ -114,6 +114,16 @@ class RestingDispatcher final : public btCollisionDispatcher {
   const int& _steps;
 };
 
+// Bullet carries every body forward before it steps, asleep or not. One asleep and still has nowhere to go, and
+// its velocity stays nothing under damping, so it is passed over.
+class RestingWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar step) override;
+};
+
 struct PhysicsInside {
   PhysicsInside();
   ~PhysicsInside();
@@ -126,7 +136,7 @@ struct PhysicsInside {
   RestingDispatcher Dispatcher{&Configuration, Steps};
   btDbvtBroadphase Broadphase;
   btSequentialImpulseConstraintSolver Solver;
-  btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
+  RestingWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
   std::unique_ptr<btOverlapFilterCallback> Filter;
 
   // Each in creation order.

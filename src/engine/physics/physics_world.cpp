@@ -108,6 +108,17 @@ void RestingDispatcher::Near(btBroadphasePair& pair, btCollisionDispatcher& disp
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+void RestingWorld::predictUnconstraintMotion(btScalar step) {
+  const btVector3 none(0, 0, 0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody& body = *m_nonStaticRigidBodies[i];
+    if (body.isStaticOrKinematicObject()) continue;
+    if (!body.isActive() && body.getLinearVelocity() == none && body.getAngularVelocity() == none) continue;
+    body.applyDamping(step);
+    body.predictIntegratedTransform(step, body.getInterpolationWorldTransform());
+  }
+}
+
 PhysicsInside::PhysicsInside() {
   Filter = std::make_unique<PairFilter>(*this);
   World.getPairCache()->setOverlapFilterCallback(Filter.get());
