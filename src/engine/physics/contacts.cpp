@@ -79,14 +79,19 @@ void PhysicsInside::Deliver(std::map<PairKey, Touch> now) {
   // Nothing changes between two sides that both sleep (a collider without a body always does), so such a pair hears
   // no stay until one wakes: a yard of corpses at rest costs no calls.
   const auto asleep = [](const Ref<Rigidbody>& body) { return !body || body->IsSleeping(); };
+  // Both maps are in key order, so one walk through each finds what stays, what began and what ended.
+  std::vector<const Touch*> ended;
+  auto before = Touching.begin();
   for (auto& [key, touch] : now) {
-    const bool staying = Touching.contains(key);
+    for (; before != Touching.end() && before->first < key; ++before) ended.push_back(&before->second);
+    const bool staying = before != Touching.end() && before->first == key;
+    if (staying) ++before;
     if (staying && asleep(touch.BodyA) && asleep(touch.BodyB)) continue;
     events.emplace_back(touch, staying ? Moment::Stay : Moment::Enter);
   }
-  for (auto& [key, touch] : Touching) {
-    if (now.contains(key)) continue;
-    Touch gone = touch;
+  for (; before != Touching.end(); ++before) ended.push_back(&before->second);
+  for (const Touch* touch : ended) {
+    Touch gone = *touch;
     gone.Impulse = 0;
     gone.Contacts.clear();
     events.emplace_back(std::move(gone), Moment::Exit);

@@ -15,6 +15,8 @@ namespace {
 
 // Bullet keeps contacts a little apart; nearer than this they count as touching.
 constexpr float kTouchingDistance = 0.01f;
+// A touch tells of at most this many of its contact points.
+constexpr size_t kKeptContacts = 8;
 
 class PairFilter : public btOverlapFilterCallback {
  public:
@@ -262,6 +264,9 @@ uint64_t PhysicsWorld::StateHash() const {
 void PhysicsInside::Gather(std::map<PairKey, Touch>& into) const {
   for (int m = 0; m < Dispatcher.getNumManifolds(); ++m) {
     const btPersistentManifold& manifold = *Dispatcher.getManifoldByIndexInternal(m);
+    // A manifold's points nearly always belong to one pair, so the touch found for one is kept for the next.
+    Touch* last = nullptr;
+    PairKey lastKey;
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold.getContactPoint(p);
       if (point.getDistance() > kTouchingDistance) continue;
@@ -275,7 +280,12 @@ void PhysicsInside::Gather(std::map<PairKey, Touch>& into) const {
         std::swap(a, b);
         contact.Normal = -contact.Normal;
       }
-      Touch& touch = into[{a->Id(), b->Id()}];
+      const PairKey key{a->Id(), b->Id()};
+      if (!last || key != lastKey) {
+        last = &into[key];
+        lastKey = key;
+      }
+      Touch& touch = *last;
       if (!touch.A) {
         touch.A = a;
         touch.B = b;
@@ -289,9 +299,10 @@ void PhysicsInside::Gather(std::map<PairKey, Touch>& into) const {
         };
         touch.RelativeVelocity = pointVelocity(touch.BodyA.Get()) - pointVelocity(touch.BodyB.Get());
         touch.Contacts.clear();
+        touch.Contacts.reserve(kKeptContacts);
       }
       touch.Impulse += contact.Impulse;
-      if (touch.Contacts.size() < 8) touch.Contacts.push_back(contact);
+      if (touch.Contacts.size() < kKeptContacts) touch.Contacts.push_back(contact);
     }
   }
 }
