@@ -1,4 +1,5 @@
 #include "character_test.h"
+#include "characters/props/character_ik.h"
 #include "characters/props/custom_prop.h"
 #include "combat/weapons/range_weapon.h"
 #include "engine/content/fields.h"
@@ -100,14 +101,18 @@ TEST_F(BodyTest, AHeldGunIsHeldAimedFiredAndNeverHurtsItsHolder) {
   PartNamed(*character, "Chest")->GetDamage(own);
   EXPECT_EQ(character->Health().CurrentHealth(), 100);
 
-  // A sideways swipe aims; past 2 units from above the body it fires, and back within it stops.
+  // A sideways swipe aims; past 2 units from above the body it fires once the gun has come onto the aim, and back
+  // within it stops.
   CharacterPart& chest = *PartNamed(*character, "Chest");
   const Vec3 start = chest.Self().Position();
   chest.OnBeginDrag(At(start));
   DragTo(chest, start + Vec3(1, 0, 0), 2);
   EXPECT_EQ(character->State(), RagdollState::Puppet);
-  DragTo(chest, character->Body().Position() + Vec3(2.5f, 1, 0), 10);
+  DragTo(chest, character->Body().Position() + Vec3(2.5f, 1, 0), 2);
+  EXPECT_FALSE(gun->RangeWeapon->IsShooting());
+  RunFor(CharacterIK::kFade + CharacterIK::kLongestSettle);
   EXPECT_TRUE(gun->RangeWeapon->IsShooting());
+  EXPECT_LT(character->IK()->AimError().value_or(180), CharacterIK::kOnTarget);
   EXPECT_NEAR(gun->RangeWeapon->FillLine(), 1.25f, 0.05f);
   DragTo(chest, character->Body().Position() + Vec3(1.5f, 1, 0), 2);
   EXPECT_FALSE(gun->RangeWeapon->IsShooting());

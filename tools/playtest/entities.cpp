@@ -15,6 +15,7 @@
 #include "characters/monster/monster_attack.h"
 #include "characters/monster/monster_character_controller.h"
 #include "characters/parts/character_part.h"
+#include "characters/props/character_ik.h"
 #include "characters/props/character_prop_handler.h"
 #include "characters/props/custom_prop.h"
 #include "characters/titan/attachment_manager.h"
@@ -144,6 +145,8 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   const Ref<cast::CustomProp> prop = character.PropHandler().IsPickedUp() ? character.PropHandler().Prop() : nullptr;
   const Ref<cast::Weapon> weapon = prop ? prop->Self().GetInParents<cast::Weapon>() : nullptr;
   facts["holding"] = weapon ? Json(weapon->NameKey()) : Json();
+  const std::optional<float> aimError = character.IK() ? character.IK()->AimError() : std::nullopt;
+  facts["aimError"] = aimError ? Json(Rounded(*aimError)) : Json();
   facts["dancing"] = character.Locomotion().IsDancing();
   facts["stunned"] = character.Locomotion().IsStunned();
   facts["burning"] = IsBurning(character);

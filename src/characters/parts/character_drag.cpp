@@ -11,6 +11,7 @@
 #include "engine/reactive/message_bus.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "engine/tasks/task.h"
 #include "world/drag/drag_behaviours.h"
 
 namespace cast {
@@ -124,16 +125,34 @@ void CharacterDrag::Aim(const world::DragArgs& args) {
   if (!_rangeWeapon) return;
   const float distance = Distance(_character->Body().Position() + Vec3(0, 1, 0), *target);
   _rangeWeapon->SetFillLine(distance * 0.5f);
-  if (distance > kFireDistance && !_rangeWeapon->IsShooting()) {
-    _rangeWeapon->StartShooting();
-    Bus().Publish(
-        world::TipEvent(_transform, {}, false, world::DragType::End, world::DragItemType::Aiming, args.PointerId));
-  } else if (distance < kFireDistance && _rangeWeapon->IsShooting()) {
+  _wantsFire = distance > kFireDistance;
+  if (_wantsFire && !_rangeWeapon->IsShooting() && !_waitingForAim) {
+    // The trigger waits for the grip to settle, so the first shot goes where the finger points rather than where
+    // the gun swung from.
+    _waitingForAim = true;
+    _waiting.Run([this, pointer = args.PointerId]() -> Task<> {
+      co_await Until([this] { return !_isAiming || !_rangeWeapon || IsAimSettled(); });
+      _waitingForAim = false;
+      if (_isAiming && _wantsFire && _rangeWeapon && !_rangeWeapon->IsShooting()) Fire(pointer);
+    });
+  } else if (!_wantsFire && _rangeWeapon->IsShooting()) {
     _rangeWeapon->StopShooting();
   }
 }
 
+bool CharacterDrag::IsAimSettled() const {
+  const CharacterIK* ik = _character ? _character->IK() : nullptr;
+  return !ik || ik->IsSettled();
+}
+
+void CharacterDrag::Fire(int pointerId) {
+  _rangeWeapon->StartShooting();
+  Bus().Publish(world::TipEvent(_transform, {}, false, world::DragType::End, world::DragItemType::Aiming, pointerId));
+}
+
 void CharacterDrag::LetGoOfGun() {
+  _waiting.EndActivities();
+  _waitingForAim = false;
   if (!_rangeWeapon) return;
   _rangeWeapon->HideFillLine();
   _rangeWeapon->StopShooting();

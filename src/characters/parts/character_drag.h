@@ -3,8 +3,9 @@
 // The drag of a whole character as one body part sees it. The first movement of the finger decides what the touch
 // means: a swipe along the body's up axis, or any touch on a character with an empty hand, pulls the limp body by
 // that part; any other swipe on a character that holds something aims it, and pulling a held gun's aim more than
-// 2 units from a point above the body fires it.
+// 2 units from a point above the body fires it, once the gun has come onto its aim.
 
+#include "engine/core/lifetime.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "world/drag/draggable.h"
@@ -49,6 +50,8 @@ class CharacterDrag {
   void Aim(const world::DragArgs& args);
   std::optional<engine::Vec3> FingerPoint(const world::DragArgs& args) const;
   void LetGoOfGun();
+  bool IsAimSettled() const;
+  void Fire(int pointerId);
 
   engine::Ref<Character> _character;
   engine::Ref<engine::Rigidbody> _rigidbody;
@@ -62,6 +65,10 @@ class CharacterDrag {
   engine::Vec2 _beginDragPoint{};
   bool _wasStarted = false;
   float _mass = 0;
+  // The aim is far enough out to fire, and the trigger waits in `_waiting` for the grip to settle.
+  bool _wantsFire = false;
+  bool _waitingForAim = false;
+  engine::Lifetime _waiting;
 };
 
 }  // namespace cast

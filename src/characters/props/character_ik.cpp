@@ -53,6 +53,7 @@ Vec3 CharacterIK::AimPoint() const {
 
 void CharacterIK::BeforeSolve() {
   const bool holding = _character->PropHandler().IsPickedUp();
+  _fullFor = holding && _weight >= 1 ? _fullFor + Time().Delta() : 0;
   _avatarIKGoal->SetWeight(holding ? _weight : 0);
   _avatarIKGoal->SetTarget(AimPoint());
   if (const Ref<Animator> animator = _character->Animator()) animator->SetFloat(kAim, holding ? _weight : 0);
@@ -91,6 +92,21 @@ Vec3 CharacterIK::GetTargetPos() const {
   const float distance = Length(toTarget);
   const Vec3 beyond = distance < 1 ? SlerpVector(toTarget, origin.Forward(), 1 - distance) : toTarget;
   return target + beyond;
+}
+
+std::optional<float> CharacterIK::AimError() const {
+  const CharacterPropHandler& hand = _character->PropHandler();
+  if (_weight <= 0 || !hand.IsPickedUp() || !hand.Prop()) return std::nullopt;
+  const SceneObject& muzzle = hand.Prop()->Origin();
+  const Vec3 to = GetTargetPos() - muzzle.Position();
+  if (Length(to) <= kEpsilon) return std::nullopt;
+  return Degrees(std::acos(Clamp(glm::dot(Normalized(to), muzzle.Forward()), -1, 1)));
+}
+
+bool CharacterIK::IsSettled() const {
+  if (_weight < 1) return false;
+  const std::optional<float> error = AimError();
+  return (error && *error <= kOnTarget) || _fullFor >= kLongestSettle;
 }
 
 void CharacterIK::SmoothEnable() {

@@ -3,6 +3,8 @@
 // Hand aiming: while the hand holds a prop, the animated arm reaches for the aim target on the play plane and the
 // hand turns so that the prop's muzzle points at the aim. Dragging and shooting attacks fade it in and out.
 
+#include <optional>
+
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 #include "engine/tween/tween.h"
@@ -19,6 +21,11 @@ class CharacterIK : public engine::Component {
  public:
   static constexpr float kFade = 0.3f;
   static constexpr int kTurnPasses = 10;
+  // Degrees between a held gun's barrel and its aim within which the grip counts as settled.
+  static constexpr float kOnTarget = 5;
+  // Seconds at full aim after which a gun that cannot come onto its aim (a loosened arm, an aim inside its own
+  // length) counts as settled all the same.
+  static constexpr float kLongestSettle = 0.5f;
 
   void Describe(engine::Fields& fields) override;
   void StartStep() override;
@@ -32,6 +39,11 @@ class CharacterIK : public engine::Component {
   engine::Vec3 GetTargetPos() const;
   engine::Ref<engine::SceneObject> IKTarget() const { return _ikTarget; }
   float Weight() const { return _weight; }
+  // Degrees between the held prop's muzzle and the line from it to the point it is turned toward; none while
+  // nothing is aimed.
+  std::optional<float> AimError() const;
+  // Aimed at full weight, and the muzzle on its aim or done trying: a shot now goes where the finger points.
+  bool IsSettled() const;
 
  private:
   void BeforeSolve();
@@ -44,6 +56,8 @@ class CharacterIK : public engine::Component {
   engine::Ref<engine::SceneObject> _ikTarget;
   engine::Ref<engine::TwoBoneIK> _avatarIKGoal;
   float _weight = 0;
+  // Seconds the aim has been at full weight.
+  float _fullFor = 0;
   engine::Tween _tweener;
   engine::Lifetime _solving;
 };

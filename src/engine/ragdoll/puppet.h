@@ -129,6 +129,8 @@ class Puppet final : public Component {
   // Whether the pins or muscles still pull toward the target: not once a corpse's muscles have faded.
   bool FollowsTarget() const;
   void DriveBodies(float subStep);
+  // Turns each held prop with its pinned hand, after the pins of a solver step.
+  void CarryProps();
   void CheckBalance(float step);
   void BeginGetUp();
   void PlaceTargetToRise();

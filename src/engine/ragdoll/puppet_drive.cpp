@@ -1,6 +1,8 @@
 // The pins and muscles: how the physical copy is made to follow its target, solver step by solver step.
 
 #include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ragdoll/prop_slot.h"
 #include "engine/ragdoll/puppet_inside.h"
 
 namespace engine {
@@ -127,8 +129,9 @@ void Puppet::DriveBodies(float h) {
 
   for (Muscle& muscle : _muscles) {
     btRigidBody* body = muscle.Body->Native();
-    if (!body || body->isStaticOrKinematicObject()) continue;
     Drive& drive = inside.Drives[muscle.Index];
+    drive.Pinned = 0;
+    if (!body || body->isStaticOrKinematicObject()) continue;
     if (!(body->getLocalInertia() - drive.Inertia).fuzzyZero()) {
       const float mass = muscle.Body->Mass();
       const float radius = kInertiaRadius * _size;
@@ -153,6 +156,7 @@ void Puppet::DriveBodies(float h) {
     const bool limp = muscle.Severed || muscle.Unpinned;
     const float pin = limp ? 0 : _pinWeight * muscle.PinWeight * (1 - muscle.Loose) * pinState;
     const float w = pin * pin;
+    drive.Pinned = w;
     if (w > 0) {
       const Vec3 center = drive.Center + drive.Velocity * ahead;
       const Quat rotation = Advance(drive.Rotation, drive.Angular, ahead);
@@ -179,6 +183,25 @@ void Puppet::DriveBodies(float h) {
       joint->setTargetVelocity(3 + axis, m * (drive.AngleRates[axis] + kMuscleGain * error));
       joint->setMaxMotorForce(3 + axis, force);
     }
+  }
+  CarryProps();
+}
+
+void Puppet::CarryProps() {
+  for (const Ref<PropSlot>& slot : _propSlots) {
+    const Ref<PuppetProp> prop = slot ? slot->ActiveProp() : nullptr;
+    const Ref<Rigidbody> held = prop ? prop->Body() : nullptr;
+    const Ref<Rigidbody> hand = slot ? slot->Self().GetInParents<Rigidbody>() : nullptr;
+    btRigidBody* body = held ? held->Native() : nullptr;
+    const int muscle = hand ? MuscleIndexOf(*hand) : -1;
+    if (!body || !hand->Native() || muscle < 0) continue;
+    const float w = _inside->Drives[muscle].Pinned;
+    if (w <= 0) continue;
+    // A prop with many times the hand's inertia soaks up the pin's turn through the joint, and the hand swings it
+    // past its aim and back: it turns with the hand as the pin left it. Its travel the joint carries well enough.
+    const Vec3 spin = FromBullet(body->getAngularVelocity());
+    body->setAngularVelocity(ToBullet(Lerp(spin, FromBullet(hand->Native()->getAngularVelocity()), w)));
+    body->activate(true);
   }
 }
 

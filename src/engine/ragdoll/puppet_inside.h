@@ -26,6 +26,8 @@ struct Puppet::Drive {
   // The inertia last given to the body; Bullet's own differs after a rebuild.
   btVector3 Inertia{0, 0, 0};
   float AngularDrag = 0.05f;
+  // How hard the pin pulled in the last solver step, 0..1.
+  float Pinned = 0;
 };
 
 struct ActiveBoost {
