@@ -129,6 +129,17 @@ double FootGap(const cast::Character& character) {
   return Rounded(widest);
 }
 
+// Degrees the held prop's barrel points above the holder's forward, below it negative; past 90 it points back.
+Json Barrel(const cast::Character& character) {
+  const cast::CharacterPropHandler& hand = character.PropHandler();
+  if (!hand.IsPickedUp() || !hand.Prop()) return nullptr;
+  const engine::Vec3 barrel = hand.Prop()->Origin().Forward();
+  const engine::Vec3 ahead = character.Body().Forward();
+  const float along =
+      glm::dot(engine::Vec3(barrel.x, 0, barrel.z), engine::Normalized(engine::Vec3(ahead.x, 0, ahead.z)));
+  return Rounded(engine::Degrees(std::atan2(barrel.y, along)));
+}
+
 // The ragdoll's state name, the team, the height of the head, how many limbs are lost, the id of what it holds,
 // whether it dances and burns, and how charred it is.
 void AddCharacterFacts(cast::Character& character, Json& facts) {
@@ -147,6 +158,7 @@ void AddCharacterFacts(cast::Character& character, Json& facts) {
   facts["holding"] = weapon ? Json(weapon->NameKey()) : Json();
   const std::optional<float> aimError = character.IK() ? character.IK()->AimError() : std::nullopt;
   facts["aimError"] = aimError ? Json(Rounded(*aimError)) : Json();
+  facts["barrel"] = Barrel(character);
   facts["dancing"] = character.Locomotion().IsDancing();
   facts["stunned"] = character.Locomotion().IsStunned();
   facts["burning"] = IsBurning(character);

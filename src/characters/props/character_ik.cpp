@@ -1,6 +1,7 @@
 #include "characters/props/character_ik.h"
 
 #include "characters/character.h"
+#include "characters/locomotion/custom_character_controller.h"
 #include "characters/props/character_prop_handler.h"
 #include "characters/props/custom_prop.h"
 #include "engine/animation/animator.h"
@@ -19,6 +20,7 @@ REGISTER_TYPE(CharacterIK);
 namespace {
 
 const AnimatorId kAim{"Aim"};
+const AnimatorId kCarry{"Carry"};
 
 // From `from` toward `to` by `t`, turning the direction and blending the length.
 Vec3 SlerpVector(Vec3 from, Vec3 to, float t) {
@@ -36,6 +38,7 @@ void CharacterIK::Describe(Fields& fields) {
   REQUIRED_FIELD(_ikTarget);
   REQUIRED_FIELD(_avatarIKGoal);
   FIELD(_weight);
+  FIELD(_carryPoint);
 }
 
 void CharacterIK::StartStep() {
@@ -48,15 +51,35 @@ void CharacterIK::DisableStep() { _solving.EndActivities(); }
 
 Vec3 CharacterIK::AimPoint() const {
   const Vec3 aim = _ikTarget->Position();
-  return {aim.x, aim.y, 0};
+  const Vec3 finger(aim.x, aim.y, 0);
+  if (!_carryPoint || _weight >= 1) return finger;
+  // An aim fades in by turning about the carry's height above the feet, so one behind the holder swings over rather
+  // than through the body.
+  const Vec3 carry = _carryPoint->Position();
+  const Vec3 pivot(Self().Position().x, carry.y, 0);
+  return pivot + SlerpVector(Vec3(carry.x, carry.y, 0) - pivot, finger - pivot, _weight);
+}
+
+bool CharacterIK::Carries() const {
+  const CustomCharacterController& locomotion = _character->Locomotion();
+  const Ref<CustomProp> prop = _character->PropHandler().Prop();
+  return _carryPoint && prop && prop->RangeWeapon && !locomotion.IsDancing() && !locomotion.IsStunned();
 }
 
 void CharacterIK::BeforeSolve() {
   const bool holding = _character->PropHandler().IsPickedUp();
   _fullFor = holding && _weight >= 1 ? _fullFor + Time().Delta() : 0;
+  _carry = MoveTowards(_carry, holding && Carries() ? 1.0f : 0.0f, Time().Delta() / kFade);
+  // While the prop is held up, an animation may take the arm past its limits.
+  const bool free = _weight > 0 || (holding && _carry > 0);
+  Puppet& rig = _character->RagdollRig();
+  if (rig.ManualAngularLimits() == free) rig.SetManualAngularLimits(!free);
   _avatarIKGoal->SetWeight(holding ? _weight : 0);
   _avatarIKGoal->SetTarget(AimPoint());
-  if (const Ref<Animator> animator = _character->Animator()) animator->SetFloat(kAim, holding ? _weight : 0);
+  if (const Ref<Animator> animator = _character->Animator()) {
+    animator->SetFloat(kAim, holding ? _weight : 0);
+    animator->SetFloat(kCarry, holding ? _carry : 0);
+  }
 }
 
 void CharacterIK::TurnProp() {
@@ -78,7 +101,7 @@ void CharacterIK::TurnProp() {
     const Vec3 forward = animated.Rotation * turn * kForward;
     const Vec3 to = aim - muzzle;
     const Vec3 direction = Length(to) <= 1e-5f ? Vec3(0) : Normalized(to);
-    const Quat step = Slerp(Quat(), FromToRotation(forward, direction), _weight);
+    const Quat step = Slerp(Quat(), FromToRotation(forward, direction), Hold());
     _prop->SetRotation(step * animated.Rotation);
   }
 }
@@ -110,16 +133,13 @@ bool CharacterIK::IsSettled() const {
 }
 
 void CharacterIK::SmoothEnable() {
-  _character->RagdollRig().SetManualAngularLimits(false);
   _tweener.Kill();
   _tweener = TweenValue(*this, _weight, 1.0f, kFade, [this](float weight) { _weight = weight; });
 }
 
 void CharacterIK::SmoothDisable() {
   _tweener.Kill();
-  _tweener = TweenValue(*this, _weight, 0.0f, kFade, [this](float weight) { _weight = weight; }).OnComplete([this] {
-    _character->RagdollRig().SetManualAngularLimits(true);
-  });
+  _tweener = TweenValue(*this, _weight, 0.0f, kFade, [this](float weight) { _weight = weight; });
 }
 
 }  // namespace cast

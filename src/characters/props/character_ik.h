@@ -1,8 +1,10 @@
 #pragma once
 
 // Hand aiming: while the hand holds a prop, the animated arm reaches for the aim target on the play plane and the
-// hand turns so that the prop's muzzle points at the aim. Dragging and shooting attacks fade it in and out.
+// hand turns so that the prop's muzzle points at the aim. Dragging and shooting attacks fade it in and out. Between
+// aims a holder carries a gun raised toward the carry point ahead of it, and an aim swings out from there.
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/math/math.h"
@@ -49,13 +51,20 @@ class CharacterIK : public engine::Component {
   void BeforeSolve();
   void TurnProp();
   engine::Vec3 AimPoint() const;
+  // How firmly the prop is held up, by the aim or by the carry.
+  float Hold() const { return std::max(_weight, _carry); }
+  bool Carries() const;
 
   engine::Ref<Character> _character;
   // The animated hand, which the puppet's hand and the prop in it follow.
   engine::Ref<engine::SceneObject> _prop;
   engine::Ref<engine::SceneObject> _ikTarget;
   engine::Ref<engine::TwoBoneIK> _avatarIKGoal;
+  // Turns and walks with the figure; none means the prop hangs in the hand between aims.
+  engine::Ref<engine::SceneObject> _carryPoint;
   float _weight = 0;
+  // 0..1: how far the carry has faded in; it fades out while the holder dances or is stunned.
+  float _carry = 0;
   // Seconds the aim has been at full weight.
   float _fullFor = 0;
   engine::Tween _tweener;
