@@ -24,7 +24,7 @@ class CharacterIK : public engine::Component {
   static constexpr float kFade = 0.3f;
   static constexpr int kTurnPasses = 10;
   // Degrees between a held gun's barrel and its aim within which the grip counts as settled.
-  static constexpr float kOnTarget = 5;
+  static constexpr float kOnTarget = 1.5f;
   // Seconds at full aim after which a gun that cannot come onto its aim (a loosened arm, an aim inside its own
   // length) counts as settled all the same.
   static constexpr float kLongestSettle = 0.5f;
