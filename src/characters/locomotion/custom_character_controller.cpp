@@ -27,6 +27,16 @@ void CustomCharacterController::Describe(Fields& fields) {
   FIELD(_stunImmunity);
 }
 
+namespace {
+constexpr float kGravity = 9.81f;
+// Rays toward the ground start this far above the feet, so that the ground they stand on is found.
+constexpr float kAboveFeet = 0.05f;
+// Air under the feet that a standing body leaves be: an uneven floor, a crate's settling.
+constexpr float kRestingGap = 0.03f;
+// Nothing this far under the feet is no ground to fall to: the body is out of the yard, or warped off it.
+constexpr float kDeepestFall = 30;
+}  // namespace
+
 Animator* CustomCharacterController::CharacterAnimator() const { return _character->Animator().Get(); }
 
 void CustomCharacterController::PhysicsStep() {
@@ -37,6 +47,50 @@ void CustomCharacterController::PhysicsStep() {
   _isGrounded = ground.has_value();
   if (ground) _groundY = ground->Point.y;
   if (_isMoving && _character->State() == RagdollState::Puppet) FixedMove();
+  if (!_rigidbody) Fly(Time().Delta());
+}
+
+void CustomCharacterController::Launch(Vec3 velocity) {
+  _isAirborne = true;
+  _velocity = velocity;
+}
+
+bool CustomCharacterController::StandsOverAir() const {
+  if (_character->State() != RagdollState::Puppet) return false;
+  const Vec3 feet = _character->Body().Position();
+  const std::optional<RaycastHit> ground =
+      Raycast({feet + kUp * kAboveFeet, -kUp}, kAboveFeet + kDeepestFall,
+              {.Layers = _character->RagdollRig().GroundLayers(), .HitTriggers = false});
+  return ground && feet.y - ground->Point.y > kRestingGap;
+}
+
+void CustomCharacterController::Fly(float step) {
+  // A frozen body stays where it hangs.
+  if (_character->IsFrozen) {
+    _isAirborne = false;
+    return;
+  }
+  if (!_isAirborne) {
+    if (!StandsOverAir()) return;
+    _isAirborne = true;
+    _velocity = Vec3(0);
+  }
+  SceneObject& body = _character->Body();
+  const Vec3 from = body.Position();
+  const Vec3 to = from + _velocity * step;
+  _velocity.y -= kGravity * step;
+  if (to.y < from.y) {
+    const float fall = from.y - to.y;
+    const std::optional<RaycastHit> ground =
+        Raycast({from + kUp * kAboveFeet, -kUp}, fall + kAboveFeet,
+                {.Layers = _character->RagdollRig().GroundLayers(), .HitTriggers = false});
+    if (ground) {
+      body.SetPosition({to.x, ground->Point.y, to.z});
+      _isAirborne = false;
+      return;
+    }
+  }
+  body.SetPosition(to);
 }
 
 void CustomCharacterController::FixedMove() {

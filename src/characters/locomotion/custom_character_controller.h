@@ -33,6 +33,12 @@ class CustomCharacterController : public engine::Component, public world::IStuna
   bool IsGrounded() const { return _isGrounded; }
   engine::Animator* CharacterAnimator() const;
 
+  // Sends an animated body without a body of its own off at `velocity` (units a second): it keeps its speed along
+  // the ground, falls, and lands on the first ground under it. One that stands over empty air, its crate deleted from
+  // under it, falls the same way from rest.
+  void Launch(engine::Vec3 velocity);
+  bool IsAirborne() const { return _isAirborne; }
+
   // From the animated body, one unit above its feet down to half a unit below them.
   static constexpr float kGroundProbe = 1.5f;
 
@@ -45,6 +51,10 @@ class CustomCharacterController : public engine::Component, public world::IStuna
   bool _isMoving = false;
 
  private:
+  // One physics step of flight or fall, for an animated body without a body of its own.
+  void Fly(float step);
+  bool StandsOverAir() const;
+
   engine::Ref<engine::Rigidbody> _rigidbody;
   float _speed = 100;
   bool _isGrounded = false;
@@ -53,6 +63,8 @@ class CustomCharacterController : public engine::Component, public world::IStuna
   world::StunType _stunImmunity{};
   bool _isStunned = false;
   float _groundY = 0;
+  bool _isAirborne = false;
+  engine::Vec3 _velocity{0};
 };
 
 // The frail human: without legs it crawls, and it tells whether it is moving.

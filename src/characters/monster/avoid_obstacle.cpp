@@ -21,7 +21,6 @@ REGISTER_TYPE(TeleportAvoidObstacle);
 
 namespace {
 constexpr AnimatorId kJumpBool{"JumpBool"};
-constexpr float kGravity = 9.81f;
 constexpr float kTiny = 1e-5f;
 constexpr float kSettle = 0.4f;
 
@@ -34,29 +33,6 @@ void SetJump(Character& character, bool on) {
   if (const Ref<engine::Animator> animator = character.Animator()) animator->SetBool(kJumpBool, on);
 }
 
-// An animated body without a body of its own flies by hand: it keeps its speed along the facing, falls, and lands
-// on the first ground under it.
-Task<> Fly(Ref<Character> character, Vec3 velocity) {
-  while (character) {
-    co_await NextPhysicsStep();
-    if (!character) co_return;
-    SceneObject& body = character->CharacterTarget();
-    const float step = Time().Delta();
-    const Vec3 from = body.Position();
-    Vec3 to = from + velocity * step;
-    velocity.y -= kGravity * step;
-    if (to.y < from.y) {
-      const float fall = from.y - to.y;
-      const auto ground = Raycast({from + kUp * 0.05f, -kUp}, fall + 0.05f,
-                                  {.Layers = character->RagdollRig().GroundLayers(), .HitTriggers = false});
-      if (ground) {
-        body.SetPosition({to.x, ground->Point.y, to.z});
-        co_return;
-      }
-    }
-    body.SetPosition(to);
-  }
-}
 }  // namespace
 
 void JumpAvoidObstacle::Describe(Fields& fields) {
@@ -81,14 +57,13 @@ Task<NodeStatus> JumpAvoidObstacle::Avoid(Ref<Character> character, BTreeTarget 
   co_await Delay(kCrouchSeconds);
   const Vec3 velocity = character->CharacterTarget().Forward() * _forwardForce +
                         character->Self().Up() * UpwardSpeed(controller->BlockHeight);
-  ActivityHandle flight;
   if (const Ref<Rigidbody> body = controller->RigidBody()) {
     body->SetVelocity(velocity);
   } else {
-    flight = controller->Run(Fly(character, velocity));
+    controller->Launch(velocity);
   }
   co_await Delay(kLiftOffSeconds);
-  co_await Until([controller, flight] { return !controller || (!flight.IsRunning() && controller->IsGrounded()); },
+  co_await Until([controller] { return !controller || (!controller->IsAirborne() && controller->IsGrounded()); },
                  Phase::Frame);
   if (!controller) co_return NodeStatus::Failure;
   SetJump(*character, false);
