@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/core/clock.h"
 #include "engine/input/input.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -40,11 +41,15 @@ class RouletteTest : public WorldTest {
     controller->OnButtonsSwitchState().Subscribe(*controller->View, [this](bool on) { switches.push_back(on); });
     return *controller;
   }
-  // Ticks the reel until it stops, at most a minute of frames.
-  int SpinOut() {
+  static constexpr float kStep = Clock::kDefaultPhysicsStep;
+  // Runs the reel until it stops, in frames of `frame` seconds, at most a minute of them; gives the frames it took.
+  int SpinOut(float frame = kStep) {
     int frames = 0;
-    while (controller->IsSpinning() && frames < 1800) {
-      controller->Tick();
+    while (controller->IsSpinning() && frames * frame < 60) {
+      controller->Advance(frame);
+      // The pictures always cover the reel: the leftmost never lies a whole picture off to the left.
+      EXPECT_GT(controller->View->Content->Offset().x,
+                -controller->View->Images[0]->Self().Get<RectBox>()->Size().x - 30);
       ++frames;
     }
     return frames;
@@ -89,18 +94,37 @@ TEST_F(RouletteTest, ThePrizeComesToRestInTheMiddleAndIsWhatTheReelStoppedOn) {
   EXPECT_EQ(switches, (std::vector<bool>{false, true}));
 }
 
+// A slow machine draws fewer frames, and the reel still spins for the same time: the prize comes to rest in the middle
+// after as much real time in frames of a thirtieth of a second as in frames of a quarter of a second, with the
+// pictures keeping up at every frame.
+TEST_F(RouletteTest, TheReelSpinsForTheSameTimeHoweverLongTheFrames) {
+  std::vector<float> seconds;
+  for (const float frame : {1.0f / 30, 0.25f}) {
+    RouletteController& reel = Reel(1080);
+    reel.OnOpen();
+    const RouletteItem prize = reel.Pool().front();
+    reel.Spin(prize, 40);
+    seconds.push_back(static_cast<float>(SpinOut(frame)) * frame);
+    EXPECT_EQ(Middle(), prize) << frame;
+    EXPECT_NEAR(reel.View->Content->Offset().x, 0, 0.01f) << frame;
+    reel.Dispose();
+  }
+  EXPECT_GT(seconds[0], 1);
+  EXPECT_NEAR(seconds[0], seconds[1], 0.26f);
+}
+
 TEST_F(RouletteTest, ClosedMidSpinTheReelStopsAndWhatItStoppedOnIsThePrize) {
   // Two prizes, so the one drawn and the one in the middle can differ.
   RouletteController& reel = Reel(1080, R"(["data/roulette/crate", "data/roulette/vase"])");
   reel.OnOpen();
   reel.Spin(20);
-  for (int i = 0; i < 20; ++i) reel.Tick();
+  for (int i = 0; i < 20; ++i) reel.Advance(kStep);
   ASSERT_TRUE(reel.IsSpinning());
   reel.SetState({true, true, 0});
   reel.ProcessState();
   reel.SetState({false, false, 0});
   reel.ProcessState();
-  reel.Tick();
+  reel.Advance(kStep);
   EXPECT_FALSE(reel.IsSpinning());
   EXPECT_EQ(reel.LastDrop(), Middle());
   EXPECT_TRUE(reel.View->Images[2]->IsHighlighted());

@@ -27,6 +27,10 @@
 #include "world/repository/factory.h"
 
 namespace meta {
+namespace {
+// The most real time that one frame runs the reel by, in seconds.
+constexpr float kLongestCatchUp = 0.5f;
+}  // namespace
 
 REGISTER_TYPE(RouletteItemView);
 REGISTER_TYPE(RouletteView);
@@ -161,6 +165,7 @@ void RouletteController::Spin(RouletteItem drop, int count) {
   _speed = std::sqrt(View->Acceleration * _rollDist * 2) + View->Acceleration * Clock::kDefaultPhysicsStep * 0.5f;
   _traveled = 0;
   _halted = false;
+  _unspent = 0;
   if (_current) _current->Higlight(false);
   _onButtonsSwitchState.Emit(false);
 }
@@ -192,8 +197,22 @@ void RouletteController::ShiftLeft() {
   _objectPool.back() = prizeNext ? _drop : GetShuffled();
 }
 
-void RouletteController::Tick() {
-  if (!View || !View->Content || _speed < 0) return;
+void RouletteController::Tick() { Advance(Time().Delta(TimeBase::Real)); }
+
+void RouletteController::Advance(float seconds) {
+  if (!View || !View->Content || _speed < 0) {
+    _unspent = 0;
+    return;
+  }
+  // A stall of the whole game (a lost window, a slow load) moves the reel on by a little, not all at once.
+  _unspent = std::min(_unspent + seconds, kLongestCatchUp);
+  while (_unspent >= Clock::kDefaultPhysicsStep && _speed >= 0) {
+    _unspent -= Clock::kDefaultPhysicsStep;
+    Step();
+  }
+}
+
+void RouletteController::Step() {
   // The reel keeps its own pace whatever the game's speed, which is 0 while the roulette is open.
   const float step = Clock::kDefaultPhysicsStep;
   RectBox& reel = *View->Content;
@@ -204,12 +223,15 @@ void RouletteController::Tick() {
   if (_speed < 0 && !_halted) moved = _rollDist - _traveled;
   _traveled += moved;
   float x = reel.Offset().x - moved;
-  // A hair's slack, so that a picture that has just gone by its whole width is taken off.
-  if (x <= -_elementWidth + 0.01f) {
+  // A hair's slack, so that a picture that has just gone by its whole width is taken off; a fast step may take more
+  // than one.
+  bool shifted = false;
+  while (x <= -_elementWidth + 0.01f && _elementWidth > 0) {
     ShiftLeft();
-    UpdateImages();
     x += _elementWidth;
+    shifted = true;
   }
+  if (shifted) UpdateImages();
   reel.SetOffset({x, reel.Offset().y});
   if (_speed < 0 || _traveled >= _rollDist) Finish();
 }

@@ -88,7 +88,11 @@ class RouletteController final : public frame::UiController<RouletteView> {
       : _ticketService(ticketService), _resources(resources) {}
 
   void Start() override;
+  // Runs the reel by the frame's real time.
   void Tick() override;
+  // Runs the reel by `seconds` of real time, in steps of the physics step's default length, so that it slows the same
+  // and comes to rest after the same time however long the frames are.
+  void Advance(float seconds);
   void Dispose() override { _lifetime.EndActivities(); }
 
   // What the last finished spin stopped on; none before one has finished since the roulette opened.
@@ -119,6 +123,7 @@ class RouletteController final : public frame::UiController<RouletteView> {
   void BuildReel();
   void FillPool();
   void Finish();
+  void Step();
   float Spacing() const;
 
   frame::ITicketService& _ticketService;
@@ -130,6 +135,8 @@ class RouletteController final : public frame::UiController<RouletteView> {
   float _speed = -1;
   float _traveled = 0;
   bool _halted = false;
+  // Real time not yet run through a whole step.
+  float _unspent = 0;
   int _rndElementsCount = 0;
   RouletteItem _drop = nullptr;
   RouletteItem _prize = nullptr;
