@@ -35,6 +35,7 @@ class RouletteTest : public WorldTest {
     const Ref<SceneObject> canvas =
         Make(R"({"components": {"Canvas": {"_match": 1}}, "children": {"View": )" + view + "}}");
     SystemOf<Input>().Resized(static_cast<int>(width), 1080);
+    screenWidth = width;
     controller = std::make_unique<RouletteController>(tickets, resources);
     controller->View = canvas->Find("View")->Get<RouletteView>();
     controller->Start();
@@ -47,9 +48,11 @@ class RouletteTest : public WorldTest {
     int frames = 0;
     while (controller->IsSpinning() && frames * frame < 60) {
       controller->Advance(frame);
-      // The pictures always cover the reel: the leftmost never lies a whole picture off to the left.
-      EXPECT_GT(controller->View->Content->Offset().x,
-                -controller->View->Images[0]->Self().Get<RectBox>()->Size().x - 30);
+      // The pictures cover the screen from edge to edge at every frame: pictures of 200 and a spacing of 20.
+      const float left = controller->View->Content->Offset().x;
+      const float right = left + static_cast<float>(controller->View->Images.size()) * 220 - 20;
+      EXPECT_LE(left, 0.01f) << frames;
+      EXPECT_GE(right, screenWidth - 0.01f) << frames;
       ++frames;
     }
     return frames;
@@ -63,14 +66,16 @@ class RouletteTest : public WorldTest {
   NoTemplates resources;
   std::unique_ptr<RouletteController> controller;
   std::vector<bool> switches;
+  float screenWidth = 0;
 };
 
 TEST_F(RouletteTest, TheReelCoversTheScreenWithAnOddNumberOfPictures) {
-  // Pictures of 200 and a spacing of 20: 1080 takes ceil(4.9) = 5, and 880 takes 4, made 5.
+  // Pictures of 200 and a spacing of 20: 1080 takes ceil(4.9) = 5, and 880 takes 4, made 5; one more waits past the
+  // right edge.
   for (const auto& [width, pictures] : {std::pair{1080.f, 5}, {880.f, 5}, {1920.f, 9}, {2520.f, 13}}) {
     RouletteController& reel = Reel(width);
     EXPECT_EQ(reel.View->Elements, pictures) << width;
-    EXPECT_EQ(static_cast<int>(reel.View->Images.size()), pictures) << width;
+    EXPECT_EQ(static_cast<int>(reel.View->Images.size()), pictures + 1) << width;
     reel.Dispose();
   }
 }
@@ -81,8 +86,8 @@ TEST_F(RouletteTest, ThePrizeComesToRestInTheMiddleAndIsWhatTheReelStoppedOn) {
   EXPECT_EQ(reel.LastDrop(), nullptr);
   const RouletteItem prize = reel.Pool().front();
   reel.Spin(prize, 20);
-  // Five pictures and twenty fillers: twenty-two picture widths.
-  EXPECT_FLOAT_EQ(reel.RollDistance(), 22 * 220.f);
+  // Five pictures, the spare and twenty fillers: twenty-three picture widths.
+  EXPECT_FLOAT_EQ(reel.RollDistance(), 23 * 220.f);
   EXPECT_EQ(switches, std::vector<bool>{false});
   EXPECT_EQ(reel.LastDrop(), nullptr);
   EXPECT_GT(SpinOut(), 10);

@@ -99,7 +99,9 @@ void RouletteController::BuildReel() {
   if (_availableRouletteObjectData.empty()) return;
   _screenWidth = frame::CanvasWidth(View->Self());
   const Ref<SceneObject> content(&View->Content->Self());
-  for (int i = 0; i == 0 || i < View->Elements; ++i) {
+  // One picture more than the screen takes, hanging off its right edge, so that no gap opens there while the reel
+  // has moved by up to a picture's width.
+  for (int i = 0; i == 0 || i <= View->Elements; ++i) {
     const Ref<RouletteItemView> picture = View->_item.Instantiate<RouletteItemView>({.Parent = content});
     if (i == 0) {
       _elementWidth = picture->Self().Get<RectBox>()->Size().x + Spacing();
@@ -157,7 +159,8 @@ void RouletteController::Spin(RouletteItem drop, int count) {
   if (View->PointerImage) View->PointerImage->SetActive(true);
   NullifyOffset();
   _rndElementsCount = count;
-  _rollDist = _elementWidth * (static_cast<float>(View->Elements - 1) * 0.5f + static_cast<float>(count));
+  // The prize comes in as the spare picture, past the right edge, and rolls on from there to the middle.
+  _rollDist = _elementWidth * (static_cast<float>(View->Elements + 1) * 0.5f + static_cast<float>(count));
   _drop = drop;
   _prize = nullptr;
   // The speed that covers the roll while slowing to rest, and half a step's slowing more, since each step slows
