@@ -177,7 +177,7 @@ std::shared_ptr<Texture> Renderer::Icon(const std::string& templatePath, int siz
   const Mat4 figureTurn = glm::mat4_cast(iconView ? iconView->Turn() : Quat());
   std::vector<ShapeInstance> shapes;
   for (const Ref<Shape>& shape : copy->GetAllInChildren<Shape>()) {
-    if (!SwitchedOnUnder(shape->Self(), *copy)) continue;
+    if (!SwitchedOnUnder(shape->Self(), *copy) || !shape->IsEnabled() || !shape->InIcon()) continue;
     shapes.push_back(shape->Instance());
     shapes.back().Transform = figureTurn * shapes.back().Transform;
   }

@@ -29,6 +29,7 @@ void Shape::Describe(Fields& fields) {
   FIELD(_emissive);
   FIELD(_gloss);
   FIELD(_castsShadow);
+  FIELD(_inIcon);
   fields.Check(_size.x >= 0 && _size.y >= 0 && _size.z >= 0, "a shape's size cannot be negative");
   fields.Check(_cornerRadius >= 0, "a corner radius cannot be negative");
   fields.Check(_emissive >= 0 && _gloss >= 0 && _gloss <= 1, "emissive is at least 0, and gloss within 0..1");

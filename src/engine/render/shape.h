@@ -64,6 +64,8 @@ class Shape : public Component {
 
   // The instance in world space, where the object stands now.
   ShapeInstance Instance() const;
+  // Drawn in the scene but left out of the figure's icon: a health bar over a head, say.
+  bool InIcon() const { return _inIcon; }
 
  private:
   ShapeKind _kind = ShapeKind::Box;
@@ -75,6 +77,7 @@ class Shape : public Component {
   float _emissive = 0;
   float _gloss = 0.2f;
   bool _castsShadow = true;
+  bool _inIcon = true;
   float _scorch = 0;
 };
 

@@ -116,6 +116,15 @@ TEST_F(SceneDrawing, AnIconShowsTheFigureAsItStandsTurnedByItsIconView) {
         R"({"components": {"Shape": {"_size": [0.05, 1, 1], "_color": "amber"}},
             "children": {"Sign": {"active": false, "position": [3, 0, 0],
                                   "components": {"Shape": {"_size": [0.05, 1, 1], "_color": "amber"}}}}})");
+  // Nor does a shape switched off, or one kept out of icons, such as a health bar over a head.
+  Write("test/plate_with_sign_off",
+        R"({"components": {"Shape": {"_size": [0.05, 1, 1], "_color": "amber"}},
+            "children": {"Sign": {"position": [3, 0, 0],
+                                  "components": {"Shape": {"_size": [0.05, 1, 1], "_color": "amber", "enabled": false}}}}})");
+  Write("test/plate_with_bar",
+        R"({"components": {"Shape": {"_size": [0.05, 1, 1], "_color": "amber"}},
+            "children": {"Bar": {"position": [0, 2, 0],
+                                 "components": {"Shape": {"_size": [0.05, 0.1, 1], "_color": "red", "_inIcon": false}}}}})");
   Write("test/turned_plate", plate(R"("IconView": {"_turn": [0, 90, 0]}, )"));
   // The share of the picture's middle row that the plate covers, painted onto black and white in turn.
   const auto covered = [&](const std::string& path) {
@@ -135,7 +144,8 @@ TEST_F(SceneDrawing, AnIconShowsTheFigureAsItStandsTurnedByItsIconView) {
   const float edgeOn = covered("test/plate"), faceOn = covered("test/turned_plate");
   EXPECT_LT(edgeOn, 0.4f);
   EXPECT_GT(faceOn, 0.7f) << "framed whole and facing the camera";
-  EXPECT_NEAR(covered("test/plate_with_hidden_sign"), edgeOn, 0.02f);
+  for (const char* path : {"test/plate_with_hidden_sign", "test/plate_with_sign_off", "test/plate_with_bar"})
+    EXPECT_NEAR(covered(path), edgeOn, 0.02f) << path;
 }
 
 TEST_F(SceneDrawing, AnIconDrawnInTheMiddleOfTheCanvasLeavesTheCanvasWhole) {
