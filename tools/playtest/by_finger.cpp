@@ -120,7 +120,7 @@ Vec2 ScreenPoint(Player& player, engine::Vec3 at) {
   return *screen;
 }
 
-Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2 at) {
+Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2 at, bool unlessGone) {
   engine::Scope& scope = SandboxScope();
   sandbox::InventoryController& inventory = *scope.Find<sandbox::InventoryController>();
   const auto item = inventory.AlItems().find(id);
@@ -141,15 +141,23 @@ Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2
   const world::ISandboxRepository& repository = scope.Get<world::ISandboxRepository>();
   const std::set<const IRepositoryEntity*> before = Holdings(repository);
   const Vec2 from = CentreOf(widget->MainImage()->Self());
+  // The thing joins as the swipe takes it out of its cell, so one that ends before the finger lets go (a mine
+  // carried over a fire) is still seen to have come.
+  bool came = false;
+  const auto look = [&] { came = came || Added(repository, id, before); };
   player.Down(kPlacingFinger, from);
   player.RunFrames(1);
   player.Move(kPlacingFinger, from + Vec2(kSwipeOut, 0), kSwipeSeconds);
+  look();
   player.Move(kPlacingFinger, at, kCarrySeconds);
+  look();
   player.Run(kHoldSeconds);
+  look();
   player.Up(kPlacingFinger);
   player.RunFrames(1);
   const Ref<IRepositoryEntity> made = Added(repository, id, before);
-  if (!made) throw Failure{fmt::format("a {} dragged out of its cell", id), "nothing joined the sandbox"};
+  if (!made && !(came && unlessGone))
+    throw Failure{fmt::format("a {} dragged out of its cell", id), "nothing joined the sandbox"};
   return made;
 }
 

@@ -20,8 +20,10 @@ class Player;
 // there is no camera or the point is behind it.
 engine::Vec2 ScreenPoint(Player& player, engine::Vec3 at);
 // Opens the item's tab, scrolls its page to the cell, swipes the cell out to `at` (window pixels), holds and lets
-// go. Gives what joined the sandbox; throws Failure when the sandbox has no such cell or nothing came of it.
-engine::Ref<world::IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, engine::Vec2 at);
+// go. Gives what joined the sandbox; throws Failure when the sandbox has no such cell or nothing came of it. With
+// `unlessGone`, a thing that came and ended before the finger let go gives an empty Ref.
+engine::Ref<world::IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, engine::Vec2 at,
+                                                    bool unlessGone = false);
 // Double-taps the entity and presses the menu's button of that action class. Throws Failure, naming the buttons
 // shown, when there is none.
 void ActByFinger(Player& player, world::IRepositoryEntity& entity, const std::string& action);

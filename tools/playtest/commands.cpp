@@ -244,10 +244,18 @@ Action Spawn(const Line& line) {
   };
 }
 
+// `unless gone` at `from` passes over a thing that ended by itself first: a grenade gone off, a person burnt away.
+bool UnlessGone(const Line& line, size_t from) {
+  return line.Words.size() == from + 2 && line.Words[from].Text == "unless" && line.Words[from + 1].Text == "gone";
+}
+
 Action Remove(const Line& line) {
-  Count(line, 1, 1, "remove LABEL");
-  return [label = LabelWord(line.Words[1])](Player& player) {
-    Remove(player, label);
+  constexpr std::string_view kUsage = "remove LABEL [unless gone]";
+  Count(line, 1, 3, kUsage);
+  const bool unlessGone = UnlessGone(line, 2);
+  if (line.Words.size() != 2 && !unlessGone) Malformed(fmt::format("it should read: {}", kUsage));
+  return [label = LabelWord(line.Words[1]), unlessGone](Player& player) {
+    Remove(player, label, unlessGone);
     player.RunFrames(1);
   };
 }
@@ -265,27 +273,35 @@ Action Ai(const Line& line) {
 
 // Labels are kept as `spawn` keeps them, so the entity can be pointed at and read afterwards.
 Action Place(const Line& line) {
-  constexpr std::string_view kUsage = "place ID POINT [as LABEL]";
-  Count(line, 2, 4, kUsage);
+  constexpr std::string_view kUsage = "place ID POINT [as LABEL] [unless gone]";
+  Count(line, 2, 6, kUsage);
   std::optional<std::string> label;
-  if (line.Words.size() == 5 && line.Words[3].Text == "as") {
-    label = LabelWord(line.Words[4]);
-  } else if (line.Words.size() != 3) {
-    Malformed(fmt::format("it should read: {}", kUsage));
-  }
-  return [id = line.Words[1].Text, point = Point(line, 2), label](Player& player) {
-    const engine::Ref<world::IRepositoryEntity> made = PlaceByFinger(player, id, point(player));
+  const bool labelled = line.Words.size() >= 5 && line.Words[3].Text == "as";
+  if (labelled) label = LabelWord(line.Words[4]);
+  const bool unlessGone = UnlessGone(line, labelled ? 5 : 3);
+  if (line.Words.size() != (labelled ? 5u : 3u) && !unlessGone) Malformed(fmt::format("it should read: {}", kUsage));
+  return [id = line.Words[1].Text, point = Point(line, 2), label, unlessGone](Player& player) {
+    const engine::Ref<world::IRepositoryEntity> made = PlaceByFinger(player, id, point(player), unlessGone);
     if (label) player.Labels[*label] = made;
   };
 }
 
 Action Act(const Line& line) {
-  Count(line, 2, 2, "act LABEL ACTION");
-  return [label = LabelWord(line.Words[1]), action = line.Words[2].Text](Player& player) {
+  constexpr std::string_view kUsage = "act LABEL ACTION [unless gone]";
+  Count(line, 2, 4, kUsage);
+  const bool unlessGone = UnlessGone(line, 3);
+  if (line.Words.size() != 3 && !unlessGone) Malformed(fmt::format("it should read: {}", kUsage));
+  return [label = LabelWord(line.Words[1]), action = line.Words[2].Text, unlessGone](Player& player) {
     const auto found = player.Labels.find(label);
     if (found == player.Labels.end()) throw Failure{fmt::format("an entity labelled {}", label), "no such label"};
+    if (!found->second && unlessGone) return;
     if (!found->second) throw Failure{fmt::format("the entity labelled {}", label), "it has been destroyed"};
-    ActByFinger(player, *found->second, action);
+    try {
+      ActByFinger(player, *found->second, action);
+    } catch (const Failure&) {
+      // It may end while the finger is on its way, too.
+      if (!unlessGone || found->second) throw;
+    }
     player.RunFrames(1);
   };
 }
@@ -564,11 +580,11 @@ constexpr Command kCommands[] = {
     {"doubletap", "doubletap POINT", false, DoubleTap},
     {"type", "type TEXT", false, Type},
     {"wheel", "wheel N", false, Wheel},
-    {"place", "place ID POINT [as LABEL]", false, Place},
-    {"act", "act LABEL ACTION", false, Act},
+    {"place", "place ID POINT [as LABEL] [unless gone]", false, Place},
+    {"act", "act LABEL ACTION [unless gone]", false, Act},
     {"spawn", "spawn ID X Y [as LABEL] [left|right]", false, Spawn},
     {"ai", "ai LABEL|all on|off", false, Ai},
-    {"remove", "remove LABEL", false, Remove},
+    {"remove", "remove LABEL [unless gone]", false, Remove},
     {"scene", "scene NAME", false, Scene},
     {"veteran", "veteran", true, Veteran},
     {"pref", "pref KEY VALUE", true, Pref},

@@ -310,7 +310,10 @@ void Spawn(Player& player, const std::string& id, engine::Vec2 at, bool facingRi
   if (label) player.Labels[*label] = entity;
 }
 
-void Remove(Player& player, const std::string& label) { RootOf(Alive(player, label)).Destroy(); }
+void Remove(Player& player, const std::string& label, bool unlessGone) {
+  if (unlessGone && !Find(player, label)) return;
+  RootOf(Alive(player, label)).Destroy();
+}
 
 void SwitchAi(Player& player, const std::string& label, bool on) {
   if (!label.empty()) {

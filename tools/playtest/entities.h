@@ -25,7 +25,8 @@ engine::Vec3 LabelledPoint(Player& player, const std::string& label, const std::
 // `at`. Throws Failure when the scene has no factory or the id is unknown.
 void Spawn(Player& player, const std::string& id, engine::Vec2 at, bool facingRight,
            const std::optional<std::string>& label);
-void Remove(Player& player, const std::string& label);
+// Throws Failure when the labelled thing is gone already, unless `unlessGone`.
+void Remove(Player& player, const std::string& label, bool unlessGone);
 // Every entity when `label` is empty. Throws Failure when the labelled entity has no AI switch.
 void SwitchAi(Player& player, const std::string& label, bool on);
 
