@@ -141,18 +141,18 @@ Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2
   const world::ISandboxRepository& repository = scope.Get<world::ISandboxRepository>();
   const std::set<const IRepositoryEntity*> before = Holdings(repository);
   const Vec2 from = CentreOf(widget->MainImage()->Self());
-  // The thing joins as the swipe takes it out of its cell, so one that ends before the finger lets go (a mine
-  // carried over a fire) is still seen to have come.
+  // The thing joins as the swipe takes it out of its cell, so one that ends before the finger lets go (carried
+  // through gunfire, dropped on a mine) is still seen to have come.
   bool came = false;
-  const auto look = [&] { came = came || Added(repository, id, before); };
+  const auto heard = [&](const auto& joined) { came = came || (joined && joined->NameKey() == id); };
+  const engine::Subscription characters = repository.Characters().Added().Subscribe(heard);
+  const engine::Subscription objects = repository.AbstractObjects().Added().Subscribe(heard);
+  const engine::Subscription weapons = repository.Weapons().Added().Subscribe(heard);
   player.Down(kPlacingFinger, from);
   player.RunFrames(1);
   player.Move(kPlacingFinger, from + Vec2(kSwipeOut, 0), kSwipeSeconds);
-  look();
   player.Move(kPlacingFinger, at, kCarrySeconds);
-  look();
   player.Run(kHoldSeconds);
-  look();
   player.Up(kPlacingFinger);
   player.RunFrames(1);
   const Ref<IRepositoryEntity> made = Added(repository, id, before);
