@@ -280,7 +280,14 @@ Action Place(const Line& line) {
   if (labelled) label = LabelWord(line.Words[4]);
   const bool unlessGone = UnlessGone(line, labelled ? 5 : 3);
   if (line.Words.size() != (labelled ? 5u : 3u) && !unlessGone) Malformed(fmt::format("it should read: {}", kUsage));
-  return [id = line.Words[1].Text, point = Point(line, 2), label, unlessGone](Player& player) {
+  // A drop on `@LABEL` whose thing is gone is passed over as well.
+  const std::string& at = line.Words[2].Text;
+  const std::string onto = at.starts_with('@') ? at.substr(1, at.find('/') - 1) : "";
+  return [id = line.Words[1].Text, point = Point(line, 2), label, unlessGone, onto](Player& player) {
+    if (unlessGone && !onto.empty()) {
+      const auto found = player.Labels.find(onto);
+      if (found != player.Labels.end() && !found->second) return;
+    }
     const engine::Ref<world::IRepositoryEntity> made = PlaceByFinger(player, id, point(player), unlessGone);
     if (label) player.Labels[*label] = made;
   };
