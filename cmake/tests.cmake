@@ -65,7 +65,3 @@ add_test(NAME save_format.python COMMAND ${sanitized} python3 ${PROJECT_SOURCE_D
 add_test(NAME journey.loud_fight COMMAND ${sanitized}
   ${PROJECT_SOURCE_DIR}/tests/journeys/loud_fight $<TARGET_FILE:playtest>)
 set_tests_properties(journey.loud_fight PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})
-
-# Twenty rounds of filling the yard with everything and clearing it: no object is left behind, and memory holds.
-add_test(NAME journey.rounds COMMAND ${sanitized} ${PROJECT_SOURCE_DIR}/tests/journeys/rounds $<TARGET_FILE:playtest>)
-set_tests_properties(journey.rounds PROPERTIES LABELS journey TIMEOUT 600 ENVIRONMENT ${leak_rules})

@@ -1,6 +1,7 @@
 #include "state.h"
 
 #include <fmt/core.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +50,13 @@ Json MemoryMb(Player&) {
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return std::round(static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1e5) / 10;
+}
+
+// The heap's bytes handed out and not yet freed, in every arena and in blocks of their own: unlike resident memory, it
+// falls again when objects go, whatever pages the allocator keeps after a peak.
+Json HeapMb(Player&) {
+  const struct mallinfo2 heap = ::mallinfo2();
+  return std::round(static_cast<double>(heap.uordblks + heap.hblkhd) / 1e5) / 10;
 }
 
 // To a hundredth of a pixel, which is plenty to read and to compare.
@@ -126,6 +134,7 @@ constexpr StateKey kKeys[] = {
     {"objects", [](Player&) -> Json { return engine::World::Current().Graph().ObjectCount(); }},
     {"roots", Roots},
     {"memoryMb", MemoryMb},
+    {"heapMb", HeapMb},
     {"timing", [](Player& player) -> Json { return player.Timing(); }},
     {"editor", Editor},
 };
