@@ -1,6 +1,7 @@
 #include "frame/services/analytics.h"
 
 #include "engine/core/log.h"
+#include "engine/core/names.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "engine/tasks/task.h"
@@ -33,6 +34,10 @@ void Analytics::DesignEvent(std::string name) {
     _text.erase(0, cut == std::string::npos ? _text.size() : cut + 1);
   }
   if (!_unwrittenSince) _unwrittenSince = Time().Now(TimeBase::Real);
+}
+
+void Analytics::ProgressionEvent(ProgressionStatus status, std::string_view first, std::string_view second) {
+  DesignEvent(fmt::format("Progression:{}:{}:{}", EnumName(status), first, second));
 }
 
 void Analytics::Flush() {

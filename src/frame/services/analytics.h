@@ -13,6 +13,9 @@ namespace frame {
 
 using namespace engine;
 
+// How far a player got in a mode's stage.
+enum class ProgressionStatus { Start, Complete, Fail };
+
 // Reach it with SystemOf<Analytics>().
 class Analytics final : public Object {
  public:
@@ -30,6 +33,9 @@ class Analytics final : public Object {
   void Initialize();
   bool IsInitialized() const { return _initialized; }
   void DesignEvent(std::string name);
+  // A mode's stage started, won or lost: the mode's name, then the stage's (the event and a count). It goes to the
+  // file and the list as "Progression:" + status + ":" + first + ":" + second.
+  void ProgressionEvent(ProgressionStatus status, std::string_view first, std::string_view second);
   // The names sent since the world began, oldest first.
   const std::deque<std::string>& Sent() const { return _sent; }
   void Flush();

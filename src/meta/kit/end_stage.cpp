@@ -1,0 +1,59 @@
+#include "meta/kit/end_stage.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/sound_clip.h"
+#include "engine/content/fields.h"
+#include "engine/scene/world.h"
+#include "engine/tasks/task.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_box.h"
+#include "engine/ui/text.h"
+#include "frame/settings/graphic_settings.h"
+
+namespace meta {
+
+REGISTER_TYPE(EndStageView);
+REGISTER_TYPE(SandboxUnlockView);
+
+void EndStageView::Describe(Fields& fields) {
+  REQUIRED_FIELD(Button);
+  FIELD(Button2);
+  REQUIRED_FIELD(CanvasGroup);
+  FIELD(Confetti);
+  FIELD(ConfettiClip);
+  FIELD(JoystickBlock);
+  FIELD(FightButton);
+}
+
+void SandboxUnlockView::Describe(Fields& fields) {
+  REQUIRED_FIELD(Transform);
+  REQUIRED_FIELD(Button);
+  REQUIRED_FIELD(OpenedPosX);
+  FIELD(Audio);
+  REQUIRED_FIELD(Text);
+  REQUIRED_FIELD(Image);
+}
+
+void SandboxUnlockController::ShowUnlock(const std::string& text, const std::string& ico) {
+  if (_uiSettingsService.CloseUi()) return;
+  if (!text.empty()) View->Text->SetValue(text);
+  if (!ico.empty()) View->Image->SetGlyph(ico);
+  const Ref<RectBox> banner = View->Transform;
+  TweenTo(
+      *View, [banner] { return banner->Offset().x; },
+      [banner](float x) {
+        banner->SetOffset({x, banner->Offset().y});
+      },
+      View->OpenedPosX, kSlideSeconds);
+  _disposable.EndActivities();
+  View->Button->Clicked().Subscribe(_disposable, [] { World::Current().LoadScene(kSandboxScene); });
+  _disposable.Run([](Ref<AudioSource> audio) -> Task<> {
+    co_await NextFrame();
+    if (audio) audio->Play();
+  }(View->Audio));
+}
+
+}  // namespace meta
