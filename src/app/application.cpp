@@ -7,6 +7,7 @@
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
 #include "engine/input/input.h"
+#include "engine/input/virtual_controls.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
@@ -26,11 +27,14 @@ class Startup : public DataAsset {
   void Describe(Fields& fields) override {
     fields.Required("scene", Scene);
     fields("project", Project);
+    fields("keys", Keys);
   }
 
   std::string Scene;
   // The scope of the whole run, made before the first scene.
   Template Project;
+  // The keys that play the on-screen stick and buttons, in every scene.
+  Asset<KeyBindings> Keys;
 };
 REGISTER_TYPE(Startup);
 
@@ -51,6 +55,7 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
   input.AttachWindow(_window.get());
   input.Resized(_window->Width(), _window->Height());
   const Asset<Startup> startup = LoadAsset<Startup>("app/startup");
+  _world->System<VirtualControls>().SetKeys(startup->Keys);
   if (startup->Project) startup->Project.Instantiate();
   const std::string& scene = startup->Scene;
   if (!_world->LoadScene(scene)) throw ContentError(fmt::format("app/startup.json: there is no scene \"{}\"", scene));

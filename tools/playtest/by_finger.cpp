@@ -33,9 +33,8 @@ using engine::Ref;
 using engine::Vec2;
 using world::IRepositoryEntity;
 
-// Fingers of their own, apart from the script's and from `tap`'s.
+// A finger of its own, apart from the script's and from `tap`'s.
 constexpr int kPlacingFinger = 8;
-constexpr int kTappingFinger = 9;
 // A first move to the right that a cell reads as a drag out, well past its threshold.
 constexpr float kSwipeOut = 40;
 constexpr double kSwipeSeconds = 0.1;
@@ -56,9 +55,10 @@ engine::Scope& SandboxScope() {
 Vec2 CentreOf(const engine::SceneObject& object) { return engine::PlacedRect(object).Centre(); }
 
 void Tap(Player& player, Vec2 at) {
-  player.Down(kTappingFinger, at);
+  const int finger = player.SpareFinger();
+  player.Down(finger, at);
   player.RunFrames(1);
-  player.Up(kTappingFinger);
+  player.Up(finger);
   player.RunFrames(1);
 }
 

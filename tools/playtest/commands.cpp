@@ -12,6 +12,8 @@
 #include "app/application.h"
 #include "by_finger.h"
 #include "engine/container/scope_root.h"
+#include "engine/input/input.h"
+#include "engine/input/virtual_controls.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
@@ -20,6 +22,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/scenery.h"
 #include "engine/scene/world.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_box.h"
 #include "engine/ui/ui.h"
 #include "entities.h"
 #include "frame/services/scene_loader.h"
@@ -32,7 +36,7 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kMostFingers = 10;
+constexpr int kMostFingers = Player::kMostFingers;
 // How long `scene` waits for a load before it gives up.
 constexpr double kLongestLoad = 10;
 // Time between the two taps of a double tap.
@@ -169,12 +173,11 @@ Action Up(const Line& line) {
 }
 
 // A finger of its own, so that a tap never disturbs fingers the script holds down.
-constexpr int kTappingFinger = kMostFingers - 1;
-
 void TapAt(Player& player, Vec2 at) {
-  player.Down(kTappingFinger, at);
+  const int finger = player.SpareFinger();
+  player.Down(finger, at);
   player.RunFrames(1);
-  player.Up(kTappingFinger);
+  player.Up(finger);
 }
 
 Action Tap(const Line& line) {
@@ -578,6 +581,85 @@ Action Film(const Line& line) {
   };
 }
 
+engine::Key KeyOf(const Line& line) {
+  const std::optional<engine::Key> key = engine::KeyNamed(line.Words[1].Text);
+  if (!key || line.Words[1].Quoted)
+    Malformed(fmt::format("\"{}\" is not a key: a to z, 0 to 9, space, left, right, up, down, escape, enter, shift",
+                          line.Words[1].Text));
+  return *key;
+}
+
+Action Key(const Line& line) {
+  Count(line, 2, 2, "key NAME down|up");
+  const std::string& state = line.Words[2].Text;
+  if (state != "down" && state != "up") Malformed("it should read: key NAME down|up");
+  return [key = KeyOf(line), down = state == "down"](Player& player) {
+    player.App().Events().KeyPressed(key, down);
+    player.RunFrames(1);
+  };
+}
+
+Action Press(const Line& line) {
+  Count(line, 1, 2, "press NAME [S]");
+  const std::optional<double> seconds = line.Words.size() > 2 ? std::optional(Seconds(line, 2)) : std::nullopt;
+  return [key = KeyOf(line), seconds](Player& player) {
+    player.App().Events().KeyPressed(key, true);
+    if (seconds && *seconds > 0) {
+      player.Run(*seconds);
+    } else {
+      player.RunFrames(1);
+    }
+    player.App().Events().KeyPressed(key, false);
+    player.RunFrames(1);
+  };
+}
+
+// The stick's own finger, as playtest.md promises.
+constexpr int kStickFinger = 9;
+
+// The joystick that shows on screen, the one that joined last when there are several.
+engine::Joystick& VisibleJoystick() {
+  const engine::Rect screen{{0, 0}, engine::SystemOf<engine::Input>().ScreenSize()};
+  const auto controls = engine::SystemOf<engine::VirtualControls>().Controls();
+  for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
+    const engine::Ref<engine::Joystick> stick = control->As<engine::Joystick>();
+    if (!stick || !stick->IsActiveAndEnabled()) continue;
+    const engine::Rect place = engine::PlacedRect(stick->Self());
+    const bool shows = place.Size().x > 0 && place.Size().y > 0 && place.Max.x > screen.Min.x &&
+                       place.Min.x < screen.Max.x && place.Max.y > screen.Min.y && place.Min.y < screen.Max.y;
+    if (shows) return *stick;
+  }
+  throw Failure{"a visible joystick", "none on screen"};
+}
+
+Action Stick(const Line& line) {
+  constexpr std::string_view kUsage = "stick X Y [S] or stick off";
+  if (line.Words.size() == 2 && line.Words[1].Text == "off") {
+    return [](Player& player) {
+      if (player.IsDown(kStickFinger)) player.Up(kStickFinger);
+    };
+  }
+  Count(line, 2, 3, kUsage);
+  const std::optional<double> x = Number(line.Words[1].Text), y = Number(line.Words[2].Text);
+  if (!x || !y || std::abs(*x) > 1 || std::abs(*y) > 1)
+    Malformed(fmt::format("it should read: {}, with X and Y from -1 to 1", kUsage));
+  const std::optional<double> seconds = line.Words.size() > 3 ? std::optional(Seconds(line, 3)) : std::nullopt;
+  const Vec2 deflection(static_cast<float>(*x), static_cast<float>(*y));
+  return [deflection, seconds](Player& player) {
+    engine::Joystick& stick = VisibleJoystick();
+    // The thumb lands on the centre and pulls; held already, it moves on from where it is.
+    if (!player.IsDown(kStickFinger)) player.Down(kStickFinger, stick.PointFor({}));
+    if (!stick.IsHeld()) {
+      player.Up(kStickFinger);
+      throw Failure{"the joystick held by finger 9", "it took no finger: something lies over its centre"};
+    }
+    player.Move(kStickFinger, stick.PointFor(deflection), 0);
+    if (!seconds) return;
+    player.Run(*seconds);
+    player.Up(kStickFinger);
+  };
+}
+
 constexpr Command kCommands[] = {
     {"wait", "wait S", false, Wait},
     {"down", "down F POINT", false, Down},
@@ -608,6 +690,9 @@ constexpr Command kCommands[] = {
     {"measure", "measure S [draw]", false, Measure},
     {"shot", "shot FILE", false, Shot},
     {"film", "film FILE S N", false, Film},
+    {"key", "key NAME down|up", false, Key},
+    {"press", "press NAME [S]", false, Press},
+    {"stick", "stick X Y [S] or stick off", false, Stick},
 };
 
 }  // namespace

@@ -161,12 +161,13 @@ class Monkey {
     Wait();
   }
 
-  // The keys a phone or a keyboard has besides the screen: back, and those of a text field.
+  // The keys a phone or a keyboard has besides the screen: back, those of a text field, and the two thumbs'.
   void Press() {
-    constexpr engine::Key kKeys[] = {engine::Key::Back,      engine::Key::Escape, engine::Key::Enter,
-                                     engine::Key::Backspace, engine::Key::Left,   engine::Key::Tab};
-    const engine::Key key = kKeys[Below(static_cast<int>(std::size(kKeys)))];
-    Note(fmt::format("press key {}", static_cast<int>(key)));
+    using engine::Key;
+    constexpr Key kKeys[] = {Key::Back, Key::Escape, Key::Enter, Key::Backspace, Key::Left, Key::Tab, Key::W,
+                             Key::A,    Key::S,      Key::D,     Key::Up,        Key::J,    Key::K,   Key::Space};
+    const Key key = kKeys[Below(static_cast<int>(std::size(kKeys)))];
+    Note(fmt::format("press key {}", engine::KeyName(key)));
     _player.App().Events().KeyPressed(key, true);
     _player.RunFrames(1);
     _player.App().Events().KeyPressed(key, false);

@@ -185,6 +185,13 @@ void Player::MoveTogether(const std::map<int, engine::Vec2>& to, double seconds)
   }
 }
 
+int Player::SpareFinger() const {
+  for (int finger = kMostFingers - 1; finger >= 0; --finger) {
+    if (!IsDown(finger)) return finger;
+  }
+  throw ScriptError("every finger is down");
+}
+
 void Player::Up(int finger) {
   const auto found = _fingers.find(finger);
   if (found == _fingers.end()) throw ScriptError(fmt::format("finger {} is not down", finger));

@@ -21,6 +21,9 @@ namespace playtest {
 
 class Player {
  public:
+  // A script's fingers are numbered 0 to 9.
+  static constexpr int kMostFingers = 10;
+
   explicit Player(app::LaunchOptions options);
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -56,6 +59,8 @@ class Player {
   // Several fingers at once, each in a straight line to its point, one merged move a frame.
   void MoveTogether(const std::map<int, engine::Vec2>& to, double seconds);
   bool IsDown(int finger) const { return _fingers.contains(finger); }
+  // The tool's own finger for a tap: the highest number that is not down (9, unless the stick holds it).
+  int SpareFinger() const;
   // Frames run since the first boot, whether a script or the tool itself ran them.
   int64_t Frames() const { return _frames; }
 

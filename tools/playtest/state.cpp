@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <span>
 
 #include "app/application.h"
 #include "catalogue.h"
 #include "engine/audio/audio_system.h"
 #include "engine/container/scope_root.h"
+#include "engine/input/virtual_controls.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
@@ -22,6 +24,8 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "entities.h"
+#include "frame/effects/vfx_factory.h"
+#include "frame/services/analytics.h"
 #include "frame/windows/windows_controller.h"
 #include "player.h"
 #include "sandbox/editor/editor_objects.h"
@@ -43,6 +47,36 @@ Json Hash(Player&) { return fmt::format("{:016x}", engine::SystemOf<engine::Phys
 Json Sounds(Player&) {
   const auto& played = engine::SystemOf<engine::AudioSystem>().Played();
   return Json(std::vector<std::string>(played.begin(), played.end()));
+}
+
+Json Analytics(Player&) {
+  const auto& sent = engine::SystemOf<frame::Analytics>().Sent();
+  return Json(std::vector<std::string>(sent.begin(), sent.end()));
+}
+
+Json Effects(Player&) {
+  const auto& shown = engine::SystemOf<frame::ShownEffects>().Names();
+  return Json(std::vector<std::string>(shown.begin(), shown.end()));
+}
+
+// Every axis and button that an on-screen control or the key table names, as the game reads them now: axes as
+// numbers, buttons as whether they are held.
+Json Controls(Player&) {
+  const engine::VirtualControls& controls = engine::SystemOf<engine::VirtualControls>();
+  std::set<std::string, std::less<>> axes, buttons;
+  for (const engine::Ref<engine::IVirtualControl>& control : controls.Controls()) {
+    const engine::ControlFeed feed = control->Feed();
+    if (!feed.Horizontal.empty()) axes.insert({std::string(feed.Horizontal), std::string(feed.Vertical)});
+    if (!feed.Button.empty()) buttons.emplace(feed.Button);
+  }
+  if (const engine::KeyBindings* keys = controls.Keys()) {
+    for (const engine::KeyStick& stick : keys->Sticks) axes.insert({stick.Horizontal, stick.Vertical});
+    for (const auto& [name, held] : keys->Buttons) buttons.insert(name);
+  }
+  Json read = Json::object();
+  for (const std::string& axis : axes) read[axis] = std::round(static_cast<double>(controls.Axis(axis)) * 1e4) / 1e4;
+  for (const std::string& button : buttons) read[button] = controls.Held(button);
+  return read;
 }
 
 Json MemoryMb(Player&) {
@@ -126,9 +160,10 @@ constexpr StateKey kKeys[] = {
     {"camera", Camera},
     {"prefs", Prefs},
     {"clipboard", [](Player& player) -> Json { return player.App().Window().Clipboard(); }},
-    {"analytics"},
+    {"analytics", Analytics},
     {"sounds", Sounds},
-    {"effects"},
+    {"effects", Effects},
+    {"controls", Controls},
     {"errors", [](Player& player) -> Json { return player.ErrorCount(); }},
     {"hash", Hash},
     {"objects", [](Player&) -> Json { return engine::World::Current().Graph().ObjectCount(); }},
@@ -137,6 +172,9 @@ constexpr StateKey kKeys[] = {
     {"heapMb", HeapMb},
     {"timing", [](Player& player) -> Json { return player.Timing(); }},
     {"editor", Editor},
+    // A mode scene's hero and run, which the first mode brings.
+    {"hero"},
+    {"mode"},
 };
 
 const StateKey* Find(std::string_view name) {

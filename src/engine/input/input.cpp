@@ -99,10 +99,12 @@ void Input::SetClipboard(const std::string& text) {
 }
 
 void Input::StartTextInput(Vec2 fieldCorner, Vec2 fieldSize) {
+  _typing = true;
   if (_window) _window->StartTextInput(fieldCorner, fieldSize);
 }
 
 void Input::StopTextInput() {
+  _typing = false;
   if (_window) _window->StopTextInput();
 }
 

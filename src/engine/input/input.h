@@ -99,6 +99,8 @@ class Input final : public Object, public WindowEvents {
   void AttachWindow(Window* window) { _window = window; }
   void StartTextInput(Vec2 fieldCorner, Vec2 fieldSize);
   void StopTextInput();
+  // A text field has the keyboard, so keys are for typing and feed no stick or button.
+  bool IsTyping() const { return _typing; }
   // Plain text on the system's clipboard, through the attached window; without one, a text kept here.
   std::string Clipboard() const;
   void SetClipboard(const std::string& text);
@@ -144,6 +146,7 @@ class Input final : public Object, public WindowEvents {
   Vec2 _screenSize{1920, 1080};
   float _wheel = 0;
   bool _hasMouse = false;
+  bool _typing = false;
 };
 
 }  // namespace engine

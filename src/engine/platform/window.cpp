@@ -10,7 +10,12 @@ namespace {
 [[noreturn]] void Refuse(std::string_view what) { throw PlatformError(fmt::format("{}: {}", what, SDL_GetError())); }
 
 Key KeyOf(SDL_Keycode code) {
+  // SDL names letters and digits by their lower-case characters.
+  if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+  if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
   switch (code) {
+    case SDLK_SPACE:
+      return Key::Space;
     case SDLK_ESCAPE:
       return Key::Escape;
     case SDLK_AC_BACK:

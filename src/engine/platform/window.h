@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/math/math.h"
+#include "engine/platform/key.h"
 
 struct SDL_Window;
 
@@ -30,8 +31,6 @@ struct WindowOptions {
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
-// The few keys the game answers; everything typed arrives as text.
-enum class Key { Other, Escape, Back, Enter, Backspace, Delete, Left, Right, Up, Down, Home, End, Tab, F1, LeftShift };
 
 // What the window hears from the system, in the order it happened. Positions are drawable pixels from the bottom
 // left; a touch's id is the system's and says nothing of order.

@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/fields.h"
@@ -21,11 +22,21 @@ void Button::Describe(Fields& fields) {
   FIELD(_hoverTint);
   FIELD(_disabledTint);
   FIELD(_pressScale);
+  FIELD(_virtualButton);
   fields.Check(_pressScale > 0, "_pressScale must be positive");
 }
 
 void Button::CreateStep() {
   if (!_target) _target = Self().Get<Graphic>();
+}
+
+void Button::EnableStep() {
+  if (!_virtualButton.empty()) SystemOf<VirtualControls>().Add(*this);
+}
+
+ControlFeed Button::Feed() const {
+  const bool enabled = IsInteractable();
+  return {.Button = _virtualButton, .Held = enabled && IsHeld(), .Enabled = enabled};
 }
 
 bool Button::IsInteractable() const { return _interactable && IsInteractableHere(Self()); }
@@ -38,23 +49,33 @@ void Button::FrameStep() {
   if (IsHeld() && !IsInteractable()) Unpress();
 }
 
-void Button::DisableStep() { Unpress(); }
+void Button::DisableStep() {
+  Unpress();
+  if (!_virtualButton.empty()) SystemOf<VirtualControls>().Remove(*this);
+}
 
 void Button::OnPress(const PointerEvent& event) {
-  if (!IsInteractable() || IsHeld()) return;
-  _held = event.Finger;
+  if (!IsInteractable() || std::find(_fingers.begin(), _fingers.end(), event.Finger) != _fingers.end()) return;
+  _fingers.push_back(event.Finger);
+  if (_fingers.size() > 1) return;
   _restScale = Self().LocalScale();
   Self().SetLocalScale(_restScale * _pressScale);
+  _wentDown.Emit();
 }
 
 void Button::OnRelease(const PointerEvent& event) {
-  if (event.Finger == _held) Unpress();
+  if (std::erase(_fingers, event.Finger) > 0 && _fingers.empty()) GoUp();
 }
 
 void Button::Unpress() {
   if (!IsHeld()) return;
-  _held = -1;
+  _fingers.clear();
+  GoUp();
+}
+
+void Button::GoUp() {
   Self().SetLocalScale(_restScale);
+  _wentUp.Emit();
 }
 
 void Button::OnClick(const PointerEvent& /*event*/) {

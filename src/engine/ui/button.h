@@ -2,7 +2,11 @@
 
 // The controls a finger works: a button that clicks and a slider that drags.
 
+#include <string>
+#include <vector>
+
 #include "engine/input/pointer.h"
+#include "engine/input/virtual_controls.h"
 #include "engine/reactive/signal.h"
 #include "engine/scene/component.h"
 
@@ -11,19 +15,33 @@ namespace engine {
 class Graphic;
 class RectBox;
 
-// Tints its graphic as it is pressed, hovered or disabled, and shrinks a little while held.
-class Button final : public Component, public IPressHandler, public IReleaseHandler, public IClickHandler {
+// Tints its graphic as it is pressed, hovered or disabled, and shrinks a little while held. Any number of fingers
+// may hold it; it goes down with the first and up when the last lifts, or at once when it is switched off or
+// disabled. With `_virtualButton` set it holds that button of VirtualControls down meanwhile, as a hero's attack
+// or jump button does.
+class Button final : public Component,
+                     public IPressHandler,
+                     public IReleaseHandler,
+                     public IClickHandler,
+                     public IVirtualControl {
  public:
   void Describe(Fields& fields) override;
   void CreateStep() override;
+  void EnableStep() override;
   void FrameStep() override;
   void DisableStep() override;
 
   const Signal<>& Clicked() const { return _clicked; }
+  const Signal<>& WentDown() const { return _wentDown; }
+  const Signal<>& WentUp() const { return _wentUp; }
   // Its own switch, and every canvas group above it.
   bool IsInteractable() const;
   void SetInteractable(bool interactable) { _interactable = interactable; }
-  bool IsHeld() const { return _held >= 0; }
+  bool IsHeld() const { return !_fingers.empty(); }
+  // Empty unless it feeds a virtual button.
+  const std::string& VirtualButton() const { return _virtualButton; }
+
+  ControlFeed Feed() const override;
 
   void OnPress(const PointerEvent& event) override;
   void OnRelease(const PointerEvent& event) override;
@@ -31,6 +49,7 @@ class Button final : public Component, public IPressHandler, public IReleaseHand
 
  private:
   void Unpress();
+  void GoUp();
 
   Ref<Graphic> _target;
   bool _interactable = true;
@@ -38,9 +57,13 @@ class Button final : public Component, public IPressHandler, public IReleaseHand
   Color _hoverTint{1.06f, 1.06f, 1.06f, 1};
   Color _disabledTint{0.6f, 0.6f, 0.6f, 0.5f};
   float _pressScale = 0.94f;
-  int _held = -1;
+  std::string _virtualButton;
+  // The fingers holding it, in the order they came.
+  std::vector<int> _fingers;
   Vec3 _restScale{1};
   Signal<> _clicked;
+  Signal<> _wentDown;
+  Signal<> _wentUp;
 };
 
 // A value between two ends, set by pressing or dragging along its track. Its fill stretches to the value and its
