@@ -26,11 +26,14 @@ class Startup : public DataAsset {
  public:
   void Describe(Fields& fields) override {
     fields.Required("scene", Scene);
+    fields("fallback", Fallback);
     fields("project", Project);
     fields("keys", Keys);
   }
 
   std::string Scene;
+  // Where the game goes when a scene it is sent to breaks a rule of the content.
+  std::string Fallback;
   // The scope of the whole run, made before the first scene.
   Template Project;
   // The keys that play the on-screen stick and buttons, in every scene.
@@ -58,6 +61,7 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
   _world->System<VirtualControls>().SetKeys(startup->Keys);
   if (startup->Project) startup->Project.Instantiate();
   const std::string& scene = startup->Scene;
+  _world->SetFallbackScene(startup->Fallback);
   if (!_world->LoadScene(scene)) throw ContentError(fmt::format("app/startup.json: there is no scene \"{}\"", scene));
   // The first frame lasts nothing, so that the scene is in place before anything moves.
   Frame(0, false);

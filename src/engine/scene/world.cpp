@@ -76,12 +76,23 @@ bool World::LoadScene(std::string_view name) {
 }
 
 void World::SwapScene() {
-  // A scene that cannot be read is refused here, while the old one still stands.
-  const Template scene(std::exchange(_pendingScene, {}));
+  const std::string path = std::exchange(_pendingScene, {});
+  // Read and linked once as an inert copy, so that a scene that breaks a rule is refused while the old one stands.
+  std::optional<Template> scene;
+  try {
+    scene.emplace(path);
+    scene->InstantiateInert()->Destroy();
+  } catch (const ContentError& error) {
+    LogError("the scene {} was not loaded: {}", path, error.what());
+    const std::string fallback = _fallbackScene.empty() ? std::string() : ScenePath(_fallbackScene);
+    if (!fallback.empty() && fallback != path && _sceneName != fallback.substr(kSceneFolder.size()))
+      _pendingScene = fallback;
+    return;
+  }
   _sceneUnloading.Emit();
   _graph->DestroyScene();
-  _sceneName = scene.Path().substr(kSceneFolder.size());
-  scene.Instantiate();
+  _sceneName = scene->Path().substr(kSceneFolder.size());
+  scene->Instantiate();
   _graph->RunStartSteps();
   _sceneLoaded.Emit();
 }

@@ -52,8 +52,11 @@ class World {
   const Signal<>& On(Phase phase) const { return _phases[static_cast<size_t>(phase)]; }
 
   // Replaces the scene at the end of this frame. "Sandbox" and "Scenes/Sandbox" are the same scene.
-  // False, with an error logged, when there is no such scene.
+  // False, with an error logged, when there is no such scene. The new scene is read and linked whole before the old
+  // one goes: one that breaks a rule is logged and refused, the old scene stands, and the fallback scene is loaded
+  // instead (unless the fallback is what failed, or is already there).
   bool LoadScene(std::string_view name);
+  void SetFallbackScene(std::string_view name) { _fallbackScene = name; }
   bool HasScene(std::string_view name) const;
   bool IsLoadPending() const { return !_pendingScene.empty(); }
   const std::string& SceneName() const { return _sceneName; }
@@ -93,6 +96,7 @@ class World {
   std::unique_ptr<SceneGraph> _graph;
   std::string _sceneName;
   std::string _pendingScene;
+  std::string _fallbackScene;
 };
 
 template <class T>

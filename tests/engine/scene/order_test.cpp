@@ -164,6 +164,39 @@ TEST_F(OrderTest, RootsKeptAcrossScenesOutliveALoad) {
   EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
+// A scene that breaks a rule is refused before the old one is touched: the old scene keeps running, and the
+// fallback follows at the next frame; a broken fallback, or one already there, leaves the player where they are.
+TEST_F(OrderTest, ABrokenSceneLeavesTheOldOneStandingAndSendsThePlayerToTheFallback) {
+  Write("Scenes/Menu", R"({"children": {"Title": {}}})");
+  Write("Scenes/Broken", R"({"children": {"Box": {"components": {"StepRecorder": {"_noSuchField": 1}}}}})");
+  World& world = World::Current();
+  world.SetFallbackScene("Menu");
+  world.LoadScene("Empty");
+  RunFrames();
+  const Ref<SceneObject> standing = Make(R"({"extends": "test/recorded", "name": "Standing"})");
+  RunFrames();
+  Take();
+
+  EXPECT_TRUE(world.LoadScene("Broken"));
+  world.Step(1.0f / 30);
+  EXPECT_TRUE(standing) << "the old scene stands while the broken one is refused";
+  EXPECT_EQ(world.SceneName(), "Empty");
+  EXPECT_THAT(Take(), ::testing::AllOf(::testing::Contains("Standing frame"),
+                                       ::testing::Each(::testing::Not(::testing::StartsWith("Box")))))
+      << "the old scene ran on, and the broken scene's copy ran no step";
+  const std::vector<std::string> errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], ::testing::HasSubstr("Scenes/Broken"));
+  RunFrames();
+  EXPECT_EQ(world.SceneName(), "Menu");
+  EXPECT_FALSE(standing);
+
+  world.LoadScene("Broken");
+  RunFrames();
+  EXPECT_EQ(world.SceneName(), "Menu") << "already at the fallback: it stays";
+  EXPECT_EQ(TakeErrors().size(), 1u);
+}
+
 class Phases : public Service {
  public:
   explicit Phases(std::string name) : _name(std::move(name)) {}
