@@ -17,6 +17,7 @@
 #include "frame/settings/game_setting.h"
 #include "frame/settings/graphic_settings.h"
 #include "frame/utils/fps_display.h"
+#include "sandbox/inventory/inventory_controller.h"
 #include "world/paint/paint_link.h"
 
 namespace app {
@@ -213,12 +214,19 @@ std::string AccessCode::Read() const {
 void CheatInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_panel);
   REQUIRED_FIELD(_button);
+  FIELD(_panels);
   FIELD(_groupData);
   FIELD(_paint);
 }
 
 void CheatInstaller::Install(engine::ScopeBuilder& builder) {
-  builder.Add<CheatSettings>(_groupData, _paint);
+  std::vector<engine::Asset<frame::GroupData>> groups = _groupData;
+  if (_panels) {
+    for (const engine::Asset<frame::PanelData>& panel : _panels->Panels) {
+      groups.insert(groups.end(), panel->GroupData.begin(), panel->GroupData.end());
+    }
+  }
+  builder.Add<CheatSettings>(std::move(groups), _paint);
   builder.Add<CheatPanelController>(_panel, _button);
 }
 

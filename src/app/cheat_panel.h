@@ -34,6 +34,9 @@ class IEventsService;
 namespace world {
 class PaintData;
 }
+namespace sandbox {
+class InventoryPanels;
+}
 
 namespace app {
 
@@ -178,7 +181,8 @@ class CheatInstaller final : public engine::Installer {
 
  private:
   engine::Template _panel, _button;
-  // The inventory's groups, whose items the unlock switch unlocks.
+  // The unlock switch unlocks the items of every group of the inventory's tabs, and of these further groups.
+  engine::Asset<sandbox::InventoryPanels> _panels;
   std::vector<engine::Asset<frame::GroupData>> _groupData;
   // Where the green-blood switch is kept for the painters of later scenes.
   engine::Asset<world::PaintData> _paint;

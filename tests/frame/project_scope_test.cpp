@@ -32,8 +32,10 @@ TEST_F(ProjectScope, BootsIntoTheFirstSceneWithEveryServiceInPlace) {
   EXPECT_FALSE(scope.Get<IPauseService>().IsPaused());
   EXPECT_EQ(scope.Get<ITimeScaleService>().TimeScale().Value(), 1);
   EXPECT_EQ(scope.Get<ISceneLoaderService>().LastScene(), "Main");
-  // Each event comes with its mode, so the shipped game lists none yet.
-  EXPECT_TRUE(scope.Get<IEventsService>().EventElementControllers().empty());
+  // The survival arena's three events, by key; each later mode brings its own.
+  std::vector<std::string> events;
+  for (const auto& [key, controller] : scope.Get<IEventsService>().EventElementControllers()) events.push_back(key);
+  EXPECT_EQ(events, (std::vector<std::string>{"TitanGlimbo_event", "TitanHollin_event", "Titan_event"}));
   const auto& settings = scope.Get<ISettingsManager>();
   EXPECT_GT(settings.GetValue<int>("MAIN_SETTING", "CHARACTER_MAX_COUNT", GameSetting::ParameterType::Int), 0);
   scope.Get<IGraphicSettingsService>().ActiveSetting();

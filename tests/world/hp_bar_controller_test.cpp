@@ -60,5 +60,21 @@ TEST_F(HpBars, ClosingTheInterfaceHidesEveryBarAndABarMadeMeanwhile) {
   EXPECT_GT(during->Self().LocalScale().x, 0) << "a bar made hidden comes back at the size it was bound with";
 }
 
+// Over an arena seen from above, the bar turns square to the camera as it looks, and the side camera's bar does not.
+TEST_F(HpBars, ABarMadeToFaceTheCameraFollowsItsTurn) {
+  const Ref<SceneObject> camera = Make(R"({"rotation": [90, 0, 0], "components": {"Camera": {"_depth": 5}}})");
+  const Ref<HpBarElement> facing = Make(R"({"extends": "ui/kit/hp_bar_top_down"})")->Get<HpBarElement>();
+  const Ref<HpBarElement> plain = Bars().AddHpBar(*_target, _health, true);
+  facing->Init(_health, false, _target, {0, 2, 1}, false);
+  RunFrames(1);
+  EXPECT_LT(Length(facing->Self().Forward() - camera->Forward()), 1e-4f);
+  EXPECT_LT(Length(facing->Self().Right() - camera->Right()), 1e-4f);
+  EXPECT_LT(Length(plain->Self().Forward() - Vec3(0, 0, 1)), 1e-4f);
+  camera->SetRotation(Euler(60, 30, 0));
+  RunFrames(1);
+  EXPECT_LT(Length(facing->Self().Forward() - camera->Forward()), 1e-4f);
+  EXPECT_LT(Length(facing->Self().Position() - (_target->Position() + Vec3(0, 2, 1))), 0.01f);
+}
+
 }  // namespace
 }  // namespace world

@@ -1,6 +1,8 @@
 #include "world/hud/hp_bar_element.h"
 
 #include "engine/content/fields.h"
+#include "engine/render/camera.h"
+#include "engine/render/scenery.h"
 #include "engine/render/shape.h"
 #include "engine/scene/world.h"
 #include "world/damage/health.h"
@@ -20,6 +22,7 @@ void HpBarElement::Describe(Fields& fields) {
   fields("Progress", _progress);
   FIELD(_unitsPerPoint);
   FIELD(_smoothing);
+  FIELD(_faceCamera);
   fields.Check(_smoothing > 0, "a bar's smoothing is a rate per second, and must be positive");
   fields.Check(_unitsPerPoint > 0, "a bar's width per point must be positive");
 }
@@ -37,6 +40,7 @@ void HpBarElement::Init(const IHealth& health, bool isEnemy, Ref<SceneObject> ta
   // Follows from the top of the scene, so a tumbling owner does not spin it.
   Self().SetParent(nullptr);
   Self().SetRotation(Quat());
+  FaceCamera();
   if (_progress) _progress->SetColor(isEnemy ? kEnemy : kFriend);
   _subscriptions.EndActivities();
   if (const Signal<DamageArgs>* died = health.OnDied()) died->Subscribe(_subscriptions, [this] { Remove = true; });
@@ -51,6 +55,12 @@ void HpBarElement::Init(const IHealth& health, bool isEnemy, Ref<SceneObject> ta
 }
 
 void HpBarElement::Hide(bool hide) { Self().SetLocalScale(hide ? Vec3(0) : _originalSize); }
+
+void HpBarElement::FaceCamera() {
+  if (!_faceCamera) return;
+  // The camera's own turn puts the bar's face toward it wherever it looks from, with the bar's left to the screen's.
+  if (const Camera* camera = SystemOf<Scenery>().MainCamera()) Self().SetRotation(camera->Self().Rotation());
+}
 
 Vec3 HpBarElement::Goal() const { return _target ? _target->Position() + _offset : Self().Position(); }
 
@@ -72,6 +82,7 @@ void HpBarElement::LateStep() {
     return;
   }
   Refresh();
+  FaceCamera();
   const Vec3 goal = Goal();
   if (Force) {
     Self().SetPosition(goal);

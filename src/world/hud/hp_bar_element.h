@@ -2,7 +2,8 @@
 
 // A small health bar that floats over what it watches: a dark back and a fill that shrinks toward its left end as
 // the bound health falls. It leaves its parent when bound, eases after its target's point every late step, and goes
-// when its health dies or its target is destroyed.
+// when its health dies or its target is destroyed. It lies in the play plane for the side camera, or, with
+// _faceCamera, turns square to whichever camera the player looks through, as a camera looking down on an arena needs.
 //
 //   bar.Init(head.Health(), true, &head.Self(), {0, 1, 0}, false);
 
@@ -38,12 +39,14 @@ class HpBarElement final : public engine::Component {
 
  private:
   void Refresh();
+  void FaceCamera();
 
   engine::Ref<engine::Shape> _progress;
   // World units of bar width per point of maximum health, with native size.
   float _unitsPerPoint = 0.01f;
   // The fraction of the remaining way covered per second; a frame never covers more than all of it.
   float _smoothing = 25;
+  bool _faceCamera = false;
   const IHealth* _health = nullptr;
   engine::Ref<engine::SceneObject> _target;
   engine::Vec3 _offset{0, 1, 0};
