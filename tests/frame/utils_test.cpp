@@ -56,13 +56,25 @@ TEST_F(UtilsTest, BadOrOversizedPackedTextGivesNothingAndAWarning) {
   EXPECT_EQ(DecompressJson(PackedZeros(1000)).size(), 1000u);
 }
 
-TEST_F(UtilsTest, PicturesTravelAsTextAndBadTextGivesOnePixel) {
+TEST_F(UtilsTest, PicturesTravelAsTextInOpaqueRgbAndBadTextGivesOnePixel) {
   engine::Image picture(3, 2);
   picture.At(2, 1)[0] = 200;
-  const engine::Image back = Base64ToTexture(TextureToBase64(picture));
+  picture.At(1, 0)[3] = 90;
+  const std::string text = TextureToBase64(picture);
+  // The header's bit depth and colour type: 8 bits a channel, RGB without alpha.
+  const std::vector<uint8_t> png = FromBase64(text).value();
+  ASSERT_GT(png.size(), 26u);
+  EXPECT_EQ(png[24], 8);
+  EXPECT_EQ(png[25], 2);
+  const engine::Image back = Base64ToTexture(text);
   EXPECT_EQ(back.Width, 3);
   EXPECT_EQ(back.Height, 2);
-  EXPECT_EQ(back.Pixels, picture.Pixels);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      const uint8_t *was = picture.At(x, y), *now = back.At(x, y);
+      EXPECT_EQ(std::vector<uint8_t>(now, now + 3), std::vector<uint8_t>(was, was + 3)) << x << "," << y;
+      EXPECT_EQ(now[3], 255) << "a save's picture is opaque";
+    }
 
   const engine::Image huge(2049, 2048);
   for (const std::string& bad :

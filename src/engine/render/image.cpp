@@ -40,16 +40,26 @@ std::optional<Image> Image::FromPng(std::span<const uint8_t> bytes, int64_t maxP
   return image;
 }
 
-std::vector<uint8_t> Image::ToPng() const {
+std::vector<uint8_t> Image::ToPng(PngChannels channels) const {
+  if (Width <= 0 || Height <= 0) return {};
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(Width);
   png.height = static_cast<png_uint_32>(Height);
-  png.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgb;
+  const uint8_t* pixels = Pixels.data();
+  if (channels == PngChannels::Rgb) {
+    png.format = PNG_FORMAT_RGB;
+    rgb.reserve(Pixels.size() / 4 * 3);
+    for (size_t i = 0; i + 3 < Pixels.size(); i += 4) rgb.insert(rgb.end(), &Pixels[i], &Pixels[i] + 3);
+    pixels = rgb.data();
+  } else {
+    png.format = PNG_FORMAT_RGBA;
+  }
   png_alloc_size_t size = 0;
-  if (Width <= 0 || Height <= 0 || !png_image_write_get_memory_size(png, size, 0, Pixels.data(), 0, nullptr)) return {};
+  if (!png_image_write_get_memory_size(png, size, 0, pixels, 0, nullptr)) return {};
   std::vector<uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, Pixels.data(), 0, nullptr)) return {};
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, pixels, 0, nullptr)) return {};
   bytes.resize(size);
   return bytes;
 }

@@ -22,7 +22,9 @@ struct Image {
 
   // Empty when the bytes are not a PNG of at most `maxPixels`.
   static std::optional<Image> FromPng(std::span<const uint8_t> bytes, int64_t maxPixels = 4096 * 4096);
-  std::vector<uint8_t> ToPng() const;
+  // Empty for an image without pixels. Without alpha the file holds 24-bit RGB and the alpha is dropped, not blended.
+  enum class PngChannels { Rgba, Rgb };
+  std::vector<uint8_t> ToPng(PngChannels channels = PngChannels::Rgba) const;
   // Written safely: to a temporary name, then renamed. False when any step failed.
   bool SavePng(const std::filesystem::path& file) const;
 };

@@ -17,7 +17,9 @@ engine::Image OnePixel() {
 
 }  // namespace
 
-std::string TextureToBase64(const engine::Image& texture) { return ToBase64(texture.ToPng()); }
+std::string TextureToBase64(const engine::Image& texture) {
+  return ToBase64(texture.ToPng(engine::Image::PngChannels::Rgb));
+}
 
 engine::Image Base64ToTexture(std::string_view data) {
   if (data.empty()) return OnePixel();
