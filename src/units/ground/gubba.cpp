@@ -2,6 +2,7 @@
 
 #include "characters/character.h"
 #include "characters/character_queries.h"
+#include "characters/titan/titan_attacks.h"
 #include "combat/weapon.h"
 #include "combat/weapons/range_weapon.h"
 #include "engine/container/scope.h"
@@ -112,9 +113,10 @@ void Gubba::GetDamage(world::DamageArgs& args) {
     _head->GetDamage(args);
     return;
   }
-  // The box shrugs off everything but a monster's blow, which reaches the head wherever it lands.
+  // The box shrugs off everything but a monster's blow and a titan's chest laser, which reach the head wherever they
+  // land: the laser stops at the box, which would otherwise keep every titan's beam off a unit.
   const auto* melee = dynamic_cast<const world::MeleeCustomData*>(args.CustomData.Get());
-  if (melee && melee->IsMonsterAttack()) _head->GetDamage(args);
+  if ((melee && melee->IsMonsterAttack()) || args.CustomData.As<LaserFromBodyAttack>()) _head->GetDamage(args);
 }
 
 std::optional<world::ActionList> Gubba::GetSelection() {
