@@ -97,8 +97,7 @@ void DefaultMonsterAttack::CastBox(const MeleeEventObject& args) {
   const BaseMonsterAttackData& data = Data();
   const Vec3 center = args.Transform->Position() + _character->CharacterTarget().Rotation() * data.Offset;
   const std::vector<Ref<Collider>> found =
-      OverlapBox(center, Vec3(data.MeleeExtentsSize() / 2), Quat{},
-                 {.Layers = data.LayerMask(), .HitTriggers = true, .MaxHits = kMaxColliders});
+      StrikeReach(*_character, center, Vec3(data.MeleeExtentsSize() / 2), data.LayerMask(), kMaxColliders);
   _handled.clear();
   _characterIds.clear();
   const auto handled = [this](const Ref<IDamagable>& d) {

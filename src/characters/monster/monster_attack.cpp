@@ -6,9 +6,13 @@
 #include "engine/audio/sound_clip.h"
 #include "engine/content/fields.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/queries.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ragdoll/muscle.h"
 #include "engine/ragdoll/puppet.h"
 #include "frame/prefs/hashes.h"
+#include "world/damage/char_provider.h"
 
 namespace cast {
 
@@ -63,6 +67,27 @@ Ref<SceneObject> DrawnBone(Character& character, HumanBone bone) {
     if (muscle.Target == animated) return &muscle.Object();
   }
   return animated;
+}
+
+std::vector<Ref<Collider>> StrikeReach(const Character& striker, Vec3 strike, Vec3 halfExtents, LayerMask layers,
+                                       size_t most) {
+  const QueryFilter filter{.Layers = layers, .HitTriggers = true};
+  std::vector<Ref<Collider>> found;
+  const auto keep = [&](const Ref<Collider>& collider) {
+    if (!collider || found.size() >= most || collider->Self().IsUnder(striker.Self())) return;
+    const Ref<Rigidbody> body = collider->AttachedRigidbody();
+    const Ref<world::ICharProvider> owner = body ? body->Self().Get<world::ICharProvider>() : nullptr;
+    if (owner && owner->CharacterId() == striker.CharacterId()) return;
+    if (std::ranges::find(found, collider) == found.end()) found.push_back(collider);
+  };
+  const Vec3 body = striker.CharacterTarget().Position();
+  const Vec3 from(body.x, strike.y, strike.z);
+  const Vec3 way = strike - from;
+  if (Length(way) > kEpsilon) {
+    for (const RaycastHit& hit : BoxCastAll({from, way}, halfExtents, Quat{}, Length(way), filter)) keep(hit.Collider);
+  }
+  for (const Ref<Collider>& collider : OverlapBox(strike, halfExtents, Quat{}, filter)) keep(collider);
+  return found;
 }
 
 void MeleeEventInfo::Describe(Fields& fields) {

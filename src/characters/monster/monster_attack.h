@@ -100,6 +100,12 @@ class MonsterAttackBase : public engine::Object, public world::IMonsterAttack {
 // flails with the body. The animated bone itself when no muscle follows it.
 engine::Ref<engine::SceneObject> DrawnBone(Character& character, engine::HumanBone bone);
 
+// The colliders a blow reaches: those in the world-aligned box of `halfExtents` at `strike`, and those that box meets
+// on its way there from the striker's body at the strike's height, so a target that stands inside the striker's reach
+// is not swung past. The striker's own colliders are left out. In the order found, at most `most`.
+std::vector<engine::Ref<engine::Collider>> StrikeReach(const Character& striker, engine::Vec3 strike,
+                                                       engine::Vec3 halfExtents, engine::LayerMask layers, size_t most);
+
 // One strike key of the animation and the bone it strikes with.
 struct MeleeEventInfo {
   std::string EventKey;

@@ -190,8 +190,7 @@ void TitanGlimboBackWeaponAttack::CastBox(Vec3 point, std::vector<Object*>& hit,
     return std::ranges::find(hit, dynamic_cast<Object*>(d.Get())) != hit.end();
   };
   for (const Ref<Collider>& collider :
-       OverlapBox(center, Vec3(data.MeleeExtentsSize() * 0.5f), Quat{},
-                  {.Layers = data.LayerMask(), .HitTriggers = true, .MaxHits = kMaxColliders})) {
+       StrikeReach(*_character, center, Vec3(data.MeleeExtentsSize() * 0.5f), data.LayerMask(), kMaxColliders)) {
     if (!collider) continue;
     Ref<IDamagable> damagable = collider->Self().Get<IDamagable>();
     if (!damagable || seen(damagable)) {
