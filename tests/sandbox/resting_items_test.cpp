@@ -4,6 +4,7 @@
 
 #include "characters/character.h"
 #include "characters/parts/character_part.h"
+#include "combat/weapon.h"
 #include "engine/content/content.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/shape.h"
@@ -13,6 +14,7 @@
 #include "units/ground/morvo_gubba.h"
 #include "world/objects/abstract_object.h"
 #include "world/repository/factory.h"
+#include "world/repository/sandbox_repository.h"
 
 namespace sandbox {
 namespace {
@@ -72,7 +74,7 @@ TEST_F(RestingItems, EveryItemComesToRestOnTheFloor) {
       {world::EntityKind::Weapon, &factory->Weapons()},
       {world::EntityKind::Object, &factory->Objects()}};
   int checked = 0;
-  // Each in a place of its own, clear of what the last one left: a titan deleted drops its rifle.
+  // Each in a place of its own, clear of what the last one left.
   float x = -45;
   for (const auto& [kind, table] : tables) {
     for (const frame::FactoryInfo& info : *table) {
@@ -83,6 +85,10 @@ TEST_F(RestingItems, EveryItemComesToRestOnTheFloor) {
         ++checked;
       }
       made->Self().Destroy();
+      // And whatever it dropped: a titan deleted leaves its long rifle lying where the next items land.
+      for (const Ref<cast::Weapon>& left : std::vector(scope->Get<world::ISandboxRepository>().Weapons().Items())) {
+        if (left) left->Self().Destroy();
+      }
       RunFrames(2);
     }
   }

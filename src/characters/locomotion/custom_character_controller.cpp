@@ -35,6 +35,9 @@ constexpr float kAboveFeet = 0.05f;
 constexpr float kRestingGap = 0.03f;
 // Nothing this far under the feet is no ground to fall to: the body is out of the yard, or warped off it.
 constexpr float kDeepestFall = 30;
+// The landing ray starts this far above the feet: Bullet's ray test can miss a floor that lies a few centimetres
+// below where a ray starts, which let a body launched flat from the floor fall through it.
+constexpr float kLandingLift = 1;
 }  // namespace
 
 Animator* CustomCharacterController::CharacterAnimator() const { return _character->Animator().Get(); }
@@ -81,11 +84,12 @@ void CustomCharacterController::Fly(float step) {
   _velocity.y -= kGravity * step;
   if (to.y < from.y) {
     const float fall = from.y - to.y;
-    const std::optional<RaycastHit> ground =
-        Raycast({from + kUp * kAboveFeet, -kUp}, fall + kAboveFeet,
-                {.Layers = _character->RagdollRig().GroundLayers(), .HitTriggers = false});
-    if (ground) {
-      body.SetPosition({to.x, ground->Point.y, to.z});
+    // Of what the ray meets, the first ground no higher than the feet's own slack lands the body.
+    for (const RaycastHit& ground :
+         RaycastAll({from + kUp * kLandingLift, -kUp}, fall + kLandingLift,
+                    {.Layers = _character->RagdollRig().GroundLayers(), .HitTriggers = false})) {
+      if (ground.Point.y > from.y + kAboveFeet) continue;
+      body.SetPosition({to.x, ground.Point.y, to.z});
       _isAirborne = false;
       return;
     }

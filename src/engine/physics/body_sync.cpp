@@ -85,11 +85,11 @@ void PhysicsInside::KeepJointFrames(const Rigidbody& body, Vec3 shift) {
   }
 }
 
-bool Rigidbody::State::StillWritten(const SceneObject& object) const {
+bool Rigidbody::State::Stands(const SceneObject& object, const Pose& pose) {
   const Vec3 position = object.Position();
   const float slack = 1e-5f * std::max(1.0f, Length(position));
-  return Distance(position, Written.Position) <= slack &&
-         std::abs(std::abs(glm::dot(object.Rotation(), Written.Rotation)) - 1) < 1e-6f;
+  return Distance(position, pose.Position) <= slack &&
+         std::abs(std::abs(glm::dot(object.Rotation(), pose.Rotation)) - 1) < 1e-6f;
 }
 
 void PhysicsInside::PlaceBody(Rigidbody& body) {
@@ -160,11 +160,19 @@ void PhysicsInside::WritePoses() {
   for (Rigidbody* body : WriteOrder) {
     Rigidbody::State& state = *body->_state;
     state.Force = state.Torque = Vec3();
-    state.MoveTarget.reset();
+    const bool driven = std::exchange(state.MoveTarget, std::nullopt).has_value();
     if (!state.Body->isActive() && !state.Body->isKinematicObject()) continue;
     const btTransform& transform = state.Body->getWorldTransform();
     const Quat rotation = Normalized(FromBullet(transform.getRotation()));
-    state.True = {FromBullet(transform.getOrigin()) - rotation * state.CenterOfMass, rotation};
+    const Pose stepped{FromBullet(transform.getOrigin()) - rotation * state.CenterOfMass, rotation};
+    // A kinematic body that nothing drove this step rides on what carries it: a parent the step moved (a body it is
+    // perched on) takes it along, and the next sync places it there.
+    if (state.Body->isKinematicObject() && !driven && !Rigidbody::State::Stands(body->Self(), stepped)) {
+      state.NeedsPose = true;
+      MarkChanged(*body);
+      continue;
+    }
+    state.True = stepped;
     body->Self().SetPositionAndRotation(state.True.Position, state.True.Rotation);
     state.ShowsInterpolated = false;
   }

@@ -70,7 +70,8 @@ struct Rigidbody::State {
 
   // Whether the object still stands where its pose was last written. Writing a parent's pose shifts a child's world
   // pose by rounding, which must not count as a teleport: that would wake a sleeping child or leave it interpolated.
-  bool StillWritten(const SceneObject& object) const;
+  bool StillWritten(const SceneObject& object) const { return Stands(object, Written); }
+  static bool Stands(const SceneObject& object, const Pose& pose);
 };
 
 struct Joint::State {

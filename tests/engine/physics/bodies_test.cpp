@@ -89,6 +89,27 @@ TEST_F(Bodies, AFastThinBodyDoesNotPassAThinWall) {
   EXPECT_LT(bullet->Position().x, 5);
 }
 
+// A kinematic body perched on a falling one rides along and is found where it is drawn; one moved by MovePosition
+// goes where it was sent, whatever its parent does.
+TEST_F(Bodies, AKinematicChildRidesOnItsParent) {
+  const Ref<SceneObject> box = Box({0, 5, 0});
+  const Ref<SceneObject> rider = Make(R"({"components": {"Rigidbody": {"kinematic": true, "interpolate": false},
+                                          "SphereCollider": {"radius": 0.2}}})",
+                                      {.Position = Vec3(0, 6, 0)});
+  rider->SetParent(box);
+  RunFor(0.5f);
+  ASSERT_LT(box->Position().y, 4);
+  EXPECT_NEAR(rider->Position().y, box->Position().y + 1, 1e-3f);
+  const std::optional<RaycastHit> hit = Raycast({{0, 8, 0}, {0, -1, 0}});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->Collider, rider->Get<Collider>()) << "the rider's collider moved with it";
+
+  rider->Get<Rigidbody>()->MovePosition({3, 7, 0});
+  RunFrames(1);
+  EXPECT_NEAR(rider->Position().x, 3, 1e-3f);
+  EXPECT_NEAR(rider->Position().y, 7, 1e-3f);
+}
+
 TEST_F(Bodies, ChangingTheStepLengthStaysStable) {
   std::vector<Ref<SceneObject>> boxes;
   for (int i = 0; i < 4; ++i) boxes.push_back(Box({0, 0.5f + 1.05f * i, 0}));
