@@ -15,6 +15,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/container/scope_root.h"
 #include "engine/input/virtual_controls.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
@@ -24,7 +25,6 @@
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
 #include "entities.h"
-#include "frame/effects/vfx_factory.h"
 #include "frame/services/analytics.h"
 #include "frame/windows/windows_controller.h"
 #include "player.h"
@@ -55,7 +55,7 @@ Json Analytics(Player&) {
 }
 
 Json Effects(Player&) {
-  const auto& shown = engine::SystemOf<frame::ShownEffects>().Names();
+  const auto& shown = engine::SystemOf<engine::PlayedEffects>().Names();
   return Json(std::vector<std::string>(shown.begin(), shown.end()));
 }
 

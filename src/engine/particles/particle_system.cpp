@@ -79,7 +79,7 @@ void ParticleSystem::DisableStep() {
 }
 
 void ParticleSystem::Play() {
-  _playing = _played = true;
+  _playing = _played = _unannounced = true;
   _clock = _owed = 0;
   _nextBurst = 0;
 }
@@ -159,6 +159,10 @@ void ParticleSystem::Move(Particle& particle, float seconds) {
 
 void ParticleSystem::Advance(float seconds) {
   if (seconds <= 0) return;
+  if (_unannounced) {
+    _unannounced = false;
+    SystemOf<PlayedEffects>().Add(Self().Name());
+  }
   if (_playing) {
     _clock += seconds;
     _owed += _rate * seconds;
@@ -206,6 +210,11 @@ void ParticleSystem::CollectShapes(ShapeList& into) const {
 void ParticleSystem::CollectFacing(FacingList& into) const {
   if (_look != ParticleLook::Sprites) return;
   ForEachShown([&](Vec3 position, float size, Color tint) { into.Sprite(position, size, tint, _softness); });
+}
+
+void PlayedEffects::Add(std::string name) {
+  _names.push_back(std::move(name));
+  if (_names.size() > kRemembered) _names.pop_front();
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // soft round sprites that face the camera (smoke, glows). They can bounce off the floor plane and off colliders, and
 // tell of each hit so that game code can relay it.
 
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/math/curve.h"
@@ -123,7 +125,24 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
   size_t _nextBurst = 0;
   bool _playing = false;
   bool _played = false;
+  // Played and not yet told to PlayedEffects, which hears of it once it first moves on screen.
+  bool _unannounced = false;
   ActivityHandle _ticking;
+};
+
+// The names of the effects that have shown since the world began, oldest first, the last kRemembered of them:
+// SystemOf<PlayedEffects>(). An effect is named by its object: a pooled one after its file ("wound_spray"), one
+// inside a template after its place there ("Flash"). One played and put away before it ever moved is not counted,
+// as a pool's copies made ahead of need are not.
+class PlayedEffects final : public Object {
+ public:
+  static constexpr size_t kRemembered = 1000;
+
+  void Add(std::string name);
+  const std::deque<std::string>& Names() const { return _names; }
+
+ private:
+  std::deque<std::string> _names;
 };
 
 }  // namespace engine

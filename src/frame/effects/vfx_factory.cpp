@@ -51,18 +51,12 @@ VFXFactory::Pool* VFXFactory::Find(std::string_view name) const {
   return nullptr;
 }
 
-void ShownEffects::Add(std::string name) {
-  _names.push_back(std::move(name));
-  if (_names.size() > kRemembered) _names.pop_front();
-}
-
 bool VFXFactory::TryGetParticle(std::string_view name, Ref<ParticleSystem>& particle) {
   particle = {};
   Pool* pool = Find(name);
   if (!pool || pool->CountActive() >= pool->Data.MaxCount) return false;
   particle = pool->Get();
   _out.push_back({pool, particle, ++_loans, {}});
-  SystemOf<ShownEffects>().Add(std::string(name));
   return true;
 }
 

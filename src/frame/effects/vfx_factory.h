@@ -2,7 +2,6 @@
 
 // The scene's pooled particle effects, one pool for each named effect of the effects table.
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,18 +15,6 @@ class ParticleSystem;
 }
 
 namespace frame {
-
-// The names of the effects handed out since the world began, in every scene, oldest first: the last kRemembered.
-class ShownEffects final : public Object {
- public:
-  static constexpr size_t kRemembered = 1000;
-
-  void Add(std::string name);
-  const std::deque<std::string>& Names() const { return _names; }
-
- private:
-  std::deque<std::string> _names;
-};
 
 class IVFXFactory : public Interface {
  public:

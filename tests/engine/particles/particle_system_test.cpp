@@ -21,6 +21,21 @@ TEST_F(Particles, ABurstEmitsItsCountAndAOneShotRemovesItsObjectOnceAllHaveDied)
   EXPECT_FALSE(sparks);
 }
 
+TEST_F(Particles, AnEffectIsCountedAsPlayedOnceItShowsAndNotWhenPutAwayUnseen) {
+  const auto played = [] {
+    const auto& names = SystemOf<PlayedEffects>().Names();
+    return std::vector<std::string>(names.begin(), names.end());
+  };
+  // Made ahead of need and put away at once, as a pool does.
+  Template("effects/sparks").Instantiate()->SetActive(false);
+  const Ref<SceneObject> sparks = Template("effects/sparks").Instantiate();
+  RunFrames(2);
+  EXPECT_EQ(played(), std::vector<std::string>{"sparks"});
+  sparks->Get<ParticleSystem>()->Play();
+  RunFrames(1);
+  EXPECT_EQ(played(), (std::vector<std::string>{"sparks", "sparks"}));
+}
+
 TEST_F(Particles, TheFloorStopsThemAndEachHitIsTold) {
   const Ref<SceneObject> source = Make(R"({"components": {"ParticleSystem": {
     "_bursts": [{"count": 30}], "_shape": "Sphere", "_speed": [0, 0], "_lifetime": [3, 3], "_floor": true, "_bounce": 0
