@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -107,19 +109,19 @@ TEST_F(SaveFiles, AWriteThatFailsAtAnyStepLeavesEveryEarlierSaveAndReportsNothin
     ASSERT_TRUE(provider->CreateSave(Named("kept"), Picture()));
     ASSERT_TRUE(provider->SaveAutoSave(Named("autosave"), Picture()));
     const std::map<std::string, std::string> before = OnDisk();
-    const DataComposite autosave = provider->AutoSave();
     int changes = 0;
     const Subscription counting = provider->OnStatusChange().Subscribe([&] { ++changes; });
 
     FailWritesAt(step);
     EXPECT_FALSE(provider->CreateSave(Named("new"), Picture()));
+    EXPECT_EQ(changes, 0);
+    // The autosave stays in memory all the same, for the scene that the player goes on to.
     EXPECT_FALSE(provider->SaveAutoSave(Named("newer autosave"), Picture()));
     FailWritesAt(std::nullopt);
-    EXPECT_EQ(TakeErrors().size(), 2u);
 
-    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(Names(*provider), (std::vector<std::string>{"kept"}));
-    EXPECT_EQ(provider->AutoSave(), autosave);
+    EXPECT_EQ(provider->AutoSave().Data->Name, "newer autosave");
     // Up to the rename the folder is as it was. Past it the new files stand but may not last, so the slots are
     // untouched and the autosave holds one whole save or the other; no temporary is left either way.
     std::map<std::string, std::string> after = OnDisk();
@@ -141,8 +143,40 @@ TEST_F(SaveFiles, ADeleteThatFailsKeepsTheSlotListed) {
   fs::remove(path);
   fs::create_directories(path / "inside");
   EXPECT_FALSE(provider->DeleteSave(provider->ChacheSaves()[0]));
-  EXPECT_EQ(TakeErrors().size(), 1u);
   EXPECT_EQ(Names(*provider), (std::vector<std::string>{"stuck"}));
+}
+
+// A slot file that cannot even be looked at (here a link that leads to itself) ends the search for a free number.
+TEST_F(SaveFiles, ANewSaveThatCannotCheckItsFileFailsAtOnce) {
+  auto provider = Launch();
+  fs::create_symlink("save1.save", folder.Path() / "save1.save");
+  EXPECT_FALSE(provider->CreateSave(Named("new"), Picture()));
+  EXPECT_TRUE(provider->ChacheSaves().empty());
+}
+
+TEST_F(SaveFiles, ADamagedAutosaveIsSetAsideAndNeverWrittenOver) {
+  ASSERT_TRUE(WriteFileSafely(folder.Path() / "autosave.save", "damaged beyond reading"));
+  auto provider = Launch();
+  EXPECT_FALSE(provider->AutoSave());
+  ASSERT_TRUE(provider->SaveAutoSave(Named("next home"), Picture()));
+  std::map<std::string, std::string> files = OnDisk();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files["autosave.save"], "next home");
+  const std::string aside = std::prev(files.end())->first;
+  EXPECT_TRUE(aside.starts_with("autosave.save.damaged-")) << aside;
+  EXPECT_EQ(*ReadWholeFile(folder.Path() / aside), "damaged beyond reading");
+}
+
+// What a write killed halfway left behind goes at the next start; a temporary of a game that still runs stays.
+TEST_F(SaveFiles, TheTemporariesOfAKilledWriteAreRemovedAtStart) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string killed = fmt::format("save1.save.{}.tmp", gone), running = fmt::format("save2.save.{}.tmp", 1);
+  for (const std::string& name : {killed, running}) ASSERT_TRUE(WriteFileSafely(folder.Path() / name, "half"));
+  Launch();
+  EXPECT_FALSE(fs::exists(folder.Path() / killed));
+  EXPECT_TRUE(fs::exists(folder.Path() / running));
 }
 
 }  // namespace

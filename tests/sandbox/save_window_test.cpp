@@ -133,7 +133,6 @@ TEST_F(SaveWindow, AClipboardThatHoldsNoSaveOrCannotBeStoredIsLeftAsItWas) {
   input.SetClipboard(good);
   EXPECT_FALSE(Window().LoadShare());
   FailWritesAt(std::nullopt);
-  EXPECT_EQ(TakeErrors().size(), 1u);
   EXPECT_EQ(input.Clipboard(), good);
   EXPECT_TRUE(Provider().ChacheSaves().empty());
   EXPECT_EQ(Cells(), (std::vector<std::string>{"NewSave"}));

@@ -1,12 +1,11 @@
 #include "engine/content/content.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/content/compose.h"
 #include "engine/content/fields.h"
+#include "engine/platform/files.h"
 #include "engine/tasks/task.h"
 
 namespace engine {
@@ -16,20 +15,25 @@ namespace fs = std::filesystem;
 
 // Deeper than any honest chain of files, so reaching it means that they go round in a circle.
 constexpr int kMaxDepth = 40;
+// Many times the deepest file we write; every step after the parse walks a document by recursion.
+constexpr int kMaxNesting = 128;
+// Many times the largest file we write.
+constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
 
 [[noreturn]] void Refuse(std::string_view path, std::string_view problem) {
   throw ContentError(fmt::format("{}.json: {}", path, problem));
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ostringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
+std::string ReadText(std::string_view path, const fs::path& file) {
+  std::optional<std::string> text = ReadWholeFile(file, kMaxFileBytes);
+  if (!text) Refuse(path, fmt::format("it could not be read, or is larger than {} bytes", kMaxFileBytes));
+  return std::move(*text);
 }
 
 Json Parse(std::string_view path, const std::string& text) {
   std::vector<std::set<std::string>> openMaps;
-  const auto refuseRepeatedKeys = [&](int, Json::parse_event_t event, const Json& parsed) {
+  const auto refuseRepeatedKeys = [&](int depth, Json::parse_event_t event, const Json& parsed) {
+    if (depth > kMaxNesting) Refuse(path, fmt::format("it nests {{ ... }} or [ ... ] deeper than {}", kMaxNesting));
     if (event == Json::parse_event_t::object_start) openMaps.emplace_back();
     if (event == Json::parse_event_t::object_end) openMaps.pop_back();
     if (event == Json::parse_event_t::key && !openMaps.back().insert(parsed.get<std::string>()).second) {
@@ -92,7 +96,7 @@ Json Content::Compose(const std::string& path, size_t layer) {
   const Finally leave([this] { --_depth; });
   if (++_depth > kMaxDepth) Refuse(path, "it extends or nests itself");
   const Source& source = _sources.at(path)[layer];
-  const Json written = Parse(path, source.File.empty() ? source.Text : ReadText(source.File));
+  const Json written = Parse(path, source.File.empty() ? source.Text : ReadText(path, source.File));
 
   Json document = ComposeDocument(Node(written, path), [&](const Node& base) {
     const std::string& name = base.AsText();

@@ -1,13 +1,15 @@
 #include "engine/platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <ctime>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -68,6 +70,22 @@ std::string WriteAndSync(const fs::path& temporary, std::string_view contents) {
   return {};
 }
 
+// The process id in a temporary's name "{file}.{pid}.tmp", or none for any other name.
+std::optional<pid_t> WriterOf(const fs::path& path) {
+  const std::string name = path.filename().string();
+  constexpr std::string_view kSuffix = ".tmp";
+  if (!name.ends_with(kSuffix)) return std::nullopt;
+  const std::string_view stem(name.data(), name.size() - kSuffix.size());
+  const size_t dot = stem.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  pid_t pid = 0;
+  const auto [end, error] = std::from_chars(stem.data() + dot + 1, stem.data() + stem.size(), pid);
+  if (error != std::errc() || end != stem.data() + stem.size() || pid <= 0) return std::nullopt;
+  return pid;
+}
+
+bool Runs(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
 }  // namespace
 
 fs::path DataFolder(const fs::path& override) {
@@ -115,13 +133,66 @@ FileWriteResult WriteFileSafely(const fs::path& file, std::string_view contents)
   return {};
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return std::nullopt;
-  std::ostringstream text;
-  text << stream.rdbuf();
-  if (stream.bad()) return std::nullopt;
-  return std::move(text).str();
+void RemoveAbandonedTemporaries(const fs::path& folder) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::optional<pid_t> writer = WriterOf(entry.path());
+    if (!writer || Runs(*writer) || !entry.is_regular_file(error)) continue;
+    if (fs::remove(entry.path(), error)) LogInfo("removed {}, left by a write that never ended", entry.path().string());
+  }
+}
+
+fs::path SetAsideName(const fs::path& file, Clock::Date today) {
+  const std::time_t time = std::chrono::system_clock::to_time_t(today);
+  std::tm parts{};
+  gmtime_r(&time, &parts);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H-%M-%S", &parts);
+  fs::path aside = file;
+  aside += fmt::format(".damaged-{}", stamp);
+  std::error_code error;
+  for (int copy = 2; fs::exists(aside, error); ++copy) {
+    aside = file;
+    aside += fmt::format(".damaged-{}-{}", stamp, copy);
+  }
+  return aside;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file, size_t limit) {
+  FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat status {};
+  if (descriptor.Get() < 0 || ::fstat(descriptor.Get(), &status) != 0) {
+    if (errno != ENOENT) LogWarning("{} could not be read: {}", file.string(), std::strerror(errno));
+    return std::nullopt;
+  }
+  if (static_cast<uintmax_t>(status.st_size) > limit) {
+    LogWarning("{} is not read: it holds {} bytes, and no such file of the game holds more than {}", file.string(),
+               status.st_size, limit);
+    return std::nullopt;
+  }
+  // Read to its end, in case it grew since the look, but never past the bound.
+  std::string text(static_cast<size_t>(status.st_size), '\0');
+  size_t length = 0;
+  for (;;) {
+    if (length == text.size()) {
+      if (text.size() > limit) break;
+      text.resize(std::min(limit + 1, std::max<size_t>(text.size() * 2, 4096)));
+    }
+    const ssize_t read = ::read(descriptor.Get(), text.data() + length, text.size() - length);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
+      LogWarning("{} could not be read: {}", file.string(), std::strerror(errno));
+      return std::nullopt;
+    }
+    if (read == 0) break;
+    length += static_cast<size_t>(read);
+  }
+  if (length > limit) {
+    LogWarning("{} is not read: it grew past {} bytes while it was read", file.string(), limit);
+    return std::nullopt;
+  }
+  text.resize(length);
+  return text;
 }
 
 }  // namespace engine

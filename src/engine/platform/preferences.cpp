@@ -1,8 +1,10 @@
 #include "engine/platform/preferences.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
@@ -12,20 +14,34 @@ namespace engine {
 namespace fs = std::filesystem;
 namespace {
 
-// Where a damaged file goes: beside it, with the date, and never over an earlier one.
-fs::path SetAsideName(const fs::path& file, Clock::Date today) {
-  const std::time_t time = std::chrono::system_clock::to_time_t(today);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H-%M-%S", &parts);
-  fs::path aside = file;
-  aside += fmt::format(".damaged-{}", stamp);
-  for (int copy = 2; fs::exists(aside); ++copy) {
-    aside = file;
-    aside += fmt::format(".damaged-{}-{}", stamp, copy);
+// The value a preference holds for this JSON, if any: a number of the range of its type, or a text.
+std::optional<PreferenceValue> Typed(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    const uint64_t number = value.get<uint64_t>();
+    if (number <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(number);
+    return std::nullopt;
   }
-  return aside;
+  if (value.is_number_integer()) {
+    const int64_t number = value.get<int64_t>();
+    if (std::in_range<int>(number)) return static_cast<int>(number);
+    return std::nullopt;
+  }
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    if (std::isfinite(number) && std::abs(number) <= std::numeric_limits<float>::max()) {
+      return static_cast<float>(number);
+    }
+    return std::nullopt;
+  }
+  if (value.is_string()) return value.get<std::string>();
+  return std::nullopt;
+}
+
+// A value quoted in a warning, never a page long.
+std::string Shortened(std::string text) {
+  constexpr size_t kShown = 40;
+  if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+  return text;
 }
 
 }  // namespace
@@ -34,12 +50,16 @@ Preferences::~Preferences() { Save(); }
 
 void Preferences::Open(const fs::path& folder, Clock::Date today) {
   _file = folder / kFileName;
+  // What a write cut short by a crash left behind: preferences and the other files the data folder keeps.
+  RemoveAbandonedTemporaries(folder);
   _values.clear();
   _unsaved = false;
   _unsavedSince.reset();
+  _refused = false;
+  _retryDelay = kSaveDelay;
   std::error_code error;
   if (!fs::exists(_file, error)) return;
-  const std::optional<std::string> text = ReadWholeFile(_file);
+  const std::optional<std::string> text = ReadWholeFile(_file, kMaxFileBytes);
   if (auto values = text ? Decode(*text) : std::nullopt) {
     _values = std::move(*values);
     return;
@@ -96,20 +116,25 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
   if (!_unsaved || _file.empty()) return true;
+  _unsavedSince.reset();
   if (const FileWriteResult result = WriteFileSafely(_file, Encode(_values)); !result) {
-    LogWarning("the preferences were not saved: {}", result.Error);
-    _unsavedSince.reset();
+    // Told once: a full disk stays full for a while, and the tries that follow wait longer and longer.
+    if (!_refused) LogWarning("the preferences were not saved: {}; the game tries again now and then", result.Error);
+    _refused = true;
+    _retryDelay = std::min(_retryDelay * 2, kLongestRetry);
     return false;
   }
+  if (_refused) LogInfo("the preferences were saved after all");
+  _refused = false;
+  _retryDelay = kSaveDelay;
   _unsaved = false;
-  _unsavedSince.reset();
   return true;
 }
 
 void Preferences::SaveIfDue(double realNow) {
   if (!_unsaved || _file.empty()) return;
   if (!_unsavedSince) _unsavedSince = realNow;
-  if (realNow - *_unsavedSince >= kSaveDelay) Save();
+  if (realNow - *_unsavedSince >= _retryDelay) Save();
 }
 
 std::string Preferences::Encode(const std::map<std::string, PreferenceValue, std::less<>>& values) {
@@ -130,14 +155,12 @@ std::optional<std::map<std::string, PreferenceValue, std::less<>>> Preferences::
   if (!file.is_object()) return std::nullopt;
   std::map<std::string, PreferenceValue, std::less<>> values;
   for (const auto& [key, value] : file.items()) {
-    if (value.is_number_integer() && value.get<int64_t>() == static_cast<int>(value.get<int64_t>())) {
-      values.emplace(key, static_cast<int>(value.get<int64_t>()));
-    } else if (value.is_number_float()) {
-      values.emplace(key, value.get<float>());
-    } else if (value.is_string()) {
-      values.emplace(key, value.get<std::string>());
+    if (std::optional<PreferenceValue> typed = Typed(value)) {
+      values.emplace(key, std::move(*typed));
     } else {
-      return std::nullopt;
+      // One key edited by hand, or written by a later version, costs that key and not the player's progress.
+      LogWarning("the preference \"{}\" holds {}, which no preference can hold; it is dropped", key,
+                 Shortened(value.dump()));
     }
   }
   return values;

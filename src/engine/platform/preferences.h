@@ -24,13 +24,18 @@ class Preferences : public Object {
   static constexpr std::string_view kFileName = "prefs.json";
   // Real seconds a change may wait, so that a dragged slider is written once and not every frame.
   static constexpr double kSaveDelay = 0.5;
+  // After each refused write the next waits twice as long, up to this many real seconds.
+  static constexpr double kLongestRetry = 60;
+  // Far more than any player's progress takes; a larger file is not read, and counts as damaged.
+  static constexpr size_t kMaxFileBytes = 1024 * 1024;
 
   Preferences() = default;
   // Saves what is unsaved.
   ~Preferences() override;
 
   // Reads the file in `folder`. A file that cannot be read as preferences is set aside under a name with `today`'s
-  // date, with a warning, and the game starts from none.
+  // date, with a warning, and the game starts from none; a value that no preference can hold (a number beyond its
+  // type's range, a list) is dropped alone, with a warning.
   void Open(const std::filesystem::path& folder, Clock::Date today);
   // Empty until Open.
   const std::filesystem::path& File() const { return _file; }
@@ -51,12 +56,14 @@ class Preferences : public Object {
   const std::map<std::string, PreferenceValue, std::less<>>& Values() const { return _values; }
   bool HasUnsavedChanges() const { return _unsaved; }
 
-  // Writes now if anything changed. False, with a warning, when the disk refused; the changes stay unsaved.
+  // Writes now if anything changed. False when the disk refused, with a warning the first time in a row; the
+  // changes stay unsaved.
   bool Save();
-  // Saves once changes have waited kSaveDelay; `realNow` is the clock's real time.
+  // Saves once changes have waited kSaveDelay, or after a refusal the retry's longer wait; `realNow` is the clock's
+  // real time.
   void SaveIfDue(double realNow);
 
-  // The file's text for these values, and back; empty when the text is not preferences.
+  // The file's text for these values, and back; empty when the text is not a JSON object.
   static std::string Encode(const std::map<std::string, PreferenceValue, std::less<>>& values);
   static std::optional<std::map<std::string, PreferenceValue, std::less<>>> Decode(std::string_view text);
 
@@ -68,6 +75,9 @@ class Preferences : public Object {
   std::filesystem::path _file;
   bool _unsaved = false;
   std::optional<double> _unsavedSince;
+  double _retryDelay = kSaveDelay;
+  // The last write was refused, and said so.
+  bool _refused = false;
 };
 
 // The world's preferences, which the application opens on the data folder.

@@ -20,7 +20,7 @@ void Analytics::Initialize() {
   _initialized = true;
   if (Prefs().File().empty()) return;
   _file = Prefs().File().parent_path() / kFileName;
-  _text = ReadWholeFile(_file).value_or("");
+  _text = ReadWholeFile(_file, kMaxFileBytes).value_or("");
 }
 
 void Analytics::DesignEvent(std::string name) {

@@ -132,9 +132,8 @@ bool SandboxSaveService::LoadSave(const DataComposite& save) {
   if (!save) return false;
   auto autosave = std::make_shared<GameSave>(*save.Data);
   autosave->Name = kAutoSaveName;
-  if (!_dataProvider.SaveAutoSave(autosave, save.Texture ? save.Texture : std::make_shared<Image>(1, 1))) {
-    return false;
-  }
+  // A disk that refuses the file does not stop the load: the provider keeps the autosave for the fresh scene.
+  _dataProvider.SaveAutoSave(autosave, save.Texture ? save.Texture : std::make_shared<Image>(1, 1));
   Prefs().SetInt(kSkipAutoSaveKey, 0);
   World::Current().LoadScene(World::Current().SceneName());
   return true;

@@ -32,7 +32,8 @@ class ISaveDataProvider;
 
 class ISandboxSaveService : public Interface {
  public:
-  // Makes it the autosave and reloads the scene; false, with nothing reloaded, when the autosave was not written.
+  // Makes it the autosave and reloads the scene, whether or not the disk took the autosave's file; false, with
+  // nothing done, for an empty save.
   virtual bool LoadSave(const DataComposite& save) = 0;
   // A save of the scene as it stands, named, dated and without a preview; nothing is written.
   virtual std::shared_ptr<GameSave> CreateSave(const std::string& name) = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "engine/platform/files.h"
 #include "support/world_test.h"
@@ -102,8 +103,7 @@ TEST_F(PreferencesTest, AChangeWaitsHalfASecondThenReachesTheDisk) {
 }
 
 TEST_F(PreferencesTest, ADamagedFileIsSetAsideWithTheDateAndTheGameStartsAfresh) {
-  const std::vector<std::string> damaged = {"{\"level\": 4",          "[1, 2]", "{\"on\": true}",
-                                            "{\"big\": 99999999999}", "",       "\x01\x02 not json"};
+  const std::vector<std::string> damaged = {"{\"level\": 4", "[1, 2]", "", "\x01\x02 not json", "{\"far\": 1e400}"};
   for (const std::string& text : damaged) {
     SCOPED_TRACE(text);
     fs::remove_all(Folder());
@@ -123,6 +123,66 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideWithTheDateAndTheGameStartsAfresh)
   prefs.Open(Folder(), kToday);
   EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"prefs.json.damaged-2030-01-31T10-00-00",
                                                        "prefs.json.damaged-2030-01-31T10-00-00-2"}));
+}
+
+// A hand-edited value costs that key alone: the rest of the player's progress is read, and written back as it was.
+TEST_F(PreferencesTest, AValueNoPreferenceCanHoldIsDroppedAlone) {
+  ASSERT_TRUE(WriteFileSafely(Folder() / "prefs.json", R"({
+    "TICKET_KEY": 12, "beyond float": 1e39, "beyond int": 2147483648, "below int": -2147483649,
+    "on": true, "list": [1], "map": {"a": 1}, "nothing": null,
+    "lowest": -2147483648, "largest float": 3.4e38, "name": "Mo"})"));
+  {
+    Preferences prefs;
+    prefs.Open(Folder(), kToday);
+    const std::map<std::string, PreferenceValue, std::less<>> kept = {{"TICKET_KEY", PreferenceValue(12)},
+                                                                      {"largest float", PreferenceValue(3.4e38f)},
+                                                                      {"lowest", PreferenceValue(INT32_MIN)},
+                                                                      {"name", PreferenceValue("Mo")}};
+    EXPECT_EQ(prefs.Values(), kept);
+    prefs.SetInt("TICKET_KEY", 13);
+  }
+  Preferences again;
+  again.Open(Folder(), kToday);
+  EXPECT_EQ(again.GetInt("TICKET_KEY"), 13);
+  EXPECT_EQ(again.GetFloat("largest float"), 3.4e38f);
+  EXPECT_EQ(again.Values().size(), 4u);
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferencesTest, AnOverlargeFileIsSetAsideUnread) {
+  {
+    std::ofstream huge(Folder() / "prefs.json");
+    huge << R"({"name": ")" << std::string(Preferences::kMaxFileBytes, 'x') << R"("})";
+  }
+  Preferences prefs;
+  prefs.Open(Folder(), kToday);
+  EXPECT_TRUE(prefs.Values().empty());
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"prefs.json.damaged-2030-01-31T10-00-00"});
+}
+
+// A full disk is tried again less and less often: after refusals at 0.5, 1.5 and 3.5 s the next try waits 4 s, so
+// a disk freed at 4 s takes the changes only then.
+TEST_F(PreferencesTest, ARefusedWriteIsRetriedLessAndLessOften) {
+  Preferences prefs;
+  prefs.Open(Folder(), kToday);
+  prefs.SetInt("level", 1);
+  FailWritesAt(WriteStep::Write);
+  double now = 0;
+  const auto runUntil = [&](double end) {
+    for (; now < end; now += 1.0 / 30) prefs.SaveIfDue(now);
+  };
+  runUntil(4);
+  FailWritesAt(std::nullopt);
+  runUntil(7.3);
+  EXPECT_TRUE(prefs.HasUnsavedChanges());
+  runUntil(8);
+  EXPECT_FALSE(prefs.HasUnsavedChanges());
+  EXPECT_EQ(Preferences::Decode(*ReadWholeFile(prefs.File()))->at("level"), PreferenceValue(1));
+
+  // Once the disk takes changes again, the next one waits only the usual half second.
+  prefs.SetInt("level", 2);
+  runUntil(now + 0.6);
+  EXPECT_FALSE(prefs.HasUnsavedChanges());
 }
 
 TEST_F(PreferencesTest, AFailedWriteSaysWhichStepFailedAndLeavesTheOldFile) {
