@@ -37,7 +37,7 @@ class CrateDropper final : public Component {
     const Vec3 point = _dropPoint + Vec3(Random().Range(-_spread, _spread), 0, 0);
     _crate.Instantiate({.Position = point, .Rotation = Euler(0, Random().Range(-20.0f, 20.0f), 0)});
     if (_effect) _effect.Instantiate({.Position = point});
-    Prefs().SetInt(_countKey, Prefs().GetInt(_countKey) + 1);
+    Prefs().SetInt(_countKey, AddSaturated(Prefs().GetInt(_countKey), 1));
     ShowCount();
   }
 

@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 
 namespace engine {
 
@@ -36,6 +37,13 @@ constexpr float Degrees(float radians) { return radians * (180 / kPi); }
 constexpr float Clamp(float value, float low, float high) { return value < low ? low : value > high ? high : value; }
 constexpr float Clamp01(float value) { return Clamp(value, 0, 1); }
 constexpr float Sign(float value) { return value < 0 ? -1.0f : 1.0f; }
+// The sum, held at the ends of int's range: a count that the player edited to its limit stays there.
+constexpr int AddSaturated(int a, int b) {
+  int sum = 0;
+  return __builtin_add_overflow(a, b, &sum)
+             ? (b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min())
+             : sum;
+}
 
 constexpr float LerpUnclamped(float from, float to, float t) { return from + (to - from) * t; }
 constexpr float Lerp(float from, float to, float t) { return LerpUnclamped(from, to, Clamp01(t)); }

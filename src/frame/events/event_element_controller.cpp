@@ -85,7 +85,7 @@ void EventElementController::OnClickReward() {
 
 void EventElementController::IncreaseRewardCount() {
   if (CurrentStatusValue() != Status::WaitingReward) return;
-  _eventInfo.SetCurrentRewardCount(_eventInfo.CurrentRewardCount() + 1);
+  _eventInfo.SetCurrentRewardCount(AddSaturated(_eventInfo.CurrentRewardCount(), 1));
   if (_rewardCount) _rewardCount->Set(_eventInfo.CurrentRewardCount());
   if (_eventInfo.CurrentRewardCount() >= _eventInfo.NeededRewardCount) Unlock();
 }

@@ -24,7 +24,13 @@ namespace {
 
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>;
 
-std::optional<int64_t> ReadTicks(std::string_view key) {
+// The start of year 1, as far back as the stored form reaches.
+constexpr int64_t kEarliestTicks = -62135596800LL * 10'000'000;
+// The ticks that the calendar's own clock can hold, either side of 1970 (about 1678 to 2262).
+constexpr int64_t kClockTicks = std::chrono::duration_cast<Ticks>(Date::duration::max()).count();
+
+// A date edited beyond what any moment of play could store counts as absent, as one that is not a number does.
+std::optional<int64_t> ReadTicks(std::string_view key, int64_t earliest = kEarliestTicks) {
   if (!Prefs().HasKey(key)) return std::nullopt;
   const std::string text = Prefs().GetString(key);
   int64_t ticks = 0;
@@ -33,11 +39,12 @@ std::optional<int64_t> ReadTicks(std::string_view key) {
     LogWarning("the date stored under \"{}\" is not a number (\"{}\"), so it counts as absent", key, text);
     return std::nullopt;
   }
+  if (ticks < earliest || ticks > kClockTicks) {
+    LogWarning("the date stored under \"{}\" lies outside the calendar ({}), so it counts as absent", key, text);
+    return std::nullopt;
+  }
   return ticks;
 }
-
-// The start of year 1, as far back as the stored form reaches.
-constexpr int64_t kEarliestTicks = -62135596800LL * 10'000'000;
 
 }  // namespace
 
@@ -46,7 +53,7 @@ void SetDateTime(std::string_view key, Date value) {
 }
 
 Date GetDateTime(std::string_view key, Date fallback) {
-  const std::optional<int64_t> ticks = ReadTicks(key);
+  const std::optional<int64_t> ticks = ReadTicks(key, -kClockTicks);
   return ticks ? Date(std::chrono::duration_cast<Date::duration>(Ticks(*ticks))) : fallback;
 }
 
@@ -55,7 +62,7 @@ void SetTimeSpan(std::string_view key, Span value) {
 }
 
 Span GetTimeSpan(std::string_view key, Span fallback) {
-  const std::optional<int64_t> ticks = ReadTicks(key);
+  const std::optional<int64_t> ticks = ReadTicks(key, -kClockTicks);
   return ticks ? std::chrono::duration_cast<Span>(Ticks(*ticks)) : fallback;
 }
 

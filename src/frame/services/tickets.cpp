@@ -29,7 +29,7 @@ bool TicketService::TryUseTicket(const std::function<void()>& onUse, std::string
 
 void TicketService::OnPurchaseTickets(int ticketCount) {
   if (ticketCount <= 0) return;
-  SetCurrentTicketsCount(CurrentTicketsCount() + ticketCount);
+  SetCurrentTicketsCount(AddSaturated(CurrentTicketsCount(), ticketCount));
 }
 
 }  // namespace frame
