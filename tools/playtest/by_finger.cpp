@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/scenery.h"
 #include "engine/scene/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_box.h"
 #include "engine/ui/scroll_view.h"
 #include "player.h"
@@ -173,30 +174,77 @@ Json ActionsOf(IRepositoryEntity& entity) {
   return names;
 }
 
+namespace {
+
+// The menu of one entity, looked up afresh at every use: a press or a tap may end the scene that holds it.
+class EntityMenu {
+ public:
+  EntityMenu(engine::Scope& scope, Ref<world::ISelectable> selectable, std::string action)
+      : _menu(scope.Find<sandbox::SelectController>()),
+        _selection(scope.Find<sandbox::SelectionService>()),
+        _selectable(std::move(selectable)),
+        _action(std::move(action)) {}
+
+  // The menu's button for the action while the entity's own menu is open; none while another's is, or none is.
+  const sandbox::SelectButtonPresenter* Button() const {
+    if (!Ours()) return nullptr;
+    for (const auto& presenter : Menu().ButtonPresenters())
+      if (presenter->IsActive() && presenter->Action() && presenter->Action()->ToString() == _action)
+        return presenter.get();
+    return nullptr;
+  }
+
+  // Presses the button by finger and fails, saying why, when the press did not reach it.
+  void Press(Player& player, const sandbox::SelectButtonPresenter& button) const {
+    const Ref<sandbox::ButtonWidget> widget = button.Widget();
+    bool pressed = false;
+    const engine::Subscription heard = widget->Button->Clicked().Subscribe([&] { pressed = true; });
+    const Vec2 at = CentreOf(widget->Self());
+    Tap(player, at);
+    if (!pressed)
+      throw Failure{fmt::format("the {} button pressed", _action),
+                    fmt::format("a tap at screen:{:.0f},{:.0f} did not reach it: something lies over it", at.x, at.y)};
+  }
+
+  // What the finger found instead, for a failure.
+  std::string Shown() const {
+    const Ref<world::ISelectable> open = _selection ? _selection->Selected() : nullptr;
+    if (!open) return "no menu opened";
+    std::vector<std::string> names;
+    for (const auto& presenter : Menu().ButtonPresenters())
+      if (presenter->IsActive() && presenter->Action()) names.push_back(presenter->Action()->ToString());
+    const std::string whose = Ours() ? "its menu" : "the menu of another thing";
+    return fmt::format("{} opened, with [{}]", whose, fmt::join(names, ", "));
+  }
+
+ private:
+  bool Ours() const {
+    const Ref<world::ISelectable> open = _selection ? _selection->Selected() : nullptr;
+    return open && _selectable && (open == _selectable || open->Transform() == _selectable->Transform());
+  }
+  const sandbox::SelectController& Menu() const {
+    if (!_menu || !_selection) throw Failure{fmt::format("the sandbox there to press {}", _action), "its scene ended"};
+    return *_menu;
+  }
+
+  Ref<sandbox::SelectController> _menu;
+  Ref<sandbox::SelectionService> _selection;
+  Ref<world::ISelectable> _selectable;
+  std::string _action;
+};
+
+}  // namespace
+
 void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& action) {
   engine::Scope& scope = SandboxScope();
   const Ref<world::ISelectable> selectable = dynamic_cast<engine::Component&>(entity).Self().Get<world::ISelectable>();
   if (!selectable || !selectable->Transform())
     throw Failure{fmt::format("a menu with {}", action), "the entity has no menu"};
-  engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
-  if (!camera) throw Failure{"a camera to find the entity with", "none"};
-  const sandbox::SelectController& menu = *scope.Find<sandbox::SelectController>();
-  const auto button = [&]() -> const sandbox::SelectButtonPresenter* {
-    for (const auto& presenter : menu.ButtonPresenters())
-      if (presenter->IsActive() && presenter->Action() && presenter->Action()->ToString() == action)
-        return presenter.get();
-    return nullptr;
-  };
+  if (!engine::SystemOf<engine::Scenery>().MainCamera()) throw Failure{"a camera to find the entity with", "none"};
+  const EntityMenu menu(scope, selectable, action);
   // Its menu may be open already, with the button shown: a finger presses it, as a double tap there could land on
   // another of its buttons.
-  const Ref<sandbox::SelectionService> selection = scope.Find<sandbox::SelectionService>();
-  const Ref<world::ISelectable> open = selection ? selection->Selected() : nullptr;
-  if (open && (open == selectable || open->Transform() == selectable->Transform())) {
-    if (const sandbox::SelectButtonPresenter* found = button()) {
-      Tap(player, CentreOf(found->Widget()->Self()));
-      return;
-    }
-  }
+  if (const sandbox::SelectButtonPresenter* found = menu.Button()) return menu.Press(player, *found);
   // Where a finger takes the entity: its own point, and for a person each body part in turn, since the menu goes
   // to a thing in the hand wherever a tap comes near it.
   std::vector<Ref<engine::SceneObject>> points{selectable->Transform()};
@@ -216,12 +264,13 @@ void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& a
       if (!selectable || !selectable->Transform())
         throw Failure{fmt::format("the entity there to press {}", action), "it was destroyed on the way"};
       if (!point) return;
-      const std::optional<Vec2> at = camera->WorldToScreen(point->Position());
+      engine::Camera* camera = engine::SystemOf<engine::Scenery>().MainCamera();
+      const std::optional<Vec2> at = camera ? camera->WorldToScreen(point->Position()) : std::nullopt;
       if (!at) throw Failure{fmt::format("the entity in view to press {}", action), "it is behind the camera"};
       Tap(player, *at);
     };
     // A menu that is open already would close at the first double tap; one more opens this one.
-    for (int attempt = 0; attempt < 2 && (attempt == 0 || !button()); ++attempt) {
+    for (int attempt = 0; attempt < 2 && (attempt == 0 || !menu.Button()); ++attempt) {
       // Past the double-tap window, or the retry's first tap would pair with the last one and close the menu again.
       if (attempt > 0) player.Run(kUnpairedSeconds);
       tapOn();
@@ -229,16 +278,10 @@ void ActByFinger(Player& player, IRepositoryEntity& entity, const std::string& a
       tapOn();
       player.Run(0.1);
     }
-    if (const sandbox::SelectButtonPresenter* found = button()) {
-      Tap(player, CentreOf(found->Widget()->Self()));
-      return;
-    }
+    if (const sandbox::SelectButtonPresenter* found = menu.Button()) return menu.Press(player, *found);
     player.Run(kUnpairedSeconds);
   }
-  std::vector<std::string> names;
-  for (const auto& presenter : menu.ButtonPresenters())
-    if (presenter->IsActive() && presenter->Action()) names.push_back(presenter->Action()->ToString());
-  throw Failure{fmt::format("a menu button for {}", action), fmt::format("[{}]", fmt::join(names, ", "))};
+  throw Failure{fmt::format("a menu button for {}", action), menu.Shown()};
 }
 
 }  // namespace playtest
