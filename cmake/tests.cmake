@@ -2,6 +2,8 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS tests/*.cpp)
+# The fuzz targets are programs of their own.
+list(FILTER test_sources EXCLUDE REGEX "/tests/fuzz/")
 add_program(unit_tests ${test_sources})
 # In the sanitizer build every program runs under tools/sanitized, which repeats a run only when the leak checker
 # itself crashed before it checked anything.
@@ -65,3 +67,5 @@ add_test(NAME save_format.python COMMAND ${sanitized} python3 ${PROJECT_SOURCE_D
 add_test(NAME journey.loud_fight COMMAND ${sanitized}
   ${PROJECT_SOURCE_DIR}/tests/journeys/loud_fight $<TARGET_FILE:playtest>)
 set_tests_properties(journey.loud_fight PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})
+
+add_fuzz_targets()
