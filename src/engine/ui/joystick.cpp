@@ -2,6 +2,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_box.h"
 
@@ -31,6 +32,10 @@ void Joystick::CreateStep() {
 
 void Joystick::EnableStep() { SystemOf<VirtualControls>().Add(*this); }
 
+void Joystick::FrameStep() {
+  if (IsHeld() && !IsInteractableHere(Self())) Rest();
+}
+
 void Joystick::DisableStep() {
   Rest();
   SystemOf<VirtualControls>().Remove(*this);
@@ -38,8 +43,10 @@ void Joystick::DisableStep() {
 
 const RectBox& Joystick::Base() const { return _base ? *_base : *Self().Get<RectBox>(); }
 
+Vec2 Joystick::Deflection() const { return IsInteractableHere(Self()) ? _deflection : Vec2(); }
+
 ControlFeed Joystick::Feed() const {
-  return {.Horizontal = _horizontal, .Vertical = _vertical, .Deflection = _deflection};
+  return {.Horizontal = _horizontal, .Vertical = _vertical, .Deflection = Deflection()};
 }
 
 Vec2 Joystick::PointFor(Vec2 deflection) const {
@@ -52,7 +59,7 @@ Vec2 Joystick::PointFor(Vec2 deflection) const {
 }
 
 void Joystick::OnPress(const PointerEvent& event) {
-  if (IsHeld()) return;
+  if (IsHeld() || !IsInteractableHere(Self())) return;
   _finger = event.Finger;
   if (_knobGraphic && _heldColor) _knobGraphic->SetTint(*_heldColor);
   Follow(event.Position);

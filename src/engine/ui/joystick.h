@@ -27,10 +27,12 @@ class Joystick final : public Component,
   void Describe(Fields& fields) override;
   void CreateStep() override;
   void EnableStep() override;
+  void FrameStep() override;
   void DisableStep() override;
 
-  // Each axis -1 to 1 (x right, y up), within the unit circle; zero at rest and inside the dead zone.
-  Vec2 Deflection() const { return _deflection; }
+  // Each axis -1 to 1 (x right, y up), within the unit circle; zero at rest, inside the dead zone and under a
+  // canvas group that is not interactable (a HUD made deaf lets go of the stick).
+  Vec2 Deflection() const;
   bool IsHeld() const { return _finger >= 0; }
   const std::string& Horizontal() const { return _horizontal; }
   const std::string& Vertical() const { return _vertical; }

@@ -3,6 +3,7 @@
 #include "engine/content/fields.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_box.h"
@@ -136,6 +137,16 @@ TEST_F(ThumbControls, HiddenArtStillSteersAndAButtonSwitchedOffFeedsNothing) {
   canvas->Find("Stick/Bg/Knob")->Get<ui::Image>()->SetTint(Color{1, 1, 1, 0});
   Touch(1, TouchPhase::Began, kCentre + Vec2(-190, 0));
   EXPECT_NEAR(Axis("Horizontal"), -1, 1e-5);
+  // A panel over the HUD makes it deaf: the stick lets go at once, and takes no finger until it hears again.
+  const Ref<CanvasGroup> group = canvas->Add<CanvasGroup>();
+  group->SetInteractable(false);
+  EXPECT_EQ(Axis("Horizontal"), 0);
+  Touch(1, TouchPhase::Ended, kCentre);
+  Touch(1, TouchPhase::Began, kCentre + Vec2(-190, 0));
+  EXPECT_EQ(Axis("Horizontal"), 0);
+  group->SetInteractable(true);
+  RunFrames(1);
+  EXPECT_EQ(Axis("Horizontal"), 0) << "the finger that landed while deaf does not steer";
   Touch(1, TouchPhase::Ended, kCentre);
 
   Touch(2, TouchPhase::Began, kJump);
