@@ -26,6 +26,7 @@
 #include "engine/ui/ui.h"
 #include "entities.h"
 #include "frame/services/analytics.h"
+#include "frame/services/mode_report.h"
 #include "frame/windows/windows_controller.h"
 #include "player.h"
 #include "sandbox/editor/editor_objects.h"
@@ -139,6 +140,41 @@ Json Windows(Player&) {
   return names;
 }
 
+// A mode scene's report of itself; null in any other scene.
+const frame::IModeReport* ModeReport() {
+  const engine::Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  return scope ? scope->Find<frame::IModeReport>().Get() : nullptr;
+}
+
+double Rounded(double value) { return std::round(value * 1e4) / 1e4; }
+
+Json Hero(Player&) {
+  const frame::IModeReport* report = ModeReport();
+  if (!report) return Json();
+  const frame::HeroReport hero = report->Hero();
+  if (!hero.Exists) return {{"exists", false}};
+  return {{"exists", true},
+          {"x", Rounded(hero.Position.x)},
+          {"y", Rounded(hero.Position.y)},
+          {"z", Rounded(hero.Position.z)},
+          {"yaw", Rounded(hero.Yaw)},
+          {"health", Rounded(hero.Health)},
+          {"maxHealth", Rounded(hero.MaxHealth)},
+          {"dead", hero.Dead},
+          {"state", hero.State},
+          {"invulnerable", hero.Invulnerable}};
+}
+
+Json Mode(Player&) {
+  const frame::IModeReport* report = ModeReport();
+  if (!report) return Json();
+  const frame::ModeReport mode = report->Mode();
+  Json state = {{"name", mode.Name},     {"event", mode.Event}, {"stage", mode.Stage}, {"level", mode.Level},
+                {"paused", mode.Paused}, {"won", mode.Won},     {"lost", mode.Lost}};
+  for (const auto& [name, value] : mode.Figures) state[name] = Rounded(value);
+  return state;
+}
+
 // Keys whose part of the game is still to come have no reader yet; give each one when its part is in.
 // The names of the scene's top-level objects, in order: whatever lies loose in the yard shows here.
 Json Roots(Player&) {
@@ -172,9 +208,9 @@ constexpr StateKey kKeys[] = {
     {"heapMb", HeapMb},
     {"timing", [](Player& player) -> Json { return player.Timing(); }},
     {"editor", Editor},
-    // A mode scene's hero and run, which the first mode brings.
-    {"hero"},
-    {"mode"},
+    // A mode scene's hero and run.
+    {"hero", Hero},
+    {"mode", Mode},
 };
 
 const StateKey* Find(std::string_view name) {

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "meta/prelude.h"
+
+namespace modes {
+using namespace meta;
+}

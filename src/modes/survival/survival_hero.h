@@ -1,0 +1,178 @@
+#pragma once
+
+// The survival hero: the one figure the player steers, with a scope of its own that holds its input, its movement
+// and its state machine. The scene's services reach it by injection after it is made; toward the arena it is a
+// damageable target and a circle that does not give way.
+//
+// Damage goes to the current state, and is dropped while the hero is invulnerable. At 0 health it falls, the lose
+// window opens and the run pauses; a revive from that window stands it up at half health under a fresh bar, resumes
+// the run after 1.5 s, gives it back to the player after 3 s and keeps it safe from harm for 5 s more.
+
+#include <memory>
+
+#include "engine/container/scope_builder.h"
+#include "engine/content/asset.h"
+#include "meta/kit/state_machine.h"
+#include "modes/survival/survival_enemy.h"
+#include "world/damage/health.h"
+
+namespace engine {
+class Animator;
+class CharacterMover;
+class SoundClip;
+}  // namespace engine
+
+namespace frame {
+class IAudioService;
+}
+
+namespace world {
+class HpBarController;
+class HpBarElement;
+}  // namespace world
+
+namespace meta {
+class LoseController;
+}
+
+namespace modes::survival {
+
+using namespace engine;
+
+class ISurvivalPauseService;
+class ISurvivalRepository;
+class SurvivalMovementController;
+class SurvivalPlayerScope;
+
+// A state of the hero. Every operation does nothing unless the state says otherwise.
+class AbstractSurvivalState : public meta::fighting::IState {
+ public:
+  void Inject(Scope& scope) override;
+  void Update(float /*deltaTime*/) override {}
+  virtual void MoveInput(float /*x*/, float /*y*/) {}
+  virtual void Attack() {}
+  virtual void GetDamage(world::DamageArgs& /*args*/) {}
+
+ protected:
+  SurvivalPlayerScope& Hero() const { return *_scope; }
+  meta::fighting::StateMachine<AbstractSurvivalState>& Machine() const;
+  // Health takes the hit, and the hero says so.
+  void TakeHit(world::DamageArgs& args);
+
+ private:
+  Ref<SurvivalPlayerScope> _scope;
+};
+
+class SurvivalIdleState final : public AbstractSurvivalState {
+ public:
+  void MoveInput(float x, float y) override;
+  void GetDamage(world::DamageArgs& args) override { TakeHit(args); }
+};
+
+class SurvivalMoveState final : public AbstractSurvivalState {
+ public:
+  void OnEnter() override;
+  void OnExit() override;
+  void MoveInput(float x, float y) override;
+  void GetDamage(world::DamageArgs& args) override { TakeHit(args); }
+};
+
+// Fallen: no input, no damage.
+class SurvivalDeathState final : public AbstractSurvivalState {
+ public:
+  void OnEnter() override;
+  void OnExit() override;
+};
+
+class SurvivalPlayerScope final : public Component, public IVervletCollisionBody, public world::IDamagable {
+ public:
+  using Machine = meta::fighting::StateMachine<AbstractSurvivalState>;
+
+  SurvivalPlayerScope();
+  ~SurvivalPlayerScope() override;
+
+  void Describe(Fields& fields) override;
+  void CreateStep() override;
+  void Inject(Scope& scope) override;
+  void StartStep() override;
+  void FrameStep() override;
+  void DestroyStep() override;
+  Scope& Container() const { return *_container; }
+
+  float Radius() const override { return _radius; }
+  bool IsMovable() const override { return false; }
+  SceneObject& MainTransform() const override { return Self(); }
+  // Dropped while invulnerable; otherwise the current state decides.
+  void GetDamage(world::DamageArgs& args) override;
+  world::HitScanBlocking HitScanBlocking() const override { return world::HitScanBlocking::Medium; }
+
+  void SetRepository(ISurvivalRepository& repository);
+  // Stands the fallen hero up; nothing while it is alive.
+  Task<> RessurectAsync();
+  // The end of a won run.
+  void Dance();
+  // Health takes the hit, with the hero's cry; what the standing states do with damage.
+  void TakeHit(world::DamageArgs& args);
+
+  float Speed() const { return _speed; }
+  const world::IHealth& Health() const { return _health; }
+  Animator& HeroAnimator() const { return *_animator; }
+  CharacterMover& CharacterController() const { return *_characterController; }
+  SceneObject& BodyModel() const { return *_bodyModel; }
+  Machine& StateMachine() const { return *_stateMachine; }
+  SurvivalMovementController& MovementController() const { return *_movementController; }
+  ISurvivalPauseService& PauseService() const { return *_pauseService; }
+  frame::IAudioService& AudioService() const { return *_audioService; }
+  Ref<ISurvivalRepository> Repository() const { return _repository; }
+  Ref<world::HpBarElement> HpElement() const { return _hpElement; }
+  float InvulnerableTime() const { return _invulabirutyTime; }
+
+ private:
+  void Install(ScopeBuilder& builder);
+  void CreateState();
+  void AddHpBar();
+  void OnDeath();
+
+  Ref<CharacterMover> _characterController;
+  float _speed = 5;
+  world::Health _health;
+  float _radius = 0.6f;
+  Ref<Animator> _animator;
+  Ref<SceneObject> _bodyModel;
+  Asset<SoundClip> _deathClip;
+  Asset<SoundClip> _damageClip;
+  // Where its health bar floats over its origin.
+  Vec3 _hpBarOffset{0, 7.5f, 0};
+
+  Ref<world::HpBarController> _hpBarController;
+  Ref<ISurvivalPauseService> _pauseService;
+  Ref<meta::LoseController> _loseController;
+  Ref<frame::IAudioService> _audioService;
+  Ref<ISurvivalRepository> _repository;
+
+  std::unique_ptr<Scope> _container;
+  std::unique_ptr<Machine> _stateMachine;
+  Ref<SurvivalMovementController> _movementController;
+  Ref<world::HpBarElement> _hpElement;
+  float _baseHealth = 0;
+  float _invulabirutyTime = 0;
+};
+
+// Walks the hero by the stick: the stick's vertical axis drives world z. It stands still while the run is paused.
+class SurvivalMovementController final : public Service {
+ public:
+  explicit SurvivalMovementController(SurvivalPlayerScope& scope) : _scope(scope) {}
+
+  // Hands the stick's axes to the hero's state, once a frame.
+  void Tick() override;
+  void FixedTick() override;
+  // Sets the velocity from the stick's axes and turns the model to face it, unless the run is paused.
+  void DoMove(float x, float y);
+  Vec3 Velocity() const { return _currDir; }
+
+ private:
+  SurvivalPlayerScope& _scope;
+  Vec3 _currDir{};
+};
+
+}  // namespace modes::survival

@@ -1,0 +1,95 @@
+#include "modes/survival/survival_mode_report.h"
+
+#include "modes/survival/survival_crowd.h"
+#include "modes/survival/survival_endless.h"
+#include "modes/survival/survival_enemy.h"
+#include "modes/survival/survival_hero.h"
+#include "modes/survival/survival_pause.h"
+#include "modes/survival/survival_prefs_controller.h"
+#include "modes/survival/survival_repository.h"
+#include "modes/survival/survival_services.h"
+#include "modes/survival/survival_spawner.h"
+#include "modes/survival/survival_timer.h"
+#include "world/hud/hp_bar_controller.h"
+#include "world/hud/hp_bar_element.h"
+
+namespace modes::survival {
+
+frame::HeroReport SurvivalModeReport::Hero() const {
+  const Ref<SurvivalPlayerScope> hero = _playerSpawnService.Player();
+  if (!hero) return {};
+  const AbstractSurvivalState* state = hero->StateMachine().CurrentState();
+  return {.Exists = true,
+          .Position = hero->Self().Position(),
+          .Yaw = EulerAngles(hero->BodyModel().Rotation()).y,
+          .Health = hero->Health().CurrentHealth(),
+          .MaxHealth = hero->Health().MaxHealth(),
+          .Dead = hero->Health().IsDead(),
+          .State = state ? state->ClassName() : std::string(),
+          .Invulnerable = hero->InvulnerableTime() > 0};
+}
+
+namespace {
+// What the crowd looks like: where its middle is, how far its farthest one strayed from the hero, the worst overlap
+// of two enemies, and how many stand still.
+struct Crowd {
+  Vec3 Middle{};
+  float Farthest = 0;
+  float Overlap = 0;
+  int Standing = 0;
+};
+
+Crowd Measure(const std::vector<Ref<SurvivalEnemy>>& enemies, Vec3 hero) {
+  Crowd crowd;
+  int counted = 0;
+  for (const Ref<SurvivalEnemy>& enemy : enemies) {
+    if (!enemy) continue;
+    const Vec3 at = enemy->Self().Position();
+    crowd.Middle += at;
+    ++counted;
+    crowd.Farthest = std::max(crowd.Farthest, FastDistance(at, hero));
+    if (!enemy->IsMoving()) ++crowd.Standing;
+    for (const Ref<SurvivalEnemy>& other : enemies) {
+      if (!other || other == enemy) continue;
+      const Vec3 to = other->Self().Position();
+      const float apart = Length(Vec2(at.x - to.x, at.z - to.z));
+      crowd.Overlap = std::max(crowd.Overlap, enemy->Radius() + other->Radius() - apart);
+    }
+  }
+  if (counted > 0) crowd.Middle /= static_cast<float>(counted);
+  return crowd;
+}
+}  // namespace
+
+frame::ModeReport SurvivalModeReport::Mode() const {
+  const Ref<SurvivalPlayerScope> hero = _playerSpawnService.Player();
+  const Vec3 moved = _arena.Moved();
+  const Crowd crowd = Measure(_repository.Enemies(), hero ? hero->Self().Position() : Vec3());
+  int heroBars = 0;
+  for (const Ref<world::HpBarElement>& bar : _hpBars.Bars()) {
+    if (bar && hero && bar->Target() == &hero->Self() && !bar->Remove) ++heroBars;
+  }
+  return {.Name = "Survival",
+          .Event = _prefsController.CurrentEvent(),
+          .Stage = _prefsController.CompletedEventCount(),
+          .Level = 0,
+          .Paused = _pauseService.PauseStatus(),
+          .Won = _timerService.CurrentTimer() < 0,
+          .Lost = hero && hero->Health().IsDead(),
+          .Figures = {{"timer", _timerService.CurrentTimer()},
+                      {"enemies", static_cast<double>(_repository.Enemies().size())},
+                      {"shots", static_cast<double>(_repository.OtherObjects().size())},
+                      {"queued", _spawner.Queued()},
+                      {"strays", _spawner.Strays()},
+                      {"farthest", crowd.Farthest},
+                      {"overlap", crowd.Overlap},
+                      {"standing", crowd.Standing},
+                      {"crowdStep", _control.LastStep()},
+                      {"crowdX", crowd.Middle.x},
+                      {"crowdZ", crowd.Middle.z},
+                      {"heroBars", heroBars},
+                      {"tileX", moved.x},
+                      {"tileZ", moved.z}}};
+}
+
+}  // namespace modes::survival

@@ -1,0 +1,88 @@
+#include "modes/survival/survival_windows.h"
+
+#include "engine/audio/sound_clip.h"
+#include "engine/render/camera.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "frame/audio/audio_service.h"
+#include "frame/data/events_data.h"
+#include "frame/settings/graphic_settings.h"
+#include "modes/survival/survival_hero.h"
+#include "modes/survival/survival_pause.h"
+#include "modes/survival/survival_prefs_controller.h"
+#include "modes/survival/survival_services.h"
+#include "modes/survival/survival_timer.h"
+#include "world/hud/hp_bar_controller.h"
+
+namespace modes::survival {
+
+namespace {
+constexpr float kConfettiVolume = 0.7f;
+constexpr std::string_view kSandboxScene = "Scenes/Sandbox";
+}  // namespace
+
+void SurvivalHud::AddControllers() {
+  AddController<sandbox::ConversationController>();
+  AddController<SurvivalHomeController>();
+  AddController<SurvivalPauseController>();
+  AddController<SurvivalTimerController>();
+  AddController<world::HpBarController>();
+}
+
+void WinSurvivalWindow::AddControllers() {
+  AddController<SurvivalHomeController>();
+  AddController<meta::SandboxUnlockController>();
+  AddController<EndSurvivalController>();
+}
+
+void EndSurvivalController::Start() {
+  View->Button->Clicked().Subscribe(*this, [this] { OnClick(); });
+  _uiSettingsService.OnInvisibleButtons().Subscribe(
+      *this, [this](bool invisible) { View->CanvasGroup->SetAlpha(invisible ? 0 : 1); });
+}
+
+void EndSurvivalController::OnShow() {
+  if (View->Confetti) View->Confetti.Instantiate({.Parent = &_camera.Self()});
+  if (View->ConfettiClip) _audioService.PlayOneShot(View->ConfettiClip, _camera.Self().Position(), kConfettiVolume);
+  const int count = _prefsController.CompletedEventCount() + 1;
+  _prefsController.SetCompletedEventCount(count);
+  if (count != 1) return;
+  _last = true;
+  if (const Ref<Text> label = View->Button->Self().GetInChildren<Text>()) label->SetValue(std::string(kSandboxLabel));
+  for (const frame::MiniGameEventInfo& info : _miniGameEventsData.EventInfos) {
+    if (info.PrefsKey != _prefsController.CurrentEvent()) continue;
+    _sandboxUnlockController.ShowUnlock(info.UnlockDisplayName, "");
+    break;
+  }
+}
+
+// Both ways bypass the scene loader, so no scene change is announced.
+void EndSurvivalController::OnClick() {
+  World& world = World::Current();
+  world.LoadScene(_last ? std::string(kSandboxScene) : world.SceneName());
+}
+
+void SurvivalHomeController::OnClickHome() {
+  const Ref<SurvivalPlayerScope> hero = _playerSpawnService.Player();
+  if (!hero || hero->Health().IsDead()) {
+    HomeController::OnClickHome();
+    return;
+  }
+  const bool wasPaused = _pauseService.PauseStatus();
+  if (!wasPaused) _pauseService.Pause(false);
+  _conversationController.OnTop();
+  _conversationController.Show(
+      "退出?", [this] { HomeController::OnClickHome(); },
+      [this, wasPaused] {
+        if (_pauseService.PauseStatus() != wasPaused) _pauseService.Pause(false);
+      });
+}
+
+void SurvivalHomeController::OnShow() {
+  HomeController::OnShow();
+  _conversationController.Hide();
+}
+
+}  // namespace modes::survival

@@ -1,0 +1,104 @@
+#pragma once
+
+// The survival scene's windows and the two controllers of its own: the win screen, which counts the won run,
+// announces the sandbox reward at an event's first win and leads on, and the home button, which pauses the run and
+// asks before leaving. The lose window is the kit's, over the HUD.
+
+#include <string>
+
+#include "frame/windows/window_base.h"
+#include "meta/kit/end_stage.h"
+#include "sandbox/scene/hud_controllers.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace frame {
+class IAudioService;
+class IUiSettingsService;
+struct IMiniGameEventsData;
+}  // namespace frame
+
+namespace modes::survival {
+
+using namespace engine;
+
+class ISurvivalPauseService;
+class ISurvivalPlayerSpawnService;
+class SurvivalPrefsController;
+
+// The run's HUD: the dialog, home, pause, countdown, stick and health bars.
+class SurvivalHud final : public frame::WindowBase {
+ public:
+  std::string Name() const override { return "SurvivalHud"; }
+
+ protected:
+  void AddControllers() override;
+};
+
+class WinSurvivalWindow final : public frame::WindowBase {
+ public:
+  std::string Name() const override { return "WinSurvivalWindow"; }
+
+ protected:
+  void AddControllers() override;
+};
+
+class EndSurvivalController final : public frame::UiController<meta::EndStageView> {
+ public:
+  static constexpr std::string_view kSandboxLabel = "沙盒";
+
+  EndSurvivalController(SurvivalPrefsController& prefsController, frame::IUiSettingsService& uiSettingsService,
+                        Camera& camera, frame::IAudioService& audioService,
+                        meta::SandboxUnlockController& sandboxUnlockController,
+                        const frame::IMiniGameEventsData& miniGameEventsData)
+      : _prefsController(prefsController),
+        _uiSettingsService(uiSettingsService),
+        _camera(camera),
+        _audioService(audioService),
+        _sandboxUnlockController(sandboxUnlockController),
+        _miniGameEventsData(miniGameEventsData) {}
+
+  void Start() override;
+
+ protected:
+  void OnShow() override;
+
+ private:
+  void OnClick();
+
+  SurvivalPrefsController& _prefsController;
+  frame::IUiSettingsService& _uiSettingsService;
+  Camera& _camera;
+  frame::IAudioService& _audioService;
+  meta::SandboxUnlockController& _sandboxUnlockController;
+  const frame::IMiniGameEventsData& _miniGameEventsData;
+  // This win was the event's first: the button leads to the sandbox.
+  bool _last = false;
+};
+
+// While the hero stands, home pauses the run and asks "退出?"; closing the dialog puts the run back as it was. With
+// the hero fallen it leaves at once.
+class SurvivalHomeController final : public sandbox::HomeController {
+ public:
+  SurvivalHomeController(frame::IUiSettingsService& uiSettingsService, frame::ISceneLoaderService& loaderService,
+                         sandbox::ConversationController& conversationController, ISurvivalPauseService& pauseService,
+                         ISurvivalPlayerSpawnService& playerSpawnService)
+      : HomeController(uiSettingsService, loaderService),
+        _conversationController(conversationController),
+        _pauseService(pauseService),
+        _playerSpawnService(playerSpawnService) {}
+
+  void OnClickHome() override;
+
+ protected:
+  void OnShow() override;
+
+ private:
+  sandbox::ConversationController& _conversationController;
+  ISurvivalPauseService& _pauseService;
+  ISurvivalPlayerSpawnService& _playerSpawnService;
+};
+
+}  // namespace modes::survival

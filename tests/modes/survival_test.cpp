@@ -1,0 +1,168 @@
+// The survival arena's arithmetic: the countdown's text, the spawner's gaps, the tile's steps, the crowd's
+// separation and steering, the circle test, and the event a scene plays.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/container/scope_builder.h"
+#include "engine/content/template.h"
+#include "engine/platform/preferences.h"
+#include "modes/survival/survival_crowd.h"
+#include "modes/survival/survival_endless.h"
+#include "modes/survival/survival_enemy.h"
+#include "modes/survival/survival_prefs_controller.h"
+#include "modes/survival/survival_repository.h"
+#include "modes/survival/survival_services.h"
+#include "modes/survival/survival_spawner.h"
+#include "modes/survival/survival_timer.h"
+#include "support/world_test.h"
+
+namespace modes::survival {
+namespace {
+
+TEST(SurvivalTimerText, ShowsMinutesAndSecondsWithLeadingZeros) {
+  const std::pair<int, const char*> cases[] = {{120, "02:00"}, {119, "01:59"}, {7, "00:07"}, {0, "00:00"},
+                                               {599, "09:59"}, {600, "10:00"}, {61, "01:01"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(TimerText(seconds), text) << seconds;
+}
+
+TEST(SurvivalSpawnerGaps, OpeningCrowdSlowsAndReplacementsQuickenButNeverGoNegative) {
+  EXPECT_EQ(OpeningGap(0), 516);
+  EXPECT_EQ(OpeningGap(1), 531);
+  EXPECT_EQ(OpeningGap(10), 647);
+  EXPECT_EQ(OpeningGap(30), 832);
+  EXPECT_EQ(OpeningGap(90), 1200);
+  EXPECT_EQ(ReplacementGap(1), 598);
+  EXPECT_EQ(ReplacementGap(50), 500);
+  EXPECT_EQ(ReplacementGap(300), 0);
+  EXPECT_EQ(ReplacementGap(1000), 0);
+  EXPECT_EQ(FastDistance({1, 2, 3}, {-1, 0, 6}), 7);
+}
+
+TEST(SurvivalTileShift, StepsOneTileTowardTheHeroAndBack) {
+  const Vec2 edges{-20, 20};
+  EXPECT_EQ(TileShift(0, edges, 0, 40), 0);
+  EXPECT_EQ(TileShift(21, edges, 0, 40), -40);    // off the right edge: the tile follows to 20..60
+  EXPECT_EQ(TileShift(19, edges, 40, 40), 40);    // back over the old edge: it returns
+  EXPECT_EQ(TileShift(-21, edges, 0, 40), 40);    // off the left edge
+  EXPECT_EQ(TileShift(59, edges, 40, 40), 0);     // still on the moved tile
+  EXPECT_EQ(TileShift(101, edges, 40, 40), -40);  // far ahead: one step per look
+}
+
+// A circle of the separation step, for tests.
+class Disc final : public Component, public IVervletCollisionBody {
+ public:
+  float Radius() const override { return RadiusValue; }
+  bool IsMovable() const override { return Movable; }
+  SceneObject& MainTransform() const override { return Self(); }
+
+  float RadiusValue = 0.5f;
+  bool Movable = true;
+};
+
+class SurvivalCrowdTest : public WorldTest {
+ protected:
+  Ref<Disc> AddDisc(Vec3 at, float radius, bool movable) {
+    const Ref<SceneObject> object = SceneObject::Create("Disc");
+    object->SetPosition(at);
+    const Ref<Disc> disc = object->Add<Disc>();
+    disc->RadiusValue = radius;
+    disc->Movable = movable;
+    _bodies.emplace_back(disc.Get());
+    return disc;
+  }
+
+  std::vector<Ref<IVervletCollisionBody>> _bodies;
+};
+
+TEST_F(SurvivalCrowdTest, TwoOnOneSpotPartAlongX) {
+  const Ref<Disc> first = AddDisc({3, 0, 4}, 0.5f, true);
+  const Ref<Disc> second = AddDisc({3, 0, 4}, 0.5f, true);
+  Separate(_bodies);
+  EXPECT_NEAR(first->Self().Position().x, 3.5f, 1e-5);
+  EXPECT_NEAR(second->Self().Position().x, 2.5f, 1e-5);
+  EXPECT_FLOAT_EQ(first->Self().Position().z, 4);
+  EXPECT_FLOAT_EQ(second->Self().Position().z, 4);
+}
+
+TEST_F(SurvivalCrowdTest, AFixedBodyStandsAndTheOtherGivesWayTwiceAFrame) {
+  const Ref<Disc> hero = AddDisc({0, 0, 0}, 1, false);
+  const Ref<Disc> enemy = AddDisc({0, 0.7f, 1}, 1, true);
+  const Ref<Disc> far = AddDisc({10, 0, 0}, 1, true);
+  Separate(_bodies);
+  EXPECT_EQ(hero->Self().Position(), Vec3(0, 0, 0));
+  // An overlap of 1: half of it on the first meeting, half of the rest on the second; the height stays.
+  EXPECT_NEAR(enemy->Self().Position().z, 1.75f, 1e-5);
+  EXPECT_FLOAT_EQ(enemy->Self().Position().y, 0.7f);
+  EXPECT_EQ(far->Self().Position(), Vec3(10, 0, 0));
+}
+
+TEST_F(SurvivalCrowdTest, SteeringWalksAtSpeedTurnsAndKnowsTheReach) {
+  const Ref<SurvivalEnemy> enemy = Template("modes/survival/enemies/enemy").Instantiate<SurvivalEnemy>();
+  const float reach = enemy->Radius() + enemy->AttackDist() + 0.5f;
+  EXPECT_FALSE(Steer(*enemy, {10, 0, 0}, 0.5f, 0.1f));
+  EXPECT_NEAR(enemy->Self().Position().x, enemy->Speed() * 0.1f, 1e-5);
+  EXPECT_GT(Dot(enemy->Self().Forward(), Vec3(1, 0, 0)), 0);
+  // Exactly at the reach it attacks.
+  enemy->Self().SetPosition({0, 0, 0});
+  EXPECT_TRUE(Steer(*enemy, {0, 0, reach}, 0.5f, 0));
+  // Standing on the target: no way to go, so it stays, facing as it was.
+  enemy->Self().SetPosition({2, 0, 2});
+  const Quat facing = enemy->Self().Rotation();
+  EXPECT_TRUE(Steer(*enemy, {2, 0, 2}, 0.5f, 0.1f));
+  EXPECT_EQ(enemy->Self().Position(), Vec3(2, 0, 2));
+  EXPECT_EQ(enemy->Self().Rotation(), facing);
+}
+
+class NoHero final : public Object, public ISurvivalPlayerSpawnService {
+ public:
+  Ref<SurvivalPlayerScope> Player() const override { return {}; }
+};
+
+TEST_F(SurvivalCrowdTest, SphereCastFillsTheBufferInListOrderAndStops) {
+  NoHero noHero;
+  SurvivalRepository repository(noHero);
+  SurvivalPhysicService physics(repository);
+  std::vector<Ref<SurvivalEnemy>> enemies;
+  for (int i = 0; i < 6; ++i) {
+    enemies.push_back(
+        Template("modes/survival/enemies/enemy").Instantiate<SurvivalEnemy>({.Position = Vec3(i * 0.2f, 0, 0)}));
+    repository.AddEnemy(*enemies.back());
+  }
+  const Ref<SurvivalEnemy> outside =
+      Template("modes/survival/enemies/enemy").Instantiate<SurvivalEnemy>({.Position = Vec3(9, 0, 0)});
+  repository.AddEnemy(*outside);
+  std::array<Ref<SurvivalEnemy>, 4> four;
+  ASSERT_EQ(physics.SphereCast({0, 5, 0}, 1, four), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(four[i], enemies[i]) << i;
+  std::array<Ref<SurvivalEnemy>, 10> ten;
+  EXPECT_EQ(physics.SphereCast({0, 0, 0}, 1, ten), 6);
+}
+
+class SurvivalEventTest : public WorldTest {};
+
+TEST_F(SurvivalEventTest, AStaleEventNamePlaysTheDefault) {
+  const std::pair<const char*, const char*> cases[] = {{nullptr, "TitanGlimbo_event"},
+                                                       {"Titan_event", "Titan_event"},
+                                                       {"TitanHollin_event", "TitanHollin_event"},
+                                                       {"Katana_event", "TitanGlimbo_event"},
+                                                       {"", "TitanGlimbo_event"}};
+  for (const auto& [stored, played] : cases) {
+    Prefs().DeleteKey("CURRENT_EVENT_NAME");
+    if (stored) Prefs().SetString("CURRENT_EVENT_NAME", stored);
+    SurvivalPrefsController prefs;
+    EXPECT_EQ(prefs.CurrentEvent(), played) << (stored ? stored : "(none)");
+  }
+  // The stale name's stage count is never the one written.
+  Prefs().SetString("CURRENT_EVENT_NAME", "Katana_event");
+  SurvivalPrefsController prefs;
+  prefs.SetCompletedEventCount(3);
+  EXPECT_EQ(Prefs().GetInt("TitanGlimbo_event_STAGE"), 3);
+  EXPECT_FALSE(Prefs().HasKey("Katana_event_STAGE"));
+  EXPECT_EQ(prefs.OnEventLevelChanged().Value(), 3);
+}
+
+}  // namespace
+}  // namespace modes::survival
