@@ -59,20 +59,33 @@ void Scope::InjectTree(const SceneObject& root) {
 }
 
 void Scope::Build() {
+  MakeServices();
+  StartServices();
+}
+
+void Scope::MakeServices() {
   for (const auto& callback : std::exchange(_buildCallbacks, {})) Guarded(this, [&] { callback(*this); });
   for (const auto& registration : _registrations) {
     if (!registration->IsService) continue;
     Guarded(this, [&] { _services.push_back(static_cast<Service*>(Realize(*registration))); });
   }
   RunPhase(&Service::Initialize);
+}
+
+void Scope::StartServices() {
   RunPhase(&Service::Start);
   World::Current().Graph().RunStartSteps();
   RunPhase(&Service::PostStart);
-  OnPhase(Phase::Frame).Subscribe(*this, [this] { RunPhase(&Service::Tick); });
+  // A start that disposed the scope leaves nothing to tick.
+  if (_disposed) return;
   OnPhase(Phase::Physics).Subscribe(*this, [this] { RunPhase(&Service::FixedTick); });
+  OnPhase(Phase::Frame).Subscribe(*this, [this] { RunPhase(&Service::Tick); });
+  OnPhase(Phase::Late).Subscribe(*this, [this] { RunPhase(&Service::LateTick); });
+  OnPhase(Phase::PostLate).Subscribe(*this, [this] { RunPhase(&Service::PostLateTick); });
 }
 
 void Scope::Dispose() {
+  if (std::exchange(_disposed, true)) return;
   EndActivities();
   for (const auto& made : _made) made->EndActivities();
   RunPhase(&Service::Dispose);
@@ -80,7 +93,11 @@ void Scope::Dispose() {
 }
 
 void Scope::RunPhase(void (Service::*phase)()) {
-  for (Service* service : _services) Guarded(service, [&] { (service->*phase)(); });
+  // By index: a service may dispose the scope (its object switched off, say) in the middle of a phase.
+  for (size_t i = 0; i < _services.size(); ++i) {
+    Service* service = _services[i];
+    Guarded(service, [&] { (service->*phase)(); });
+  }
 }
 
 }  // namespace engine

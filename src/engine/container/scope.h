@@ -12,7 +12,9 @@ namespace engine {
 class SceneObject;
 
 // An entry point of a scope. Each phase runs for every service, in registration order, before the next begins.
-// Its subscriptions, tasks and tweens end just before Dispose.
+// Its subscriptions, tasks and tweens end just before Dispose. Once started, the world ticks it: FixedTick in
+// Phase::Physics, Tick in Phase::Frame, LateTick in Phase::Late and PostLateTick in Phase::PostLate, which comes
+// after every late step and late tick of the frame and after the cameras have moved.
 class Service : public Object {
  public:
   virtual void Initialize() {}
@@ -21,6 +23,9 @@ class Service : public Object {
   virtual void PostStart() {}
   virtual void Tick() {}
   virtual void FixedTick() {}
+  virtual void LateTick() {}
+  // What follows something on screen goes here: it sees the frame's final poses and camera.
+  virtual void PostLateTick() {}
   virtual void Dispose() {}
 };
 
@@ -60,10 +65,16 @@ class Scope final : public Object {
   // Calls Inject on every component of the object and its descendants.
   void InjectTree(const SceneObject& root);
 
-  // Runs the build callbacks, then takes the services through their phases up to PostStart.
+  // Runs the build callbacks, then takes the services through their phases up to PostStart: MakeServices, then
+  // StartServices.
   void Build();
-  // Disposes the services, in registration order. They stay in memory until the scope is destroyed.
+  // Runs the build callbacks, makes the services and runs every Initialize.
+  void MakeServices();
+  // Runs every Start, the start steps of what those spawned, then every PostStart; the ticks follow from then on.
+  void StartServices();
+  // Disposes the services, in registration order, once. They stay in memory until the scope is destroyed.
   void Dispose();
+  bool IsDisposed() const { return _disposed; }
 
  private:
   friend class ScopeBuilder;
@@ -100,6 +111,7 @@ class Scope final : public Object {
   std::vector<std::shared_ptr<const void>> _keptAssets;
   std::vector<std::unique_ptr<Object>> _made;
   std::vector<Service*> _services;
+  bool _disposed = false;
 };
 
 }  // namespace engine

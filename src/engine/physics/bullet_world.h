@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/physics/character_mover.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
@@ -45,6 +46,8 @@ struct Collider::Native {
   bool Changed = false;
   // Breaks ties between colliders of one object in the order they were added.
   uint64_t Order = 0;
+  // A character mover's capsule: never on a body, and it sets off triggers that have none.
+  bool Mover = false;
 };
 
 struct Rigidbody::State {
@@ -144,6 +147,7 @@ struct PhysicsInside {
   std::vector<Rigidbody*> Bodies;
   std::vector<Collider*> Colliders;
   std::vector<Joint*> Joints;
+  std::vector<CharacterMover*> Movers;
   // Bodies parents first, so that writing a pose never moves one already written.
   std::vector<Rigidbody*> WriteOrder;
   std::vector<std::unique_ptr<btCollisionShape>> RetiredShapes;
@@ -175,6 +179,8 @@ struct PhysicsInside {
   void Moved(btCollisionObject& object) const { object.setUserIndex3(Steps); }
   void ForgetPairs(Collider& collider);
   bool Touches(const Collider& a, const Collider& b) const;
+  // A pair without a body that still meets: a mover and a trigger.
+  static bool SetsOffTrigger(const Collider& a, const Collider& b);
   // The collider a leaf of the object stands for.
   static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
   // Where a collider's shape sits in its body's frame, whose origin is the centre of mass.
@@ -191,6 +197,8 @@ struct PhysicsInside {
   // Moves kinematic bodies `fraction` of the way to their targets and applies the step's forces.
   void PrepareSubStep(float fraction, float subStep);
   void WritePoses();
+  // Lets each mover ride its ground and leave what pushed into it, once the step's poses are written.
+  void FollowMovers();
   void Gather(std::map<PairKey, Touch>& into) const;
   void ReadJoints();
   void KeepJointFrames(const Rigidbody& body, Vec3 shift);

@@ -108,7 +108,7 @@ class SphereCollider final : public Collider {
 enum class Axis { X, Y, Z };
 
 // A rounded rod along one axis; `height` is its whole length, caps included.
-class CapsuleCollider final : public Collider {
+class CapsuleCollider : public Collider {
  public:
   float Radius() const { return _radius; }
   float Height() const { return _height; }
@@ -120,11 +120,10 @@ class CapsuleCollider final : public Collider {
   std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
   Vec3 ClosestLocal(Vec3 point, Vec3 scale) const override;
   float VolumeAt(Vec3 scale) const override;
-
- private:
   // The scaled radius and half the length of the straight part.
   std::pair<float, float> Scaled(Vec3 scale) const;
 
+ private:
   float _radius = 0.5f;
   float _height = 2;
   Axis _direction = Axis::Y;

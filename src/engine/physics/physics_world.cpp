@@ -27,12 +27,14 @@ class PairFilter : public btOverlapFilterCallback {
     const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
     const Rigidbody* bodyA = BodyOf(objectA);
     const Rigidbody* bodyB = BodyOf(objectB);
-    if (!bodyA && !bodyB) return false;
-    if (bodyA == bodyB) return false;
-    if (bodyA && bodyB && bodyA->Group() != 0 && bodyA->Group() == bodyB->Group()) return false;
     // The leaves of a compound are sorted out as they meet.
     const Collider* colliderA = PhysicsInside::ColliderOf(objectA, -1);
     const Collider* colliderB = PhysicsInside::ColliderOf(objectB, -1);
+    // Two objects without a body meet only when one is a mover and the other a trigger: two flags, read once when
+    // the broadphase first finds the pair.
+    if (!bodyA && !bodyB) return colliderA && colliderB && _inside.Touches(*colliderA, *colliderB);
+    if (bodyA == bodyB) return false;
+    if (bodyA && bodyB && bodyA->Group() != 0 && bodyA->Group() == bodyB->Group()) return false;
     return !colliderA || !colliderB || _inside.Touches(*colliderA, *colliderB);
   }
 
@@ -205,6 +207,7 @@ void PhysicsWorld::Simulate() {
   }
   _lastFrameStepSeconds = _stepSecondsThisFrame;
   inside.WritePoses();
+  inside.FollowMovers();
   inside.ReadJoints();
   inside.Pending = std::move(touching);
 }

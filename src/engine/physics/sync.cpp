@@ -24,10 +24,14 @@ bool PhysicsInside::Touches(const Collider& a, const Collider& b) const {
   if (&a == &b || !a.IsActiveAndEnabled() || !b.IsActiveAndEnabled()) return false;
   const Rigidbody* bodyA = a._native->Body;
   const Rigidbody* bodyB = b._native->Body;
-  if (bodyA == bodyB) return false;
+  if (bodyA == bodyB && (bodyA || !SetsOffTrigger(a, b))) return false;
   if (bodyA && bodyB && bodyA->Group() != 0 && bodyA->Group() == bodyB->Group()) return false;
   if (!LayersTouching(a.Self().Layer()).Has(b.Self().Layer())) return false;
   return !Ignored.contains(a.Id().Slot < b.Id().Slot ? PairKey{a.Id(), b.Id()} : PairKey{b.Id(), a.Id()});
+}
+
+bool PhysicsInside::SetsOffTrigger(const Collider& a, const Collider& b) {
+  return (a._native->Mover && b.IsTrigger()) || (b._native->Mover && a.IsTrigger());
 }
 
 void PhysicsInside::ForgetPairs(btCollisionObject* object) {
@@ -49,6 +53,14 @@ void PhysicsInside::Add(Collider& collider) {
                        [](const Collider* a, const Collider* b) { return a->Self().Serial() < b->Self().Serial(); }),
       &collider);
   collider._native->Order = NextOrder++;
+  if (auto* mover = dynamic_cast<CharacterMover*>(&collider)) {
+    collider._native->Mover = true;
+    Movers.insert(std::upper_bound(Movers.begin(), Movers.end(), mover,
+                                   [](const CharacterMover* a, const CharacterMover* b) {
+                                     return a->Self().Serial() < b->Self().Serial();
+                                   }),
+                  mover);
+  }
   TopologyChanged = true;
 }
 
@@ -63,6 +75,7 @@ void PhysicsInside::Remove(Collider& collider) {
   // A compound may still hold the shape until the next sync rebuilds it.
   if (native.Shape) RetiredShapes.push_back(std::move(native.Shape));
   std::erase(Colliders, &collider);
+  if (native.Mover) std::erase(Movers, static_cast<CharacterMover*>(&collider));
   if (native.Body) std::erase(native.Body->_state->Solids, &collider);
   std::erase_if(Touching,
                 [&](const auto& entry) { return entry.first.A == collider.Id() || entry.first.B == collider.Id(); });
@@ -132,6 +145,7 @@ void PhysicsInside::Assign() {
       }
     }
     Collider::Native& native = *collider->_native;
+    if (native.Mover) body = nullptr;
     const bool ownObject = !body || collider->IsTrigger();
     if (native.Object && (!ownObject || native.Body != body)) {
       World.removeCollisionObject(native.Object.get());

@@ -30,8 +30,10 @@ enum class Phase {
   InverseKinematics,
   RagdollMapping,
   Late,
-  // Cameras move, and then whatever is only seen or heard: particles, sound, layout.
+  // Cameras move; then what is placed by where things show on screen (bars over heads), after every late step;
+  // then whatever is only seen or heard: particles, sound, layout.
   Cameras,
+  PostLate,
   Presentation,
   // Destruction and a pending scene load follow; drawing is the application's.
 };

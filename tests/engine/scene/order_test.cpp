@@ -88,8 +88,8 @@ TEST_F(OrderTest, AFrameRunsItsPhasesInOrderThenDestructionThenTheSceneLoad) {
   order.clear();
   RunFrames();
   EXPECT_THAT(order, ElementsAre("Input", "Physics", "Simulate", "Contacts", "Interpolate", "Frame", "Tweens",
-                                 "Animation", "InverseKinematics", "RagdollMapping", "Late", "Cameras", "Presentation",
-                                 "destroyed", "loaded"));
+                                 "Animation", "InverseKinematics", "RagdollMapping", "Late", "Cameras", "PostLate",
+                                 "Presentation", "destroyed", "loaded"));
 }
 
 TEST_F(OrderTest, DestroyingIsDeferredIdempotentRecursiveAndDisablesFirst) {
