@@ -2,6 +2,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/physics/bullet_world.h"
+#include "engine/physics/queries.h"
 #include "engine/scene/layers.h"
 
 namespace engine {
@@ -85,6 +86,7 @@ void CharacterMover::Describe(Fields& fields) {
   fields("skin", _skin);
   fields("slopeLimit", _slopeLimit);
   fields("stepOffset", _stepOffset);
+  fields("interpolate", _interpolate);
   fields.Check(!IsTrigger(), "a mover cannot be a trigger");
   fields.Check(Direction() == Axis::Y, "a mover stands along y");
   fields.Check(_skin > 0 && _skin < Radius(), "a mover's skin is thinner than its radius, and more than nothing");
@@ -112,6 +114,8 @@ void CharacterMover::DisableStep() {
   CapsuleCollider::DisableStep();
   _ground = {};
   _grounded = false;
+  _stepped.reset();
+  _drawn.reset();
 }
 
 bool CharacterMover::Blocks(const Collider& other) const {
@@ -208,18 +212,37 @@ std::optional<Vec3> CharacterMover::StepAlong(Vec3 from, Vec3 along, std::vector
     return centre - kUp * rise;
   }
   centre -= kUp * Clamp(below->Distance - _skin, 0, rise);
+  ground = below;
   if (!IsWalkable(below->Normal)) {
-    if (centre.y > from.y + kLeastMove) return std::nullopt;
-    ground.reset();
-  } else {
-    ground = below;
+    // Landing on a ledge's edge gives a slanted normal; what counts is the face beyond it.
+    const std::optional<RaycastHit> face = FaceBelow(below->Point + Normalized(along) * (2 * _skin), rise + _skin);
+    const auto [radius, halfLine] = Scaled(Self().Scale());
+    const float feet = from.y - halfLine - radius;
+    if (face && IsWalkable(face->Normal) && face->Point.y <= feet + _stepOffset + kLeastMove) {
+      ground->Normal = face->Normal;
+    } else if (centre.y > from.y + kLeastMove) {
+      return std::nullopt;
+    } else {
+      ground.reset();
+    }
   }
+  // The rounded foot slides up an edge a little past the rise: what ends higher than a step is no step.
+  if (centre.y > from.y + _stepOffset + kLeastMove) return std::nullopt;
   return centre;
+}
+
+std::optional<RaycastHit> CharacterMover::FaceBelow(Vec3 point, float above) const {
+  const QueryFilter solid{.Layers = LayersTouching(Self().Layer()), .HitTriggers = false};
+  for (const RaycastHit& hit : RaycastAll({point + kUp * above, -kUp}, above + 2 * _skin, solid)) {
+    if (Blocks(*hit.Collider)) return hit;
+  }
+  return std::nullopt;
 }
 
 void CharacterMover::Move(Vec3 displacement) {
   RefuseNonFinite(displacement, "move");
   if (!IsActiveAndEnabled()) return;
+  PutBackTruePose();
   SystemOf<PhysicsWorld>().Sync();
   const Vec3 start = CapsuleCentre();
   Vec3 centre = Depenetrate(start);
@@ -270,6 +293,38 @@ void CharacterMover::FollowStep() {
   }
   centre = Depenetrate(centre);
   PlaceCentre(centre);
+  _beforeStep = _stepped.value_or(Self().Position());
+  _stepped = Self().Position();
+}
+
+bool CharacterMover::StandsAt(Vec3 position) const {
+  const Vec3 now = Self().Position();
+  return Distance(now, position) <= 1e-5f * std::max(1.0f, Length(position));
+}
+
+void CharacterMover::ShowBetweenSteps(float fraction) {
+  if (!_interpolate || !_stepped || !StandsAt(*_stepped)) return;
+  Self().SetPosition(LerpUnclamped(_beforeStep, *_stepped, fraction));
+  _drawn = Self().Position();
+}
+
+void CharacterMover::PutBackTruePose() {
+  if (!_drawn) return;
+  if (StandsAt(*_drawn)) {
+    Self().SetPosition(*_stepped);
+  } else {
+    // Put somewhere else since it was drawn: that is where it is, and where the next step starts.
+    _stepped = _beforeStep = Self().Position();
+  }
+  _drawn.reset();
+}
+
+void CharacterMover::RestoreTruePose() {
+  if (_drawn) {
+    PutBackTruePose();
+  } else if (_stepped && !StandsAt(*_stepped)) {
+    _stepped = _beforeStep = Self().Position();
+  }
 }
 
 void PhysicsInside::FollowMovers() {

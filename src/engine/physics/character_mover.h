@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/queries.h"
 #include "engine/reactive/signal.h"
 
 namespace engine {
@@ -52,6 +53,10 @@ class CharacterMover final : public CapsuleCollider {
   // The highest ledge walked onto without a jump.
   float StepOffset() const { return _stepOffset; }
   void SetStepOffset(float height);
+  // Whether a frame between physics steps draws it between where the last two steps left it, as bodies are drawn.
+  // Frame code then sees the drawn pose; a move starts from the true one.
+  bool Interpolates() const { return _interpolate; }
+  void SetInterpolate(bool interpolate) { _interpolate = interpolate; }
 
   // Moves the object by `displacement`, sliding along what is in the way in a few passes, raising Hit for each
   // thing met. A non-finite displacement throws; a mover switched off does not move.
@@ -70,6 +75,7 @@ class CharacterMover final : public CapsuleCollider {
   void DisableStep() override;
 
  private:
+  friend class PhysicsWorld;
   friend struct PhysicsInside;
 
   // The first thing a sweep of the capsule meets.
@@ -82,6 +88,13 @@ class CharacterMover final : public CapsuleCollider {
 
   // After each physics step: rides the ground and leaves what a moving body pushed into it.
   void FollowStep();
+  // In Phase::Interpolate and in the next frame's Phase::Input. A pose written by anyone else in between is a
+  // teleport, and stays.
+  void ShowBetweenSteps(float fraction);
+  void RestoreTruePose();
+  // Back from the drawn pose to the true one, before a move.
+  void PutBackTruePose();
+  bool StandsAt(Vec3 position) const;
   // Slides the capsule's centre from `from` and returns where it ends. What it meets is added to `hits`, when
   // given, and the last ground met is kept in `ground`.
   Vec3 Slide(Vec3 from, Vec3 displacement, std::vector<MoverHit>* hits, std::optional<Cast>* ground) const;
@@ -89,6 +102,8 @@ class CharacterMover final : public CapsuleCollider {
   // surface too steep to stand on.
   std::optional<Vec3> StepAlong(Vec3 from, Vec3 along, std::vector<MoverHit>& hits, std::optional<Cast>& ground) const;
   std::optional<Cast> Sweep(Vec3 from, Vec3 direction, float distance) const;
+  // The first solid face straight below a point, looking from `above` it.
+  std::optional<RaycastHit> FaceBelow(Vec3 point, float above) const;
   // The nearest place to `centre` that overlaps nothing solid that is static or kinematic.
   Vec3 Depenetrate(Vec3 centre) const;
   bool IsWalkable(Vec3 normal) const;
@@ -99,6 +114,7 @@ class CharacterMover final : public CapsuleCollider {
   float _skin = 0.02f;
   float _slopeLimit = 45;
   float _stepOffset = 0.3f;
+  bool _interpolate = true;
   bool _grounded = false;
   Vec3 _groundNormal{0, 1, 0};
   Vec3 _lastMotion;
@@ -107,6 +123,10 @@ class CharacterMover final : public CapsuleCollider {
   Ref<Collider> _ground;
   Vec3 _groundLocal;
   Vec3 _groundSeen;
+  // Where the last two steps left the object, and the pose drawn between them.
+  std::optional<Vec3> _stepped;
+  Vec3 _beforeStep;
+  std::optional<Vec3> _drawn;
   Signal<const MoverHit&> _hit;
 };
 

@@ -32,7 +32,10 @@ class PairFilter : public btOverlapFilterCallback {
     const Collider* colliderB = PhysicsInside::ColliderOf(objectB, -1);
     // Two objects without a body meet only when one is a mover and the other a trigger: two flags, read once when
     // the broadphase first finds the pair.
-    if (!bodyA && !bodyB) return colliderA && colliderB && _inside.Touches(*colliderA, *colliderB);
+    if (!bodyA && !bodyB) {
+      return colliderA && colliderB && PhysicsInside::SetsOffTrigger(*colliderA, *colliderB) &&
+             _inside.Touches(*colliderA, *colliderB);
+    }
     if (bodyA == bodyB) return false;
     if (bodyA && bodyB && bodyA->Group() != 0 && bodyA->Group() == bodyB->Group()) return false;
     return !colliderA || !colliderB || _inside.Touches(*colliderA, *colliderB);
@@ -230,6 +233,7 @@ void PhysicsWorld::Interpolate() {
   for (Rigidbody* body : _inside->WriteOrder) {
     if (body->_state->ShowsInterpolated) body->_state->Written = body->Self().WorldPose();
   }
+  for (CharacterMover* mover : _inside->Movers) mover->ShowBetweenSteps(t);
 }
 
 void PhysicsWorld::RestoreTruePoses() {
@@ -246,6 +250,7 @@ void PhysicsWorld::RestoreTruePoses() {
   for (Rigidbody* body : _inside->WriteOrder) {
     if (std::exchange(body->_state->ShowsInterpolated, false)) body->_state->Written = body->Self().WorldPose();
   }
+  for (CharacterMover* mover : _inside->Movers) mover->RestoreTruePose();
 }
 
 uint64_t PhysicsWorld::StateHash() const {

@@ -22,7 +22,8 @@ class Movers : public PhysicsTest {
 
   Ref<CharacterMover> Hero(Vec3 feet = {}) {
     _hero = Make(R"({"components": {"CharacterMover": {"radius": 0.5, "height": 2, "center": [0, 1, 0],
-                                                       "skin": 0.02, "slopeLimit": 45, "stepOffset": 0.3}}})",
+                                                       "skin": 0.02, "slopeLimit": 45, "stepOffset": 0.3,
+                                                       "interpolate": false}}})",
                  {.Position = feet});
     return _hero->Get<CharacterMover>();
   }
@@ -205,6 +206,58 @@ TEST_F(Movers, ClimbsASlopeWithinTheLimitAndNotOneBeyondIt) {
     ramp->Destroy();
     RunFrames(1);
   }
+}
+
+TEST_F(Movers, StepsOntoALedgeNoHigherThanItsStepOffset) {
+  for (const auto& [height, onTop] : {std::pair(0.25f, true), std::pair(0.45f, false)}) {
+    SCOPED_TRACE(height);
+    const Ref<SceneObject> ledge = Wall({3, height / 2, 0}, {2, height, 6});
+    const Ref<CharacterMover> mover = Hero();
+    mover->Move({0, -0.1f, 0});
+    for (int i = 0; i < 60; ++i) mover->Move({0.05f, -0.05f, 0});
+    if (onTop) {
+      EXPECT_NEAR(mover->Self().Position().y, height + kSkin, 0.01f);
+      EXPECT_GT(mover->Self().Position().x, 2.5f);
+    } else {
+      EXPECT_NEAR(mover->Self().Position().y, kSkin, 0.01f);
+      EXPECT_LT(mover->Self().Position().x, 2 - kRadius);
+    }
+    mover->Self().Destroy();
+    ledge->Destroy();
+    RunFrames(1);
+  }
+}
+
+TEST_F(Movers, ClimbsAWallItIsMovedUpAgainstAsOnALadder) {
+  const Ref<CharacterMover> mover = Hero();
+  Wall({1, 3, 0}, {0.2f, 6, 4});
+  for (int i = 0; i < 40; ++i) mover->Move({0.05f, 0.05f, 0});
+  EXPECT_NEAR(mover->Self().Position().y, 2, 0.01f);
+  EXPECT_LE(mover->Self().Position().x, 0.9f - kRadius);
+  EXPECT_FALSE(mover->IsGrounded());
+}
+
+TEST_F(Movers, FramesBetweenStepsDrawItBetweenItsLastTwoSteps) {
+  const Ref<CharacterMover> mover = Hero();
+  mover->SetInterpolate(true);
+  // Steps of 0.02 s under frames of 1/30 s: one or two steps a frame, drawn as an even walk all the same.
+  Walk(mover, {0.05f, 0, 0});
+  RunFrames(3);
+  std::vector<float> xs;
+  for (int i = 0; i < 30; ++i) {
+    RunFrames(1);
+    xs.push_back(mover->Self().Position().x);
+  }
+  for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], 0.05f * kFrame / 0.02f, 0.005f);
+  // A move starts from where the last step left it, not from where it was drawn.
+  _walking.Dispose();
+  const float drawn = mover->Self().Position().x;
+  mover->Move({0, 0, 0.1f});
+  EXPECT_GE(mover->Self().Position().x, drawn);
+  // A pose written by the game is a teleport, and stays.
+  mover->Self().SetPosition({-4, 0, 0});
+  RunFrames(2);
+  EXPECT_NEAR(mover->Self().Position().x, -4, 1e-4f);
 }
 
 TEST_F(Movers, QueriesFindTheMoverOnItsLayer) {
