@@ -61,7 +61,7 @@ Vec2 Joystick::PointFor(Vec2 deflection) const {
 void Joystick::OnPress(const PointerEvent& event) {
   if (IsHeld() || !IsInteractableHere(Self())) return;
   _finger = event.Finger;
-  if (_knobGraphic && _heldColor) _knobGraphic->SetTint(*_heldColor);
+  if (_knobGraphic && _heldColor) _knobGraphic->SetTint(_heldColor->WithAlpha(_knobGraphic->Tint().A));
   Follow(event.Position);
 }
 
@@ -87,7 +87,7 @@ void Joystick::Rest() {
   _finger = -1;
   _deflection = {};
   if (_knob) _knob->SetOffset({});
-  if (_knobGraphic && _heldColor) _knobGraphic->SetTint(_restColor);
+  if (_knobGraphic && _heldColor) _knobGraphic->SetTint(_restColor.WithAlpha(_knobGraphic->Tint().A));
 }
 
 }  // namespace engine

@@ -61,7 +61,8 @@ class Joystick final : public Component,
   float _deadZone = 0.12f;
   std::string _horizontal = "Horizontal";
   std::string _vertical = "Vertical";
-  // The knob's colour while a finger holds it, if it changes; its designed colour at rest.
+  // The knob's colour while a finger holds it, if it changes; its designed colour at rest. Either keeps the alpha
+  // the knob has, so a knob faded out stays out.
   std::optional<Color> _heldColor;
   Color _restColor;
   Ref<Graphic> _knobGraphic;

@@ -137,6 +137,7 @@ TEST_F(ThumbControls, HiddenArtStillSteersAndAButtonSwitchedOffFeedsNothing) {
   canvas->Find("Stick/Bg/Knob")->Get<ui::Image>()->SetTint(Color{1, 1, 1, 0});
   Touch(1, TouchPhase::Began, kCentre + Vec2(-190, 0));
   EXPECT_NEAR(Axis("Horizontal"), -1, 1e-5);
+  EXPECT_EQ(canvas->Find("Stick/Bg/Knob")->Get<ui::Image>()->Tint().A, 0) << "held, the faded knob stays out";
   // A panel over the HUD makes it deaf: the stick lets go at once, and takes no finger until it hears again.
   const Ref<CanvasGroup> group = canvas->Add<CanvasGroup>();
   group->SetInteractable(false);
