@@ -44,9 +44,10 @@ void Analytics::Flush() {
   if (!_unwrittenSince) return;
   _unwrittenSince.reset();
   if (_file.empty()) return;
-  if (const FileWriteResult written = WriteFileSafely(_file, _text); !written) {
-    LogWarning("analytics could not be written: {}", written.Error);
-  }
+  const FileWriteResult written = WriteFileSafely(_file, _text);
+  // Told once in a run of refusals: a full disk stays full, and every milestone would say so again.
+  if (!written && !_refused) LogWarning("analytics could not be written: {}", written.Error);
+  _refused = !written;
 }
 
 void ProjectInitialize::Initialize() { SystemOf<Analytics>().Initialize(); }

@@ -46,6 +46,8 @@ class Analytics final : public Object {
   std::string _text;
   std::filesystem::path _file;
   std::optional<double> _unwrittenSince;
+  // The last write was refused, and said so.
+  bool _refused = false;
   bool _initialized = false;
 };
 
