@@ -90,10 +90,10 @@ Ref<IRepositoryEntity> Added(const world::ISandboxRepository& repository, const 
 }
 
 // Drags the page up or down by a finger on it until the cell lies inside it.
-void ScrollToCell(Player& player, engine::ScrollView& page, const engine::SceneObject& cell) {
-  for (int attempt = 0; attempt < kMostScrolls; ++attempt) {
-    const engine::Rect view = engine::PlacedRect(page.Self());
-    const engine::Rect box = engine::PlacedRect(cell);
+void ScrollToCell(Player& player, Ref<engine::ScrollView> page, Ref<engine::SceneObject> cell) {
+  for (int attempt = 0; attempt < kMostScrolls && page && cell; ++attempt) {
+    const engine::Rect view = engine::PlacedRect(page->Self());
+    const engine::Rect box = engine::PlacedRect(*cell);
     float shift = 0;
     if (box.Min.y < view.Min.y) shift = std::min(view.Min.y - box.Min.y, view.Size().y * 0.4f);
     if (box.Max.y > view.Max.y) shift = -std::min(box.Max.y - view.Max.y, view.Size().y * 0.4f);
@@ -123,32 +123,41 @@ Vec2 ScreenPoint(Player& player, engine::Vec3 at) {
 
 Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2 at, bool unlessGone) {
   engine::Scope& scope = SandboxScope();
-  sandbox::InventoryController& inventory = *scope.Find<sandbox::InventoryController>();
-  const auto item = inventory.AlItems().find(id);
-  if (item == inventory.AlItems().end() || !item->second)
+  const Ref<sandbox::InventoryController> inventory = scope.Find<sandbox::InventoryController>();
+  const auto item = inventory->AlItems().find(id);
+  if (item == inventory->AlItems().end() || !item->second)
     throw Failure{fmt::format("an inventory cell for \"{}\"", id), "no cell has that id"};
-  sandbox::IDragNDropPresenter& cell = *item->second;
-  if (!cell.IsEnabled()) throw Failure{fmt::format("the cell of \"{}\" shown", id), "it is hidden"};
-  sandbox::SandboxInventoryPanelPresenter& panel = cell.ParentGroup().PanelPresenter();
+  // Held by handles, and looked at after every wait: the scene may end while the finger is on its way.
+  const Ref<sandbox::IDragNDropPresenter> cell = item->second;
+  if (!cell->IsEnabled()) throw Failure{fmt::format("the cell of \"{}\" shown", id), "it is hidden"};
+  const Ref<sandbox::SandboxInventoryPanelPresenter> panel = &cell->ParentGroup().PanelPresenter();
+  const Ref<world::ISandboxRepository> repository = scope.Find<world::ISandboxRepository>();
+  const auto stillThere = [&] {
+    if (!cell || !panel || !repository)
+      throw Failure{fmt::format("the sandbox there to place {}", id), "its scene ended"};
+  };
   // A scene just begun has not laid its HUD out under the fingers yet.
   player.Run(kSettleSeconds);
-  if (!panel.IsShow()) {
-    Tap(player, CentreOf(panel.TabButton()->Self()));
+  stillThere();
+  if (!panel->IsShow()) {
+    Tap(player, CentreOf(panel->TabButton()->Self()));
     player.Run(0.2);
+    stillThere();
   }
-  const Ref<sandbox::DragNDropWidget> widget = item->second.As<sandbox::BaseSandboxDragNDropPresenter>()->Widget();
+  const Ref<sandbox::DragNDropWidget> widget = cell.As<sandbox::BaseSandboxDragNDropPresenter>()->Widget();
   if (!widget) throw Failure{fmt::format("the cell of \"{}\"", id), "it has no widget"};
-  ScrollToCell(player, *panel.ItemsContent(), widget->Self());
-  const world::ISandboxRepository& repository = scope.Get<world::ISandboxRepository>();
-  const std::set<const IRepositoryEntity*> before = Holdings(repository);
+  ScrollToCell(player, panel->ItemsContent(), &widget->Self());
+  stillThere();
+  if (!widget) throw Failure{fmt::format("the cell of \"{}\"", id), "it went while its page scrolled"};
+  const std::set<const IRepositoryEntity*> before = Holdings(*repository);
   const Vec2 from = CentreOf(widget->MainImage()->Self());
   // The thing joins as the swipe takes it out of its cell, so one that ends before the finger lets go (carried
   // through gunfire, dropped on a mine) is still seen to have come.
   bool came = false;
   const auto heard = [&](const auto& joined) { came = came || (joined && joined->NameKey() == id); };
-  const engine::Subscription characters = repository.Characters().Added().Subscribe(heard);
-  const engine::Subscription objects = repository.AbstractObjects().Added().Subscribe(heard);
-  const engine::Subscription weapons = repository.Weapons().Added().Subscribe(heard);
+  const engine::Subscription characters = repository->Characters().Added().Subscribe(heard);
+  const engine::Subscription objects = repository->AbstractObjects().Added().Subscribe(heard);
+  const engine::Subscription weapons = repository->Weapons().Added().Subscribe(heard);
   player.Down(kPlacingFinger, from);
   player.RunFrames(1);
   player.Move(kPlacingFinger, from + Vec2(kSwipeOut, 0), kSwipeSeconds);
@@ -156,7 +165,8 @@ Ref<IRepositoryEntity> PlaceByFinger(Player& player, const std::string& id, Vec2
   player.Run(kHoldSeconds);
   player.Up(kPlacingFinger);
   player.RunFrames(1);
-  const Ref<IRepositoryEntity> made = Added(repository, id, before);
+  stillThere();
+  const Ref<IRepositoryEntity> made = Added(*repository, id, before);
   if (!made && !(came && unlessGone))
     throw Failure{fmt::format("a {} dragged out of its cell", id), "nothing joined the sandbox"};
   return made;
