@@ -31,10 +31,11 @@ function(add_fuzz_targets)
     if(fuzzing)
       add_program(fuzz_${target} tests/fuzz/${target}.cpp tests/fuzz/broken.cpp)
       target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
-      # What the run finds goes to the build folder; the seed corpus in the tree is only read.
+      # What the run finds goes to the build folder; the seed corpus in the tree is only read. Under the fuzzer's
+      # own tracing a share text near the size bound takes seconds to read, so only a real hang passes a minute.
       set(found ${PROJECT_BINARY_DIR}/fuzz/${target})
       file(MAKE_DIRECTORY ${found} ${PROJECT_BINARY_DIR}/fuzz/crashes)
-      add_test(NAME fuzz.${target} COMMAND fuzz_${target} -max_total_time=${fuzz_seconds} -timeout=20
+      add_test(NAME fuzz.${target} COMMAND fuzz_${target} -max_total_time=${fuzz_seconds} -timeout=60
         -rss_limit_mb=4096 -artifact_prefix=${PROJECT_BINARY_DIR}/fuzz/crashes/${target}- ${found} ${corpus})
     else()
       add_program(fuzz_${target} tests/fuzz/${target}.cpp tests/fuzz/broken.cpp tests/fuzz/replay.cpp)
