@@ -39,6 +39,11 @@ constexpr std::string_view kHome = "Sandbox";
 // The longest a scene or a window may keep the monkey before it counts as one that cannot be left by touch.
 constexpr double kMostAway = 180;
 constexpr double kMostCovered = 180;
+// Once away or covered this long, the monkey now and then presses a button whose name says it leads back, so that a
+// scene of many buttons does not keep it by chance alone; a way back that does not work still fails the run.
+constexpr double kHomesickAfter = 60;
+constexpr std::string_view kWaysBack[] = {"HomeButton",  "SandboxTile", "Submit",     "Close",
+                                          "CloseButton", "ShopClose",   "DailyClose", "Cancel"};
 // The moves it remembers, to say what led up to a failure.
 constexpr size_t kTrail = 12;
 constexpr double kLongestLoad = 10;
@@ -153,6 +158,7 @@ class Monkey {
 
   // Away from the yard, or under a window, only the screen itself is there to press.
   void MoveAway() {
+    if (Homesick() && Chance() < 0.3) return TapWayBack();
     const double roll = Chance();
     if (roll < 0.6) return TapUi();
     if (roll < 0.75) return DragUi();
@@ -278,6 +284,21 @@ class Monkey {
     _player.Down(kFingers[0], from);
     _player.MoveTogether({{kFingers[0], to}}, Between(0.05, 0.8));
     _player.Up(kFingers[0]);
+  }
+
+  bool Homesick() const {
+    const double now = Seconds();
+    return (!AtHome() && now - _awaySince > kHomesickAfter) || (!_top.empty() && now - _coveredSince > kHomesickAfter);
+  }
+
+  void TapWayBack() {
+    std::vector<engine::UiElement> ways;
+    for (const engine::UiElement& element : engine::SystemOf<engine::Ui>().VisibleElements())
+      if (std::ranges::find(kWaysBack, element.Name) != std::end(kWaysBack)) ways.push_back(element);
+    if (ways.empty()) return TapUi();
+    const engine::UiElement& way = Any(ways);
+    Note(fmt::format("tap ui:{} at {:.0f},{:.0f}, on the way back", way.Name, way.X, way.Y));
+    Tap({way.X, way.Y}, false);
   }
 
   void TapYard() {
