@@ -3,11 +3,11 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/content/fields.h"
-#include "engine/input/virtual_controls.h"
 #include "engine/tasks/task.h"
 #include "frame/audio/audio_service.h"
 #include "frame/prefs/hashes.h"
 #include "frame/windows/window_messages.h"
+#include "meta/kit/input_controller.h"
 #include "meta/kit/lose_controller.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_repository.h"
@@ -84,7 +84,10 @@ void SurvivalPlayerScope::Describe(Fields& fields) {
   fields.Check(_speed > 0 && _radius > 0, "a hero walks and takes room");
 }
 
-void SurvivalPlayerScope::Install(ScopeBuilder& builder) { builder.Add<SurvivalMovementController>(); }
+void SurvivalPlayerScope::Install(ScopeBuilder& builder) {
+  builder.Add<meta::FightingInputController, meta::IInputController>();
+  builder.Add<SurvivalMovementController>();
+}
 
 void SurvivalPlayerScope::CreateStep() {
   _container = std::make_unique<Scope>();
@@ -164,12 +167,13 @@ void SurvivalPlayerScope::SetRepository(ISurvivalRepository& repository) { _repo
 
 void SurvivalPlayerScope::Dance() { _animator->SetBool(AHash::Dance, true); }
 
-void SurvivalMovementController::Tick() {
-  if (_scope.PauseService().PauseStatus()) return;
-  const VirtualControls& controls = SystemOf<VirtualControls>();
-  if (AbstractSurvivalState* state = _scope.StateMachine().CurrentState()) {
-    state->MoveInput(controls.Axis("Horizontal"), controls.Axis("Vertical"));
-  }
+bool SurvivalPlayerScope::IsDancing() const { return _animator->GetBool(AHash::Dance); }
+
+void SurvivalMovementController::Start() {
+  _inputController.OnJoystickInput().Subscribe(*this, [this](float x, float y) {
+    if (_scope.PauseService().PauseStatus()) return;
+    if (AbstractSurvivalState* state = _scope.StateMachine().CurrentState()) state->MoveInput(x, y);
+  });
 }
 
 void SurvivalMovementController::DoMove(float x, float y) {

@@ -32,8 +32,9 @@ class HpBarElement;
 }  // namespace world
 
 namespace meta {
+class IInputController;
 class LoseController;
-}
+}  // namespace meta
 
 namespace modes::survival {
 
@@ -111,6 +112,7 @@ class SurvivalPlayerScope final : public Component, public IVervletCollisionBody
   Task<> RessurectAsync();
   // The end of a won run.
   void Dance();
+  bool IsDancing() const;
   // Health takes the hit, with the hero's cry; what the standing states do with damage.
   void TakeHit(world::DamageArgs& args);
 
@@ -161,10 +163,11 @@ class SurvivalPlayerScope final : public Component, public IVervletCollisionBody
 // Walks the hero by the stick: the stick's vertical axis drives world z. It stands still while the run is paused.
 class SurvivalMovementController final : public Service {
  public:
-  explicit SurvivalMovementController(SurvivalPlayerScope& scope) : _scope(scope) {}
+  SurvivalMovementController(SurvivalPlayerScope& scope, meta::IInputController& inputController)
+      : _scope(scope), _inputController(inputController) {}
 
-  // Hands the stick's axes to the hero's state, once a frame.
-  void Tick() override;
+  // Hands the stick's axes to the hero's state at each report, once a frame.
+  void Start() override;
   void FixedTick() override;
   // Sets the velocity from the stick's axes and turns the model to face it, unless the run is paused.
   void DoMove(float x, float y);
@@ -172,6 +175,7 @@ class SurvivalMovementController final : public Service {
 
  private:
   SurvivalPlayerScope& _scope;
+  meta::IInputController& _inputController;
   Vec3 _currDir{};
 };
 

@@ -82,7 +82,8 @@ void SurvivalUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_pause);
   REQUIRED_FIELD(_timer);
   REQUIRED_FIELD(_conversation);
-  REQUIRED_FIELD(_joystick);
+  REQUIRED_FIELD(_inputViews);
+  fields.Check(!_inputViews.empty(), "the arena has thumb controls");
 }
 
 void SurvivalUiInstaller::Install(engine::ScopeBuilder& builder) {
@@ -90,7 +91,9 @@ void SurvivalUiInstaller::Install(engine::ScopeBuilder& builder) {
   canvas->SetName("SurvivalCanvas");
   // Drawn in this order, later on top: the bars under everything, the dialog over the HUD, the panels over all.
   RegisterUiView<world::HpBarController, world::HpBarView>(builder, _hpBars, canvas);
-  _joystick.Instantiate({.Parent = canvas});
+  // The event is read again here, before the prefs controller exists; it makes the same choice.
+  RegisterUiView<meta::InputController, meta::InputView>(
+      builder, *meta::ChooseInputView(_inputViews, ChooseSurvivalEvent().Event), canvas);
   RegisterUiView<SurvivalTimerController, SurvivalTimerView>(builder, _timer, canvas)->Self().SetName("Timer");
   RegisterUiView<SurvivalPauseController, SurvivalPauseView>(builder, _pause, canvas)->Self().SetName("Pause");
   RegisterUiView<SurvivalHomeController, sandbox::HomeView, sandbox::HomeController>(builder, _home, canvas)

@@ -8,6 +8,7 @@
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
+#include "meta/kit/input_controller.h"
 
 namespace engine {
 class Camera;
@@ -54,7 +55,8 @@ class SurvivalUiInstaller final : public engine::Installer {
   engine::Template _pause;
   engine::Template _timer;
   engine::Template _conversation;
-  engine::Template _joystick;
+  // The thumb controls of each event; the first serves an event that has none.
+  std::vector<meta::InputViewBundle> _inputViews;
 };
 
 }  // namespace modes::survival

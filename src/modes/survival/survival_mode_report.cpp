@@ -6,6 +6,7 @@
 #include "modes/survival/survival_hero.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_prefs_controller.h"
+#include "modes/survival/survival_projectiles.h"
 #include "modes/survival/survival_repository.h"
 #include "modes/survival/survival_services.h"
 #include "modes/survival/survival_spawner.h"
@@ -65,6 +66,12 @@ frame::ModeReport SurvivalModeReport::Mode() const {
   const Ref<SurvivalPlayerScope> hero = _playerSpawnService.Player();
   const Vec3 moved = _arena.Moved();
   const Crowd crowd = Measure(_repository.Enemies(), hero ? hero->Self().Position() : Vec3());
+  float shotStep = 0;
+  for (const Ref<SceneObject>& shot : _repository.OtherObjects()) {
+    if (const Ref<SurvivalProjectile> flying = shot ? shot->Get<SurvivalProjectile>() : nullptr) {
+      shotStep += flying->LastStep();
+    }
+  }
   int heroBars = 0;
   for (const Ref<world::HpBarElement>& bar : _hpBars.Bars()) {
     if (bar && hero && bar->Target() == &hero->Self() && !bar->Remove) ++heroBars;
@@ -79,6 +86,7 @@ frame::ModeReport SurvivalModeReport::Mode() const {
           .Figures = {{"timer", _timerService.CurrentTimer()},
                       {"enemies", static_cast<double>(_repository.Enemies().size())},
                       {"shots", static_cast<double>(_repository.OtherObjects().size())},
+                      {"shotStep", shotStep},
                       {"queued", _spawner.Queued()},
                       {"strays", _spawner.Strays()},
                       {"farthest", crowd.Farthest},
@@ -88,6 +96,7 @@ frame::ModeReport SurvivalModeReport::Mode() const {
                       {"crowdX", crowd.Middle.x},
                       {"crowdZ", crowd.Middle.z},
                       {"heroBars", heroBars},
+                      {"dancing", hero && hero->IsDancing() ? 1 : 0},
                       {"tileX", moved.x},
                       {"tileZ", moved.z}}};
 }

@@ -70,6 +70,7 @@ void SurvivalProjectile::OnGet() {
 }
 
 void SurvivalProjectile::FrameStep() {
+  _lastStep = 0;
   if (!TargetEnemy.Target || !PauseService || PauseService->PauseStatus() || Complete) return;
   const Vec3 aim = TargetEnemy.Target->Position() + kAimAbove;
   const Vec3 way = aim - Self().Position();
@@ -81,7 +82,9 @@ void SurvivalProjectile::FrameStep() {
   }
   Self().SetRotation(LookRotation(TargetEnemy.Target->Position() - Self().Position()));
   const float left = Length(way);
-  if (left > kNoWay) Self().SetPosition(Self().Position() + way / left * std::min(_speed * DeltaTime(), left));
+  if (left <= kNoWay) return;
+  _lastStep = std::min(_speed * DeltaTime(), left);
+  Self().SetPosition(Self().Position() + way / left * _lastStep);
 }
 
 void SurvivalProjectile::OnImpact() {

@@ -63,6 +63,9 @@ class SurvivalProjectile : public Component {
   // Readies a fired shot; `meta` is the target limit of the explosive kinds.
   void SetTarget(SurvivalTarget target, int meta);
 
+  // How far the shot flew in its last frame; 0 while the run is paused.
+  float LastStep() const { return _lastStep; }
+
   bool Complete = false;
   int Max = 0;
   SurvivalTarget TargetEnemy;
@@ -88,6 +91,7 @@ class SurvivalProjectile : public Component {
   std::vector<Ref<SceneObject>> _disableObjs;
   Ref<IProjectileFactory> _projectileFactory;
   float _currentLifeTime = 0;
+  float _lastStep = 0;
 };
 
 // Explodes at its target, hurting up to Max + 2 enemies within its radius.

@@ -9,6 +9,7 @@
 #include "frame/audio/audio_service.h"
 #include "frame/data/events_data.h"
 #include "frame/settings/graphic_settings.h"
+#include "meta/kit/input_controller.h"
 #include "modes/survival/survival_hero.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_prefs_controller.h"
@@ -28,6 +29,7 @@ void SurvivalHud::AddControllers() {
   AddController<SurvivalHomeController>();
   AddController<SurvivalPauseController>();
   AddController<SurvivalTimerController>();
+  AddController<meta::InputController>();
   AddController<world::HpBarController>();
 }
 
