@@ -2,7 +2,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/audio/sound_clip.h"
+#include "engine/container/scope_builder.h"
 #include "engine/content/fields.h"
+#include "engine/physics/character_mover.h"
 #include "engine/tasks/task.h"
 #include "frame/audio/audio_service.h"
 #include "frame/prefs/hashes.h"
@@ -73,6 +75,7 @@ SurvivalPlayerScope::SurvivalPlayerScope() = default;
 SurvivalPlayerScope::~SurvivalPlayerScope() = default;
 
 void SurvivalPlayerScope::Describe(Fields& fields) {
+  REQUIRED_FIELD(_characterController);
   FIELD(_speed);
   REQUIRED_FIELD(_health);
   FIELD(_radius);
@@ -90,11 +93,7 @@ void SurvivalPlayerScope::Install(ScopeBuilder& builder) {
 }
 
 void SurvivalPlayerScope::CreateStep() {
-  _container = std::make_unique<Scope>();
-  ScopeBuilder builder(*_container);
-  builder.AddInstance(this);
-  Install(builder);
-  _container->Build();
+  OwnScope::CreateStep();
   _movementController = &Container().Get<SurvivalMovementController>();
   CreateState();
 }
@@ -111,9 +110,8 @@ void SurvivalPlayerScope::Inject(Scope& scope) {
   scope.Fill(_hpBarController, _pauseService, _loseController, _audioService);
 }
 
-void SurvivalPlayerScope::DestroyStep() { _container->Dispose(); }
-
 void SurvivalPlayerScope::StartStep() {
+  OwnScope::StartStep();
   _loseController->Revived().Subscribe(*this, [this] { Run(RessurectAsync()); });
   _loseController->GetMeta = "Survival";
   _health.Enable(false);
@@ -185,7 +183,7 @@ void SurvivalMovementController::DoMove(float x, float y) {
 void SurvivalMovementController::FixedTick() {
   const bool paused = _scope.PauseService().PauseStatus();
   _scope.HeroAnimator().SetBool(AHash::IsMoving, !paused && Dot(_currDir, _currDir) > kStill);
-  if (!paused) _scope.Self().SetPosition(_scope.Self().Position() + _currDir * Time().PhysicsStep());
+  if (!paused) _scope.CharacterController().Move(_currDir * Time().PhysicsStep());
 }
 
 }  // namespace modes::survival

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "engine/container/scope_builder.h"
+#include "engine/container/own_scope.h"
 #include "engine/content/asset.h"
 #include "meta/kit/state_machine.h"
 #include "modes/survival/survival_enemy.h"
@@ -85,7 +85,7 @@ class SurvivalDeathState final : public AbstractSurvivalState {
   void OnExit() override;
 };
 
-class SurvivalPlayerScope final : public Component, public IVervletCollisionBody, public world::IDamagable {
+class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody, public world::IDamagable {
  public:
   using Machine = meta::fighting::StateMachine<AbstractSurvivalState>;
 
@@ -97,8 +97,6 @@ class SurvivalPlayerScope final : public Component, public IVervletCollisionBody
   void Inject(Scope& scope) override;
   void StartStep() override;
   void FrameStep() override;
-  void DestroyStep() override;
-  Scope& Container() const { return *_container; }
 
   float Radius() const override { return _radius; }
   bool IsMovable() const override { return false; }
@@ -129,8 +127,10 @@ class SurvivalPlayerScope final : public Component, public IVervletCollisionBody
   Ref<world::HpBarElement> HpElement() const { return _hpElement; }
   float InvulnerableTime() const { return _invulabirutyTime; }
 
+ protected:
+  void Install(ScopeBuilder& builder) override;
+
  private:
-  void Install(ScopeBuilder& builder);
   void CreateState();
   void AddHpBar();
   void OnDeath();
@@ -152,7 +152,6 @@ class SurvivalPlayerScope final : public Component, public IVervletCollisionBody
   Ref<frame::IAudioService> _audioService;
   Ref<ISurvivalRepository> _repository;
 
-  std::unique_ptr<Scope> _container;
   std::unique_ptr<Machine> _stateMachine;
   Ref<SurvivalMovementController> _movementController;
   Ref<world::HpBarElement> _hpElement;
