@@ -9,11 +9,17 @@ namespace {
 
 [[noreturn]] void Refuse(std::string_view what) { throw PlatformError(fmt::format("{}: {}", what, SDL_GetError())); }
 
-Key KeyOf(SDL_Keycode code) {
-  // SDL names letters and digits by their lower-case characters.
-  if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
-  if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
-  switch (code) {
+Key Offset(Key first, int by) { return static_cast<Key>(static_cast<int>(first) + by); }
+
+// Letters and digits by their place on the keyboard, named as on a US one, so the thumbs find W A S D under the same
+// fingers on any layout; what they type still arrives as text. The rest by what they mean.
+Key KeyOf(const SDL_Keysym& key) {
+  const SDL_Scancode place = key.scancode;
+  if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) return Offset(Key::A, place - SDL_SCANCODE_A);
+  // The digits' row runs 1 to 9, then 0.
+  if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9) return Offset(Key::Digit1, place - SDL_SCANCODE_1);
+  if (place == SDL_SCANCODE_0) return Key::Digit0;
+  switch (key.sym) {
     case SDLK_SPACE:
       return Key::Space;
     case SDLK_ESCAPE:
@@ -162,7 +168,7 @@ void Window::PollEvents(WindowEvents& events) {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        events.KeyPressed(KeyOf(event.key.keysym.sym), event.type == SDL_KEYDOWN);
+        events.KeyPressed(KeyOf(event.key.keysym), event.type == SDL_KEYDOWN);
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.FocusChanged(true);
