@@ -289,7 +289,15 @@ void CharacterMover::FollowStep() {
     const Vec3 seen = _ground->Self().ToWorld(_groundLocal);
     const Vec3 carried = seen - _groundSeen;
     _groundSeen = seen;
-    if (LengthSquared(carried) > kLeastMove * kLeastMove) centre = Slide(centre, carried, nullptr, nullptr);
+    // Ground that jumps further than the mover is wide in one step was put somewhere else, not moved: the mover
+    // stays, as a pose written by code is a teleport for a body. An arena that shifts its floor under the hero
+    // must not take the hero along.
+    const auto [radius, halfLine] = Scaled(Self().Scale());
+    if (LengthSquared(carried) > radius * radius) {
+      _ground = {};
+    } else if (LengthSquared(carried) > kLeastMove * kLeastMove) {
+      centre = Slide(centre, carried, nullptr, nullptr);
+    }
   }
   centre = Depenetrate(centre);
   PlaceCentre(centre);

@@ -130,6 +130,11 @@ TEST_F(Movers, RidesAKinematicPlatformAndIsPushedAsideByOne) {
   EXPECT_NEAR(platform->Position().x, 1, 0.05f);
   EXPECT_NEAR(mover->Self().Position().x, platform->Position().x, 0.03f);
   EXPECT_NEAR(mover->Self().Position().y, platform->Position().y + 0.1f + kSkin, 0.03f);
+  // Ground put somewhere else in one jump is left behind.
+  const Vec3 before = mover->Self().Position();
+  platform->SetPosition(platform->Position() + Vec3(0, 0, 20));
+  RunFrames(2);
+  EXPECT_NEAR(Distance(mover->Self().Position(), before), 0, 0.05f);
 
   // A wall of a kinematic body that walks into it shoves it along, and never through.
   const Ref<CharacterMover> standing = Hero({-6, 0, 0});
