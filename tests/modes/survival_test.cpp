@@ -1,6 +1,7 @@
 // The survival arena's arithmetic: the countdown's text, the spawner's gaps, the tile's steps, the crowd's
 // separation and steering, the circle test, and the event a scene plays.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,10 +10,13 @@
 #include "engine/container/scope_builder.h"
 #include "engine/content/template.h"
 #include "engine/platform/preferences.h"
+#include "frame/audio/audio_service.h"
 #include "modes/survival/survival_crowd.h"
 #include "modes/survival/survival_endless.h"
 #include "modes/survival/survival_enemy.h"
+#include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_prefs_controller.h"
+#include "modes/survival/survival_projectiles.h"
 #include "modes/survival/survival_repository.h"
 #include "modes/survival/survival_services.h"
 #include "modes/survival/survival_spawner.h"
@@ -162,6 +166,105 @@ TEST_F(SurvivalEventTest, AStaleEventNamePlaysTheDefault) {
   EXPECT_EQ(Prefs().GetInt("TitanGlimbo_event_STAGE"), 3);
   EXPECT_FALSE(Prefs().HasKey("Katana_event_STAGE"));
   EXPECT_EQ(prefs.OnEventLevelChanged().Value(), 3);
+}
+
+}  // namespace
+}  // namespace modes::survival
+
+namespace modes::survival {
+namespace {
+
+class StillRun final : public Object, public ISurvivalPauseService {
+ public:
+  bool PauseStatus() const override { return Paused; }
+  void Pause(bool) override { Paused = !Paused; }
+  bool Paused = false;
+};
+
+class NoCrowd final : public Object, public ISurvivalPhysicService {
+ public:
+  int SphereCast(Vec3, float, std::span<Ref<SurvivalEnemy>>) const override { return 0; }
+  int LineCast(Vec3, Vec3, float, std::span<Ref<SurvivalEnemy>>) const override { return 0; }
+};
+
+class Hush final : public Object, public frame::IAudioService {
+ public:
+  void PlayOneShot(const Asset<SoundClip>&, Vec3, float) override {}
+  void PlayOneShot(const Asset<SoundClip>&, Vec3, const std::function<void(AudioSource&)>&) override {}
+  void PlayOneShot(std::span<const Asset<SoundClip>>, Vec3, float) override {}
+  void Release(Ref<AudioSource>) override {}
+  void Mute(bool) override {}
+  void SetPlaySpeed(float) override {}
+  Ref<AudioSource> Play(const Asset<SoundClip>&, Vec3, float) override { return {}; }
+};
+
+class Returns final : public Object, public IProjectileFactory {
+ public:
+  Ref<SurvivalProjectile> CreateProjectile(const Template&, world::IDamagable&, SceneObject&, Vec3, Quat,
+                                           int) override {
+    return {};
+  }
+  void Release(SurvivalProjectile&) override { ++Released; }
+  int Released = 0;
+};
+
+class Target final : public Component, public world::IDamagable {
+ public:
+  void GetDamage(world::DamageArgs& args) override { Taken += args.Amount; }
+  world::HitScanBlocking HitScanBlocking() const override { return world::HitScanBlocking::Medium; }
+  float Taken = 0;
+};
+
+class SurvivalShotTest : public WorldTest {
+ protected:
+  Ref<SurvivalProjectile> Fire(float speed, float lifeTime, Vec3 from, Target& target) {
+    const Ref<SurvivalProjectile> shot =
+        Make(fmt::format(
+                 R"({{"components": {{"SurvivalProjectile": {{"_speed": {}, "_damage": 10, "_lifeTime": {}}}}}}})",
+                 speed, lifeTime),
+             {.Position = from})
+            ->Get<SurvivalProjectile>();
+    shot->Init(_pause, _crowd, _audio, _factory);
+    shot->SetTarget({&target, &target.Self()}, 1);
+    return shot;
+  }
+  Ref<Target> StandingTarget(Vec3 at) {
+    const Ref<SceneObject> object = SceneObject::Create("Target");
+    object->SetPosition(at);
+    return object->Add<Target>();
+  }
+
+  StillRun _pause;
+  NoCrowd _crowd;
+  Hush _audio;
+  Returns _factory;
+};
+
+TEST_F(SurvivalShotTest, AFastShotLandsOnAStandingTargetInsteadOfCirclingIt) {
+  // 60 units a second at 30 frames steps 2 units a frame: more than the last stretch of its way.
+  const Ref<Target> target = StandingTarget({5, 0, 0});
+  const Ref<SurvivalProjectile> shot = Fire(60, 600, {0, 1, 0}, *target);
+  RunFrames(5);
+  EXPECT_TRUE(shot->Complete);
+  EXPECT_EQ(target->Taken, 10);
+  RunFor(1.1f);
+  EXPECT_EQ(_factory.Released, 1);
+}
+
+TEST_F(SurvivalShotTest, APauseHoldsAShotAndItsTimeAndAShotOutOfTimeHurtsNobody) {
+  const Ref<Target> target = StandingTarget({30, 0, 0});
+  const Ref<SurvivalProjectile> shot = Fire(10, 0.5f, {0, 1, 0}, *target);
+  RunFrames(2);
+  const Vec3 held = shot->Self().Position();
+  _pause.Paused = true;
+  RunFor(5);
+  EXPECT_EQ(shot->Self().Position(), held);
+  EXPECT_FALSE(shot->Complete);
+  _pause.Paused = false;
+  // Its life is half a second and up to two more, then it ends where it is, harming no one.
+  RunFor(3);
+  EXPECT_TRUE(shot->Complete);
+  EXPECT_EQ(target->Taken, 0);
 }
 
 }  // namespace
