@@ -188,8 +188,9 @@ void Character::OnFreeze(bool state) {
 
 std::vector<Ref<Collider>> Character::AllColliders() const {
   std::vector<Ref<Collider>> colliders;
+  // Every shape of each part, not only its first: the head carries its neck too.
   for (const Ref<CharacterPart>& part : _parts) {
-    if (const Ref<Collider> collider = part->PartCollider()) colliders.push_back(collider);
+    for (const Ref<Collider>& collider : part->Self().GetAll<Collider>()) colliders.push_back(collider);
   }
   return colliders;
 }

@@ -54,11 +54,16 @@ void CharacterDrag::OnDrag(const world::DragArgs& args) {
 
 void CharacterDrag::OnEndDrag(const world::DragArgs& args) {
   if (!_dragIsActive || args.PointerId != _pointerId || _character->IsFrozen) return;
+  // Carried out of the inventory with its colliders off, it may hang into the floor; and its animated copy is still
+  // where the carry began, by the cell, so pinned to it the body would be yanked there and dropped. It is lifted
+  // clear and rises from where it was let go.
+  const bool carriedOut = !_character->CollidersEnabled;
+  if (carriedOut) _character->RagdollRig().LiftOutOfGround();
   if (_isAiming) {
     LetGoOfGun();
     if (CharacterIK* ik = _character->IK()) ik->SmoothDisable();
-  } else if (_wasStarted) {
-    _character->SetPuppetState(RagdollState::Puppet);
+  } else if (_wasStarted || carriedOut) {
+    _character->SetPuppetState(carriedOut ? RagdollState::GetUp : RagdollState::Puppet);
     _character->SetPuppetWeight(1, 1, true, kWeightBlend);
   }
   _dragIsActive = false;

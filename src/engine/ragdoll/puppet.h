@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -95,6 +96,11 @@ class Puppet final : public Component {
   // about it. Velocities are cleared.
   void Teleport(Vec3 position, Quat rotation, bool moveToTarget = true);
 
+  // Lifts the whole figure as it lies until none of its bodies sinks below the ground under it, and returns how far.
+  // A figure carried with its colliders off may hang into the floor; switched back on there, the solver would fling
+  // it out and the jolt would hurt it.
+  float LiftOutOfGround();
+
   // Manual: joint limits always hold. Otherwise they hold only while the figure is not pinned, so an animation or
   // aiming may take a joint anywhere.
   bool ManualAngularLimits() const { return _manualLimits; }
@@ -140,6 +146,8 @@ class Puppet final : public Component {
   void Relay(int muscle, const Collision& collision);
   Pose TargetPoseOf(int muscle) const;
   float GroundBelow(Vec3 point) const;
+  // The height of the first ground within `reach` below the point, not counting the figure's own bodies.
+  std::optional<float> GroundWithin(Vec3 point, float reach) const;
   bool IsPinned() const;
 
   // Content.

@@ -1,6 +1,7 @@
 // Losing balance and finding it again: knock-outs, getting up, dying, and letting a corpse sleep.
 
 #include "engine/animation/animator.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
 #include "engine/ragdoll/puppet_inside.h"
 
@@ -17,6 +18,12 @@ constexpr float kStillSeconds = 1;
 constexpr float kSleepSpeed = 0.25f;
 constexpr float kSleepSpin = 1;
 constexpr float kLongestSolverStep = 0.01f;
+// The farthest (at scale 1) below the pelvis that a body getting up looks for the ground to rise on.
+constexpr float kDeepestRise = 12;
+// Far enough along an axis that a shape's nearest point to it is its end that way.
+constexpr float kFarAway = 100;
+// Ground is looked for from at least this far (at scale 1) above a body's lowest point.
+constexpr float kLookDownFrom = 2;
 
 // From the object rather than the body, so that a pose just written counts.
 Vec3 CenterOf(const Muscle& muscle) {
@@ -147,13 +154,43 @@ void Puppet::CheckBalance(float step) {
   }
 }
 
+float Puppet::LiftOutOfGround() {
+  // Every body's lowest point, and a height above the whole figure to look down for the ground from: a ray that
+  // starts inside the floor would not see it.
+  std::vector<Vec3> lowest;
+  float top = -kInfinity;
+  for (const Muscle& muscle : _muscles) {
+    if (muscle.Severed) continue;
+    for (const Ref<Collider>& collider : muscle.Body->Self().GetAllInChildren<Collider>()) {
+      if (collider->IsTrigger() || collider->AttachedRigidbody() != muscle.Body) continue;
+      const Vec3 centre = collider->Self().Position();
+      lowest.push_back(collider->ClosestPoint(centre - kUp * kFarAway));
+      top = std::max(top, collider->ClosestPoint(centre + kUp * kFarAway).y);
+    }
+  }
+  float lift = 0;
+  for (const Vec3& low : lowest) {
+    const Vec3 above(low.x, std::max(top, low.y + kLookDownFrom * _size), low.z);
+    if (const std::optional<float> ground = GroundWithin(above, above.y - low.y))
+      lift = std::max(lift, *ground - low.y);
+  }
+  // The bodies hang from the pelvis.
+  SceneObject& pelvis = _muscles[0].Object();
+  if (lift > 0) pelvis.SetPosition(pelvis.Position() + kUp * lift);
+  return std::max(lift, 0.0f);
+}
+
 float Puppet::GroundBelow(Vec3 point) const {
   const float reach = 3 * _size;
+  return GroundWithin(point, reach).value_or(point.y - reach);
+}
+
+std::optional<float> Puppet::GroundWithin(Vec3 point, float reach) const {
   for (const RaycastHit& hit : RaycastAll({point, -kUp}, reach, {.Layers = _groundLayers, .HitTriggers = false})) {
     const Ref<Rigidbody> body = hit.Collider->AttachedRigidbody();
     if (!body || MuscleIndexOf(*body) < 0) return hit.Point.y;
   }
-  return point.y - reach;
+  return std::nullopt;
 }
 
 void Puppet::BeginGetUp() {
@@ -209,7 +246,9 @@ void Puppet::PlaceTargetToRise() {
     const Vec4 key = track->Position.Values.front();
     start = facing * Vec3(key.x * _size, 0, key.z * _size);
   }
-  _targetRoot->SetPositionAndRotation({pelvis.x - start.x, GroundBelow(pelvis), pelvis.z - start.z}, facing);
+  // It rises on the ground however far below it was let go, not in the air.
+  const float ground = GroundWithin(pelvis, kDeepestRise * _size).value_or(GroundBelow(pelvis));
+  _targetRoot->SetPositionAndRotation({pelvis.x - start.x, ground, pelvis.z - start.z}, facing);
 }
 
 void Puppet::SettleCorpse(float step) {
