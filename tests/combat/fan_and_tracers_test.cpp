@@ -74,6 +74,8 @@ TEST_F(HitScan, TracersFlyToWhereTheShotEndedAndComeBackToTheirPool) {
   RunFrames(3);
   EXPECT_EQ(gun->TracersOut(), 1) << "5.4 units at 30 a second take six frames";
   RunFrames(5);
+  EXPECT_EQ(gun->TracersOut(), 1) << "arrived, it stays out while the line it drew fades, 0.22 s";
+  RunFrames(7);
   EXPECT_EQ(gun->TracersOut(), 0);
   EXPECT_EQ(gun->TracersKept(), 1);
   gun->Shoot();

@@ -5,6 +5,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/shape.h"
 #include "engine/scene/template_pool.h"
 #include "engine/tasks/task.h"
 #include "engine/tween/object_tween.h"
@@ -76,7 +77,9 @@ void HitScanWeapon::Shoot() {
 }
 
 void HitScanWeapon::PlayMuzzleFlash() {
-  if (!_manualMuzzleFlash && _muzzleFlash) _muzzleFlash->Play();
+  if (_manualMuzzleFlash || !_muzzleFlash) return;
+  // A flash is a bloom and the sparks under it.
+  for (const Ref<ParticleSystem>& system : _muzzleFlash->Self().GetAllInChildren<ParticleSystem>()) system->Play();
 }
 
 void HitScanWeapon::PlayShotSound() {
@@ -96,8 +99,21 @@ Ref<SceneObject> HitScanWeapon::TakeTracer(Vec3 position, Vec3 facing) {
   if (!_projectilePool) return {};
   const Ref<SceneObject> tracer = _projectilePool->Take({.Position = position, .Rotation = LookRotation(facing)});
   // A pooled trail would otherwise streak from where it was last put away.
-  if (const Ref<TrailRenderer> trail = tracer->GetInChildren<TrailRenderer>()) trail->Clear();
+  if (const Ref<TrailRenderer> trail = tracer->GetInChildren<TrailRenderer>()) trail->Restart();
+  ShowStreak(*tracer, true);
   return tracer;
+}
+
+void HitScanWeapon::ShowStreak(SceneObject& tracer, bool shown) {
+  for (const Ref<Shape>& shape : tracer.GetAllInChildren<Shape>()) shape->SetEnabled(shown);
+}
+
+Task<> HitScanWeapon::FadeTrail(Ref<SceneObject> tracer) {
+  const Ref<TrailRenderer> trail = tracer ? tracer->GetInChildren<TrailRenderer>() : Ref<TrailRenderer>();
+  if (!trail) co_return;
+  // The streak goes out where the shot ended; the line it drew stays a moment, along the shot's whole path.
+  ShowStreak(*tracer, false);
+  co_await Delay(trail->FadeTime());
 }
 
 Tween HitScanWeapon::Launch(SceneObject& tracer, Vec3 target) const {
@@ -170,15 +186,16 @@ Task<> HitScanWeapon::FlyTracer(Vec3 endPoint) {
   if (_shootType == ShootType::Burst && _projectileDelay >= 1)
     co_await DelayFrames(Random().Range(0, _projectileDelay));
   const Vec3 start = ShootOrigin().Position();
-  const Ref<SceneObject> tracer =
-      _projectilePool->Take({.Position = start, .Rotation = LookRotation(endPoint - start)});
+  const Ref<SceneObject> tracer = TakeTracer(start, endPoint - start);
+  if (!tracer) co_return;
   Tween flight = MoveTo(*tracer, endPoint, Length(endPoint - start) / _projectileSpeed).SetEase(Ease::Linear);
   // Also when the flight is cut short: the gun switched off or gone.
   Finally giveBack([this, tracer, flight]() mutable {
     flight.Kill();
-    if (_projectilePool) _projectilePool->Return(tracer);
+    ReturnTracer(tracer);
   });
   co_await flight;
+  co_await FadeTrail(tracer);
 }
 
 void HitScanWeapon::OpenPool() {

@@ -70,6 +70,9 @@ class HitScanWeapon : public RangeWeapon {
   // Takes a tracer from the pool, or none while the gun is off.
   Ref<SceneObject> TakeTracer(Vec3 position, Vec3 facing);
   void ReturnTracer(Ref<SceneObject> tracer);
+  // Once a tracer has arrived: hides its streak and waits while the trail it drew fades (at once without one).
+  Task<> FadeTrail(Ref<SceneObject> tracer);
+  static void ShowStreak(SceneObject& tracer, bool shown);
   // Sends a tracer to the target at the tracer speed, after a short wait, so that it leaves with the flash.
   Tween Launch(SceneObject& tracer, Vec3 target) const;
   // Tracers and beams in flight run here: they end when the pool closes, and give back what they took.

@@ -78,6 +78,11 @@ void TrailRenderer::DisableStep() {
   _ticking.Cancel();
 }
 
+void TrailRenderer::Restart() {
+  _points.clear();
+  if (_emitting) _points.push_back({Self().Position(), 0});
+}
+
 void TrailRenderer::Advance(float seconds) {
   for (Point& point : _points) point.Age += seconds;
   std::erase_if(_points, [this](const Point& point) { return point.Age >= _time; });

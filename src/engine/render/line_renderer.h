@@ -62,10 +62,13 @@ class TrailRenderer : public Component {
   void EnableStep() override;
   void DisableStep() override;
 
-  // Forgets every point, so that a trail moved somewhere new does not streak from where it was.
-  void Clear() { _points.clear(); }
+  // Forgets every point and starts again from where the object now is, so that a trail moved somewhere new does not
+  // streak from where it was, and begins right where it was put even if it moves off before the next frame.
+  void Restart();
   // Points laid so far, the object's own place aside.
   int PointCount() const { return static_cast<int>(_points.size()); }
+  // Seconds a point takes to fade: how long the trail outlasts the object's last move.
+  float FadeTime() const { return _time; }
 
   void Collect(FacingList& into) const;
 

@@ -116,13 +116,15 @@ TEST_F(LineDrawing, ATrailFollowsAMovingObjectFadesBehindItAndVanishesOnceItStop
   EXPECT_LE(mover->Get<TrailRenderer>()->PointCount(), 1) << "a still object lays no points";
   EXPECT_TRUE(Near(At(DrawFrame(), {-2.2f, 1, 0}), kSky, 8));
 
-  // Cleared and moved, it does not streak from where it was.
-  mover->Get<TrailRenderer>()->Clear();
+  // Moved and restarted, it does not streak from where it was, and its line begins where it was put even though it
+  // moves on before the next frame lays a point.
   mover->SetPosition({2, 1, 0});
+  mover->Get<TrailRenderer>()->Restart();
+  mover->SetPosition({2.6f, 1, 0});
   RunFrames(1);
-  mover->SetPosition({2.3f, 1, 0});
-  RunFrames(1);
-  EXPECT_TRUE(Near(At(DrawFrame(), {0, 1, 0}), kSky, 8));
+  const Image restarted = DrawFrame();
+  EXPECT_TRUE(Near(At(restarted, {0, 1, 0}), kSky, 8));
+  EXPECT_FALSE(Near(At(restarted, {2.1f, 1, 0}), kSky, 8)) << "drawn from where it was put";
 }
 
 TEST_F(LineDrawing, SpriteParticlesAreSoftDiscsThatFaceTheCamera) {
