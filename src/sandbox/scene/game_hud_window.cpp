@@ -21,7 +21,8 @@ void GameHudWindow::AddControllers() {
   if (Has<C4MenuController>()) AddAt<C4MenuController>(entries, 30, 2);
   AddAt<frame::TimeScaleController>(entries, 50, 5);
   AddAt<InventoryController>(entries, 70, 7);
-  AddAt<SelectController>(entries, 80, 8);
+  // Over the inventory: a menu opened beside the panel spreads its buttons over it, and a finger must reach them.
+  AddAt<SelectController>(entries, 80, 6);
   // Each row button is put first in the row as it is ordered, so they are taken right to left.
   AddAt<SandBoxRestartController>(entries, 90, 9);
   AddAt<SaveButtonControllerController>(entries, 100, 8);
