@@ -204,10 +204,14 @@ Action Type(const Line& line) {
 }
 
 Action Wheel(const Line& line) {
-  Count(line, 1, 1, "wheel N");
+  Count(line, 1, 2, "wheel N [POINT]");
   const std::optional<double> steps = Number(line.Words[1].Text);
   if (!steps) Malformed(fmt::format("\"{}\" is not a number of wheel steps", line.Words[1].Text));
-  return [steps = static_cast<float>(*steps)](Player& player) {
+  // Without a point the wheel turns wherever the mouse last was, at first the bottom left corner, off every panel.
+  std::optional<PointOf> point;
+  if (line.Words.size() == 3) point = Point(line, 2);
+  return [steps = static_cast<float>(*steps), point](Player& player) {
+    if (point) player.App().Events().MouseMoved((*point)(player));
     player.App().Events().Wheel(steps);
     player.RunFrames(1);
   };
@@ -668,7 +672,7 @@ constexpr Command kCommands[] = {
     {"tap", "tap POINT", false, Tap},
     {"doubletap", "doubletap POINT", false, DoubleTap},
     {"type", "type TEXT", false, Type},
-    {"wheel", "wheel N", false, Wheel},
+    {"wheel", "wheel N [POINT]", false, Wheel},
     {"place", "place ID POINT [as LABEL] [unless gone]", false, Place},
     {"act", "act LABEL ACTION [unless gone]", false, Act},
     {"spawn", "spawn ID X Y [as LABEL] [left|right]", false, Spawn},

@@ -34,6 +34,7 @@ CameraController::CameraController(CameraTarget& cameraTarget, const frame::ICam
   // A camera tilted down moves back along its own line of sight, so that zooming out keeps the yard where it was.
   const Vec3 forward = camera.Self().Forward();
   if (forward.z > 1e-3f) _risePerUnit = -forward.y / forward.z;
+  SystemOf<Input>().Scene().Scrolled.Subscribe(_wheel, [this](const PointerEvent& event) { OnWheel(event); });
 }
 
 float CameraController::ZoomPercent() const {
@@ -52,13 +53,10 @@ void CameraController::Apply() {
   _camera->SetOffset({offset.x, _baseHeight + (_zoom - _baseZoom) * _risePerUnit, -_zoom});
 }
 
-void CameraController::Tick() {
-  const Input& input = SystemOf<Input>();
-  const float wheel = input.WheelSteps();
-  if (wheel == 0) return;
+void CameraController::OnWheel(const PointerEvent& event) {
   // The wheel pushes away, so a step forward comes closer; with Shift held it travels far in a few steps.
-  const float speed = input.IsHeld(Key::LeftShift) ? kFastZoom : 1;
-  SetZoom(_zoom - speed * wheel * _cameraSettings.CameraZoomSensitivity);
+  const float speed = SystemOf<Input>().IsHeld(Key::LeftShift) ? kFastZoom : 1;
+  SetZoom(_zoom - speed * event.Scroll * _cameraSettings.CameraZoomSensitivity);
 }
 
 sandbox::SaveData CameraController::SaveData() {
@@ -128,6 +126,7 @@ void CameraController::SetDefaultTarget() {
 }
 
 void CameraController::Dispose() {
+  _wheel.EndActivities();
   _onTargetDestroy.Cancel();
   _isControllable.Dispose();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/container/scope.h"
+#include "engine/input/pointer.h"
 #include "engine/reactive/signal.h"
 #include "engine/scene/component.h"
 #include "frame/data/tuning_data.h"
@@ -38,8 +39,6 @@ class CameraController final : public Service, public ICameraController, public 
 
   CameraController(CameraTarget& cameraTarget, const frame::ICameraSettings& cameraSettings, engine::Camera& camera);
 
-  // The wheel; its zoom is not clamped.
-  void Tick() override;
   void Dispose() override;
 
   // Positive distances, so that a wider spread of the fingers brings the camera closer.
@@ -69,6 +68,8 @@ class CameraController final : public Service, public ICameraController, public 
 
  private:
   void Apply();
+  // A wheel step over the yard; the inventory and the other panels take the wheel over them. Not clamped.
+  void OnWheel(const PointerEvent& event);
 
   Ref<CameraTarget> _cameraTarget;
   const frame::ICameraSettings& _cameraSettings;
@@ -80,6 +81,7 @@ class CameraController final : public Service, public ICameraController, public 
   float _baseHeight = 0;
   float _risePerUnit = 0;
   ActivityHandle _onTargetDestroy;
+  Lifetime _wheel;
   Property<bool> _isControllable{true};
 };
 
