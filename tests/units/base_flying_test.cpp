@@ -79,6 +79,22 @@ TEST_F(Flyer, ItHoversSwitchedOffHuntsOnceSwitchedOnAndStaysDownOnceDead) {
   EXPECT_EQ(flyer->Deaths, 1);
 }
 
+// Frames of 1/30 s over physics steps of 1/50 once crept a hovering flyer upward by a unit every twenty seconds.
+TEST_F(Flyer, ItHoldsItsHeightSinksBackToItsCeilingAndStopsThere) {
+  const Ref<TestFlyer> still = Spawn({-4, 3, 0});
+  const Ref<TestFlyer> high = Spawn({4, 7, 0});
+  ASSERT_FLOAT_EQ(high->Ceiling(), BaseFlying::kCeiling) << "the yard's grid reaches higher than the ceiling";
+  RunFor(20);
+  EXPECT_NEAR(still->Self().Position().y, 3, 0.02f);
+  EXPECT_LT(high->Self().Position().y, BaseFlying::kCeiling);
+  EXPECT_GT(high->Self().Position().y, BaseFlying::kCeiling - 0.5f) << "it came to rest, not down to the floor";
+  EXPECT_NEAR(high->Body().Velocity().y, 0, 0.01f);
+
+  Kill(still->Health());
+  RunFor(1.5f);
+  EXPECT_LT(still->Self().Position().y, 0.5f) << "a dead flyer gets its gravity back";
+}
+
 TEST_F(Flyer, ItChoosesTheNearestValidTarget) {
   const Ref<Character> near = Person({3, 0, 0});
   const Ref<Character> far = Person({-6, 0, 0});

@@ -64,7 +64,11 @@ void BaseFlying::EnableStep() {
   _health.OnDied()->Subscribe(_deathSubscription, [this](const world::DamageArgs& args) { OnDeath(args); });
 }
 
-void BaseFlying::StartStep() { OnStart(); }
+void BaseFlying::StartStep() {
+  // Made hovering, so that it does not drop a little before its first frame.
+  if (_rigidbody) _hover.Frame(*_rigidbody, Ceiling());
+  OnStart();
+}
 
 void BaseFlying::FrameStep() {
   if (BlockUpdate) return;
@@ -72,6 +76,10 @@ void BaseFlying::FrameStep() {
   if (at.z != 0) Self().SetPosition({at.x, at.y, 0});
   OnUpdate();
   _tree.Tick();
+}
+
+void BaseFlying::PhysicsStep() {
+  if (_rigidbody) _hover.Step(*_rigidbody);
 }
 
 void BaseFlying::DisableStep() { _health.Disable(); }
@@ -181,10 +189,12 @@ NodeStatus BaseFlying::StayOnAir() {
 
 void BaseFlying::Fly() {
   const float delta = Time().Delta();
-  Hover(*_rigidbody, kCeiling);
+  _hover.Frame(*_rigidbody, Ceiling());
   // The eased speed decays a little, and never below standstill, or an idle flyer would drift backwards.
   _currSpeed = std::max(0.0f, _currSpeed - delta * delta);
 }
+
+float BaseFlying::Ceiling() const { return _gridBuilder ? std::min(kCeiling, _gridBuilder->Top()) : kCeiling; }
 
 NodeStatus BaseFlying::CreatePath() {
   if (!CurrentClosest.IsActive()) return NodeStatus::Failure;

@@ -27,7 +27,8 @@ enum class TeamTypes;
 
 class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
  public:
-  // Below this height gravity is cancelled; above it the flyer sinks back.
+  // Below this height gravity is cancelled; above it the flyer sinks back. A yard's obstacle grid that ends lower
+  // brings the ceiling down to its top, so that flyers keep to the air the yard's camera shows.
   static constexpr float kCeiling = 5;
 
   BaseFlying();
@@ -37,6 +38,7 @@ class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
   void EnableStep() override;
   void StartStep() override;
   void FrameStep() override;
+  void PhysicsStep() override;
   void DisableStep() override;
   void DestroyStep() override;
 
@@ -58,6 +60,8 @@ class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
   Vec3 DirToTargetNormalized() const;
   // To the target's point, without its aim offset.
   float DistanceToTarget() const;
+  // The height it hovers up to.
+  float Ceiling() const;
   bool PathIsValid() const { return !_flight.Empty(); }
   const std::vector<Vec3>& Path() const { return _flight.Points; }
   int PathPoint() const { return _flight.Point; }
@@ -116,6 +120,7 @@ class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
   const BTreeStunTarget& GetClosest(const std::vector<BTreeStunTarget>& list) const;
 
   BehaviourTree _tree;
+  Hovering _hover;
   FlightPath _flight;
   float _currSpeed = 0;
   bool _treeEnabled = false;

@@ -1,6 +1,5 @@
 #include "units/flying/flight.h"
 
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -11,11 +10,23 @@ namespace {
 constexpr float kDamping = 0.98f;
 }  // namespace
 
-void Hover(Rigidbody& body, float height) {
+void Hovering::Frame(Rigidbody& body, float height) {
+  _frame = Time().Frame();
+  _height = height;
   Vec3 velocity = body.Velocity() * kDamping;
-  if (body.Self().Position().y < height) velocity -= SystemOf<PhysicsWorld>().Gravity() * Time().Delta();
+  const bool above = body.Self().Position().y >= height;
+  // Sunk back from above, it comes to rest at its height rather than falling on through the air below it.
+  if (_sinking && !above) velocity.y = std::max(velocity.y, 0.0f);
+  _sinking = above;
   body.SetVelocity(velocity);
   body.SetAngularVelocity(Vec3(0));
+}
+
+void Hovering::Step(Rigidbody& body) const {
+  // The frame update runs after the frame's physics steps, so the steps of the next frame carry out its hover.
+  const bool hovered = _frame >= 0 && _frame >= Time().Frame() - 1;
+  const bool floats = hovered && body.Self().Position().y < _height;
+  if (body.UsesGravity() == floats) body.SetUseGravity(!floats);
 }
 
 FlightPath::Leg FlightPath::Follow(Vec3 at, float threshold, Vec3& direction) {

@@ -3,6 +3,7 @@
 // What every flying kind does the same way: hovering in the air, following a planned path one leg at a time, and
 // the countdown between shots. The jet units and the flyers each keep one of these and add their own steering.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -15,9 +16,24 @@ namespace cast {
 
 using namespace engine;
 
-// One frame of hovering: the velocity loses a little to drag, gravity is cancelled while the body is below
-// `height` (above it the body sinks back), and the body does not spin.
-void Hover(Rigidbody& body, float height);
+// Hovering in the air: each frame that hovers, the velocity loses a little to drag and the body stops spinning;
+// while it is below `height` its gravity is off for the physics steps that follow, so that it holds its height
+// exactly, neither sinking nor creeping upward as a per-frame cancelling of gravity would between frames and steps
+// of different lengths. Above `height` gravity acts and the body sinks back, to stop on coming below it again, where
+// it hovers on. The first physics step after a frame that did not hover (the unit died, or stopped flying) gives the
+// body its gravity back.
+class Hovering {
+ public:
+  // One frame of hovering, in the frame update.
+  void Frame(Rigidbody& body, float height);
+  // Every physics step.
+  void Step(Rigidbody& body) const;
+
+ private:
+  int64_t _frame = -1;
+  float _height = 0;
+  bool _sinking = false;
+};
 
 // A path of points on the play plane, flown from point 1 to the last but one: the first is where the flyer stood
 // and the last the cell of the target itself, which it never enters.

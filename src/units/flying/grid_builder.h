@@ -49,6 +49,8 @@ class GridBuilder : public Component {
   // Scans one row: each cell's overlap, then its avoidance step, left to right.
   void ScanRow(int y);
 
+  // The height of the grid's top edge: the flyers' paths keep below it, and so do they.
+  float Top() const { return _gridOffset.y + _gridSize.y; }
   IVec2 GridCount() const { return _gridCount; }
   Vec2 CellSize() const { return _cellSize; }
   const TileGrid& Tiles() const { return _tiles; }

@@ -59,6 +59,8 @@ void MorvoGubba::Inject(Scope& scope) {
 
 void MorvoGubba::StartStep() {
   Gubba::StartStep();
+  // Made hovering, so that it does not drop a little before its first frame.
+  Float();
   Run(ObserveDangerous(true));
   _flight.Points.reserve(kPathCapacity);
   Run(SmoothThrustParticle(false));
@@ -82,7 +84,11 @@ void MorvoGubba::FrameStep() {
 
 bool MorvoGubba::IsTitanTarget() const { return _currentClosest && IsTitan(*_currentClosest); }
 
-void MorvoGubba::Float() { Hover(*_rigidbody, IsTitanTarget() ? kTitanFloat : _floatHight); }
+void MorvoGubba::PhysicsStep() {
+  if (_rigidbody) _hover.Step(*_rigidbody);
+}
+
+void MorvoGubba::Float() { _hover.Frame(*_rigidbody, IsTitanTarget() ? kTitanFloat : _floatHight); }
 
 void MorvoGubba::MovePath() {
   Vec3 dir(0);

@@ -31,6 +31,7 @@ class MorvoGubba : public Gubba {
   void Inject(Scope& scope) override;
   void StartStep() override;
   void FrameStep() override;
+  void PhysicsStep() override;
 
   void GetDamage(world::DamageArgs& args) override;
   void Stun(float power, world::StunType type) override;
@@ -76,6 +77,7 @@ class MorvoGubba : public Gubba {
   bool _flightDisable = false;
 
   Ref<GridBuilder> _gridBuilder;
+  Hovering _hover;
   FlightPath _flight;
   float _currSpeed = 0;
   float _resetTargetCooldown = 0;
