@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/ui.h"
+#include "frame/adverts/ad_mediator.h"
 #include "frame/services/time_services.h"
 #include "frame/settings/graphic_settings.h"
 
@@ -53,6 +54,8 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
   _window = std::make_unique<engine::Window>(_options.Window);
   _world = std::make_unique<engine::World>(std::make_unique<Content>(ContentFolders(_options)), _options.Seed);
   if (_options.Calendar) _world->Time().SetCalendar(*_options.Calendar);
+  // Where an advert would play, the player sees the stand-in's card for its full length.
+  _world->System<frame::AdMediator>().SetAnswer(frame::AdAnswer::Card);
   Prefs().Open(DataFolder(_options.DataFolder), _world->Time().Calendar());
   auto& input = _world->System<Input>();
   input.AttachWindow(_window.get());

@@ -52,7 +52,7 @@ void Player::Boot() {
   _earlyPrefs.reset();
   try {
     _app = std::make_unique<app::Application>(_options);
-    if (_adverts) engine::SystemOf<frame::AdMediator>().SetAnswer(*_adverts);
+    engine::SystemOf<frame::AdMediator>().SetAnswer(_adverts);
     if (_veteran) StartAsVeteran();
   } catch (const engine::ContentError& error) {
     throw Failure{"the game to boot", fmt::format("broken content: {}", error.what())};

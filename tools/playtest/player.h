@@ -90,7 +90,8 @@ class Player {
   std::unique_ptr<engine::Preferences> _earlyPrefs;
   bool _veteran = false;
   std::map<int, engine::Vec2> _fingers;
-  std::optional<frame::AdAnswer> _adverts;
+  // Scripts get their adverts at once unless they ask otherwise; the game itself shows the card.
+  frame::AdAnswer _adverts = frame::AdAnswer::Instant;
   std::vector<std::string> _allowed;
   std::vector<std::string> _unexpected;
   int _errorCount = 0;
