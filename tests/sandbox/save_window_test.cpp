@@ -41,6 +41,7 @@ class SaveWindow : public RelaunchedSandboxTest {
  protected:
   SaveWindow() : RelaunchedSandboxTest(kScopeWithUi) {}
   GameSaveController& Window() { return scope->Get<GameSaveController>(); }
+  GameSaveView& View() { return *Window().View; }
   ISaveDataProvider& Provider() { return scope->Get<ISaveDataProvider>(); }
   // Each cell as its button's name, with "+delete" where it can be deleted and "+fallback" where it shows no picture.
   std::vector<std::string> Cells() {
@@ -116,6 +117,20 @@ TEST_F(SaveWindow, AnImportIsANewSlotOfTheSharedSaveWithTheFallbackPictureAndEmp
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(sent.end() - 2, sent.end()),
             (std::vector<std::string>{"SaveSystem:CreateSave", "SaveSystem:LoadFromShare"}));
+
+  // Opened, it shows the same fallback, not its blank placeholder; loaded, the autosave it becomes shows it too.
+  const Ref<SceneObject> confirm = View().LoadConfirmPanel->Self().Find("Panel");
+  Window().OnLoadClick(*Window().Panels()[1]);
+  EXPECT_TRUE(confirm->Find("Fallback")->IsActiveSelf());
+  EXPECT_FALSE(confirm->Find("Picture")->IsActiveSelf());
+  Window().OnLoadClick(*Window().Panels()[0]);
+  EXPECT_FALSE(confirm->Find("Fallback")->IsActiveSelf()) << "a save with a picture shows it";
+  ASSERT_TRUE(scope->Get<ISandboxSaveService>().LoadSave(Provider().ChacheSaves()[1]));
+  // This world has no sandbox scene to reload; the autosave is on disk all the same.
+  EXPECT_EQ(TakeErrors().size(), 1u);
+  Open();
+  EXPECT_EQ(Cells(),
+            (std::vector<std::string>{"AutoSave+fallback", "SaveSlot+delete", "SaveSlot+delete+fallback", "NewSave"}));
 }
 
 TEST_F(SaveWindow, AClipboardThatHoldsNoSaveOrCannotBeStoredIsLeftAsItWas) {

@@ -72,6 +72,13 @@ void TextInput::Unfocus() {
   Show();
 }
 
+void TextInput::SelectAll() {
+  _composition.clear();
+  _anchor = 0;
+  _caret = _value.Value().size();
+  Show();
+}
+
 void TextInput::OnClick(const PointerEvent& event) {
   const bool again = _focused && event.Time - _lastClick < kDoubleTapSeconds;
   _lastClick = event.Time;

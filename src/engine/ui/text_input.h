@@ -27,6 +27,8 @@ class TextInput final : public Graphic, public IClickHandler {
   void SetValue(std::string text);
   void Focus();
   void Unfocus();
+  // Selects the whole value, so that what is typed next replaces it.
+  void SelectAll();
 
   void OnClick(const PointerEvent& event) override;
 

@@ -65,12 +65,12 @@ void GameSavePanel::SetUp(const DataComposite& save, GameSaveController& control
   DeleteButton->Self().SetActive(canDelete);
   if (canDelete) DeleteButton->Clicked().Subscribe(*this, [this] { OnDelete(); });
   SaveSprite->SetActive(false);
-  // A short text holds no picture, and the 1 x 1 one stands for a picture that was missing or bad.
-  const bool unusable = save.Data->PreviewImage.size() <= kMinPreviewText || !save.Texture ||
-                        (save.Texture->Width <= 1 && save.Texture->Height <= 1);
-  const bool fallback = canDelete && unusable;
-  FallbackImage->SetActive(fallback);
-  PreviewImage->Self().SetActive(!fallback);
+  // A short text holds no picture, and the 1 x 1 one stands for a picture that was missing or bad. So it is for the
+  // autosave too, which takes the picture of the save loaded into it.
+  _showsFallback = save.Data->PreviewImage.size() <= kMinPreviewText || !save.Texture ||
+                   (save.Texture->Width <= 1 && save.Texture->Height <= 1);
+  FallbackImage->SetActive(_showsFallback);
+  PreviewImage->Self().SetActive(!_showsFallback);
 }
 
 void GameSavePanel::SetUpNewSave(const std::string& name, const std::string& time, GameSaveController& controller) {
@@ -102,6 +102,7 @@ void LoadConfrimPanel::Describe(Fields& fields) {
   REQUIRED_FIELD(_confirm);
   REQUIRED_FIELD(_cancel);
   REQUIRED_FIELD(_preview);
+  REQUIRED_FIELD(_fallback);
   REQUIRED_FIELD(_copyToClipBoard);
   REQUIRED_FIELD(_clipboardText);
 }
@@ -116,8 +117,10 @@ void LoadConfrimPanel::StartStep() {
 void LoadConfrimPanel::CallConfirm(GameSavePanel& panel, std::function<void()> callback) {
   _nameText->SetValue(panel.SaveRef.Data->Name);
   _timeText->SetValue(panel.SaveRef.Data->TimeStamp);
-  // The decoded picture, also where the cell shows its fallback.
+  // What the cell shows: its picture, or the fallback in the picture's place.
   _preview->SetPicture(panel.PreviewImage->Picture());
+  _preview->Self().SetActive(!panel.ShowsFallback());
+  _fallback->SetActive(panel.ShowsFallback());
   _currPanel = &panel;
   _callback = std::move(callback);
   Self().SetActive(true);
@@ -173,6 +176,9 @@ void SaveConfirmPanel::CallConfirm(const std::string& text, const std::string& p
   _preview->SetPicture(std::move(picture));
   _callback = std::move(callback);
   Self().SetActive(true);
+  // Ready to type, with the proposal selected: typing replaces it, and Submit keeps it.
+  _inputField->Focus();
+  _inputField->SelectAll();
 }
 
 void SaveConfirmPanel::Hide() {

@@ -52,12 +52,16 @@ class GameSavePanel final : public Component {
   Ref<GameSaveController> Controller;
   // Shown on the new-save cell in place of a picture.
   Ref<SceneObject> SaveSprite;
+  // Shown in place of the picture of a save that has none it can show, the autosave's too.
   Ref<SceneObject> FallbackImage;
+  bool ShowsFallback() const { return _showsFallback; }
 
  private:
   void OnClick();
   void OnDelete();
   void OnCreateSave();
+
+  bool _showsFallback = false;
 };
 
 // Asked before a save is loaded; its copy button puts the save on the clipboard as text.
@@ -80,6 +84,8 @@ class LoadConfrimPanel final : public Component {
   Ref<engine::Button> _confirm;
   Ref<engine::Button> _cancel;
   Ref<SavePicture> _preview;
+  // The same picture as the cell's, for a save that has none to show.
+  Ref<SceneObject> _fallback;
   Ref<engine::Button> _copyToClipBoard;
   Ref<SceneObject> _clipboardText;
   Ref<GameSavePanel> _currPanel;
