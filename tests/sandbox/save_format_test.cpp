@@ -179,6 +179,18 @@ TEST_F(SaveFormat, NamesAreCutAtSixteenUnitsWithoutSplittingAPair) {
   for (const auto& [name, cut] : cases) EXPECT_EQ(CutName(name), cut) << name;
 }
 
+// A shared text of a few kilobytes once unpacked to a fifteen-million-character name that froze the save window.
+TEST_F(SaveFormat, ASavesNameAndDateAreCutHoweverLongTheyWereWritten) {
+  const std::string name(15'000'000, 'x'), date(500'000, '1');
+  const std::string packed =
+      Packed(SaveJson(Repository("[]"), R"(,"Name":")" + name + R"(","TimeStamp":")" + date + R"(")"));
+  ASSERT_LT(packed.size(), 100'000u) << "it is small to share";
+  const std::optional<GameSave> save = DecompressContent(packed);
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->Name, std::string(16, 'x'));
+  EXPECT_EQ(save->TimeStamp, std::string(32, '1'));
+}
+
 // Strangers' saves: seeded mutations of a good save at each layer, none of which may crash or hang.
 TEST_F(SaveFormat, SurvivesTwentyThousandMutatedSaves) {
   SetLogLevel(LogLevel::Error);

@@ -33,21 +33,54 @@ constexpr char32_t kEllipsis = U'\u2026';
 
 bool IsIdeograph(char32_t c) { return c >= 0x2E80 && c < 0xFE70 && !(c >= 0xA000 && c < 0xF900); }
 
+// One line as it is built, with its width kept up to date glyph by glyph, so that laying out a text costs time in
+// proportion to its length however long its lines.
 struct Line {
   std::vector<LaidGlyph> Glyphs;
   std::vector<bool> BreakBefore;
+  std::vector<char32_t> Characters;
+  // Without the spaces at its end, which take up no room at a line's end; those are Trailing.
   float Width = 0;
-};
+  float Trailing = 0;
 
-float WidthOf(const std::vector<LaidGlyph>& glyphs, const std::vector<char32_t>& characters) {
-  float width = 0;
-  float trailing = 0;
-  for (size_t i = 0; i < glyphs.size(); ++i) {
-    width += glyphs[i].Advance;
-    trailing = characters[i] == U' ' ? trailing + glyphs[i].Advance : 0;
+  void Push(const LaidGlyph& glyph, char32_t c, bool breakBefore) {
+    Glyphs.push_back(glyph);
+    BreakBefore.push_back(breakBefore);
+    Characters.push_back(c);
+    if (c == U' ') {
+      Trailing += glyph.Advance;
+    } else {
+      Width += Trailing + glyph.Advance;
+      Trailing = 0;
+    }
   }
-  return width - trailing;
-}
+
+  void Pop() {
+    const float advance = Glyphs.back().Advance;
+    const bool space = Characters.back() == U' ';
+    Glyphs.pop_back();
+    BreakBefore.pop_back();
+    Characters.pop_back();
+    if (space) {
+      Trailing -= advance;
+      return;
+    }
+    Width -= advance;
+    // The spaces before it now end the line.
+    for (size_t k = Characters.size(); k-- > 0 && Characters[k] == U' ';) {
+      Width -= Glyphs[k].Advance;
+      Trailing += Glyphs[k].Advance;
+    }
+  }
+
+  // Moves its glyphs from `from` on to the start of a new line.
+  Line Split(size_t from) {
+    Line next;
+    for (size_t k = from; k < Glyphs.size(); ++k) next.Push(Glyphs[k], Characters[k], BreakBefore[k]);
+    while (Glyphs.size() > from) Pop();
+    return next;
+  }
+};
 
 }  // namespace
 
@@ -91,49 +124,30 @@ struct Fonts::Impl {
 
   // Lines broken at spaces and between ideographs, each no wider than `maxWidth` unless one word is.
   std::vector<Line> Break(const std::u32string& text, const std::vector<size_t>& bytes, int pixels, FontWeight weight,
-                          float maxWidth, std::vector<std::vector<char32_t>>& characters) {
+                          float maxWidth) {
     std::vector<Line> lines(1);
-    characters.assign(1, {});
     char32_t previous = U'\n';
     for (size_t i = 0; i < text.size(); ++i) {
       const char32_t c = text[i];
       if (c == U'\n') {
         lines.emplace_back();
-        characters.emplace_back();
         previous = c;
         continue;
       }
       const auto [face, index] = Resolve(c, weight);
       const LaidGlyph glyph{.Face = face, .Index = index, .Advance = Advance(face, index, pixels), .Byte = bytes[i]};
-      Line* line = &lines.back();
       const bool breakBefore = previous == U' ' || IsIdeograph(c) || IsIdeograph(previous);
-      if (c != U' ' && !line->Glyphs.empty() && line->Width + glyph.Advance > maxWidth) {
-        size_t cut = line->Glyphs.size();
+      if (Line& line = lines.back(); c != U' ' && !line.Glyphs.empty() && line.Width + glyph.Advance > maxWidth) {
+        size_t cut = line.Glyphs.size();
         if (!breakBefore) {
-          while (cut > 0 && !line->BreakBefore[cut - 1]) --cut;
-          cut = cut > 0 ? cut - 1 : line->Glyphs.size();
-          if (cut == 0) cut = line->Glyphs.size();
+          while (cut > 0 && !line.BreakBefore[cut - 1]) --cut;
+          cut = cut > 0 ? cut - 1 : line.Glyphs.size();
+          if (cut == 0) cut = line.Glyphs.size();
         }
-        Line next;
-        std::vector<char32_t> nextCharacters;
-        for (size_t k = cut; k < line->Glyphs.size(); ++k) {
-          next.Glyphs.push_back(line->Glyphs[k]);
-          next.BreakBefore.push_back(line->BreakBefore[k]);
-          nextCharacters.push_back(characters.back()[k]);
-        }
-        line->Glyphs.resize(cut);
-        line->BreakBefore.resize(cut);
-        characters.back().resize(cut);
-        line->Width = WidthOf(line->Glyphs, characters.back());
-        next.Width = WidthOf(next.Glyphs, nextCharacters);
+        Line next = line.Split(cut);
         lines.push_back(std::move(next));
-        characters.push_back(std::move(nextCharacters));
-        line = &lines.back();
       }
-      line->Glyphs.push_back(glyph);
-      line->BreakBefore.push_back(breakBefore);
-      characters.back().push_back(c);
-      line->Width = WidthOf(line->Glyphs, characters.back());
+      lines.back().Push(glyph, c, breakBefore);
       previous = c;
     }
     return lines;
@@ -166,9 +180,8 @@ TextLayout Fonts::LayOut(std::string_view utf8, const TextStyle& style, Vec2 box
     const float ascender = latin->size->metrics.ascender / 64.0f;
     const float descender = -latin->size->metrics.descender / 64.0f;
     const float lineHeight = latin->size->metrics.height / 64.0f * style.LineSpacing;
-    std::vector<std::vector<char32_t>> characters;
-    std::vector<Line> lines = _impl->Break(text, bytes, pixels, style.Weight,
-                                           style.Wrap ? box.x : std::numeric_limits<float>::infinity(), characters);
+    std::vector<Line> lines =
+        _impl->Break(text, bytes, pixels, style.Weight, style.Wrap ? box.x : std::numeric_limits<float>::infinity());
     float width = 0;
     for (const Line& line : lines) width = std::max(width, line.Width);
     const float height = lineHeight * static_cast<float>(lines.size());
@@ -181,18 +194,14 @@ TextLayout Fonts::LayOut(std::string_view utf8, const TextStyle& style, Vec2 box
     if (!fits && style.Overflow == TextOverflow::Ellipsis) {
       const size_t kept = std::clamp<size_t>(static_cast<size_t>(box.y / std::max(lineHeight, 1.0f)), 1, lines.size());
       lines.resize(kept);
-      characters.resize(kept);
       Line& last = lines.back();
       const auto [face, index] = _impl->Resolve(kEllipsis, style.Weight);
       const LaidGlyph dots{
           .Face = face, .Index = index, .Advance = _impl->Advance(face, index, pixels), .Byte = utf8.size()};
-      while (!last.Glyphs.empty() && (last.Width + dots.Advance > box.x || characters.back().back() == U' ')) {
-        last.Glyphs.pop_back();
-        characters.back().pop_back();
-        last.Width = WidthOf(last.Glyphs, characters.back());
+      while (!last.Glyphs.empty() && (last.Width + dots.Advance > box.x || last.Characters.back() == U' ')) {
+        last.Pop();
       }
-      last.Glyphs.push_back(dots);
-      last.Width += dots.Advance;
+      last.Push(dots, kEllipsis, false);
       width = 0;
       for (const Line& line : lines) width = std::max(width, line.Width);
     }

@@ -21,6 +21,8 @@ void Text::Describe(Fields& fields) {
   FIELD(_minSize);
   fields.Check(_size > 0 && _minSize > 0, "a text needs a size");
   fields.Check(_lineSpacing > 0, "_lineSpacing must be positive");
+  // The fields may have been written.
+  ++_revision;
 }
 
 TextStyle Text::StyleAt(float scale) const {
@@ -37,9 +39,9 @@ TextStyle Text::StyleAt(float scale) const {
 const TextLayout& Text::Layout() {
   const Rect place = PlacedRect(Self());
   const float scale = PlacedScale(Self());
-  if (_laidText != _text || _laidBox != place.Size() || _laidScale != scale) {
+  if (_laidRevision != _revision || _laidBox != place.Size() || _laidScale != scale) {
     _laid = SystemOf<Fonts>().LayOut(_text, StyleAt(scale), place.Size());
-    _laidText = _text;
+    _laidRevision = _revision;
     _laidBox = place.Size();
     _laidScale = scale;
   }

@@ -16,7 +16,11 @@ class Text final : public Graphic {
   std::string ShownText() const override { return _text; }
 
   const std::string& Value() const { return _text; }
-  void SetValue(std::string text) { _text = std::move(text); }
+  void SetValue(std::string text) {
+    if (text == _text) return;
+    _text = std::move(text);
+    ++_revision;
+  }
 
   // As drawn in the rectangle of the last layout; positions in pixels from its top left, y down.
   const TextLayout& Layout();
@@ -36,9 +40,11 @@ class Text final : public Graphic {
   float _lineSpacing = 1;
   float _minSize = 14;
 
-  // The last layout and what it was made from, since most labels stay the same from frame to frame.
+  // The last layout and what it was made from, since most labels stay the same from frame to frame: a text is told
+  // apart by its revision, so a long one costs nothing to keep.
+  uint64_t _revision = 0;
   TextLayout _laid;
-  std::string _laidText;
+  uint64_t _laidRevision = ~uint64_t{0};
   Vec2 _laidBox{-1, -1};
   float _laidScale = -1;
 };

@@ -281,6 +281,11 @@ std::optional<GameSave> ParseGameSave(std::string_view json) {
     Read(j, "Name", s.Name);
     Read(j, "TimeStamp", s.TimeStamp);
   });
+  // Whatever a file or a stranger's text says, a name and a date are only ever short labels.
+  if (save) {
+    save->Name = CutName(save->Name);
+    save->TimeStamp = CutText(save->TimeStamp, kMaxDateUnits);
+  }
   if (save && save->PreviewImage.size() > kMaxPreviewText) {
     LogWarning("a save's preview is larger than {} characters", kMaxPreviewText);
     return std::nullopt;
@@ -346,16 +351,21 @@ std::optional<GameSave> DecompressContent(std::string_view text) {
   return save;
 }
 
-std::string CutName(std::string_view name) {
+std::string CutText(std::string_view text, size_t most) {
+  // No character takes more than four bytes, so what lies past this many cannot be kept: a huge text costs no more
+  // than a short one.
+  const std::string_view head = text.substr(0, 4 * (most + 1));
   std::string cut;
   size_t units = 0;
-  for (const char32_t c : DecodeUtf8(name)) {
+  for (const char32_t c : DecodeUtf8(head)) {
     units += c >= 0x10000 ? 2 : 1;
-    if (units > kMaxNameUnits) break;
+    if (units > most) break;
     AppendUtf8(cut, c);
   }
   return cut;
 }
+
+std::string CutName(std::string_view name) { return CutText(name, kMaxNameUnits); }
 
 std::string ShortDate() {
   const std::time_t now = std::chrono::system_clock::to_time_t(Time().Calendar());

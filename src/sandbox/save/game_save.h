@@ -31,8 +31,9 @@ inline constexpr size_t kMaxSaveText = 16 * 1024 * 1024;
 inline constexpr int kMaxJsonDepth = 32;
 inline constexpr size_t kMaxPreviewText = 4 * 1024 * 1024;
 inline constexpr size_t kMaxSavedEntities = 5000;
-// Names shown for a slot are cut to this many UTF-16 code units.
+// Names shown for a slot are cut to this many UTF-16 code units, and dates to the second.
 inline constexpr size_t kMaxNameUnits = 16;
+inline constexpr size_t kMaxDateUnits = 32;
 // No place in the yard lies farther out than this; a saved place beyond it is damage, not a position.
 inline constexpr float kMaxSavedCoordinate = 10000;
 
@@ -121,7 +122,8 @@ std::string ToJson(const CameraSettingsSaveData& data);
 
 // Empty, with a warning saying why, for text that is not such a record: not JSON, nested too deep, a member of the
 // wrong type, or past a bound. Members may stand in any order, unknown ones are ignored, missing ones keep their
-// defaults, and a null string or list is empty.
+// defaults, and a null string or list is empty. A save's name comes back cut by CutName and its date to
+// kMaxDateUnits, however it was written.
 std::optional<GameSave> ParseGameSave(std::string_view json);
 std::optional<RepositoryData> ParseRepositoryData(std::string_view json);
 std::optional<CameraSettingsSaveData> ParseCameraSettings(std::string_view json);
@@ -134,7 +136,9 @@ std::optional<GameSave> DecompressContent(std::string_view text);
 // Every version tag removed.
 std::string ValidateVersion(std::string text);
 
-// At most kMaxNameUnits UTF-16 code units, never half a pair; broken UTF-8 becomes U+FFFD.
+// At most `most` UTF-16 code units, never half a pair; broken UTF-8 becomes U+FFFD.
+std::string CutText(std::string_view text, size_t most);
+// At most kMaxNameUnits.
 std::string CutName(std::string_view name);
 // The device's short date form of the calendar's day.
 std::string ShortDate();
