@@ -1,6 +1,8 @@
 #include "sandbox/save/sandbox_save_service.h"
 
 #include <cmath>
+#include <limits>
+#include <map>
 
 #include "characters/character.h"
 #include "combat/weapon.h"
@@ -11,8 +13,11 @@
 #include "engine/scene/world.h"
 #include "engine/tasks/task.h"
 #include "frame/services/scene_loader.h"
+#include "frame/settings/game_setting.h"
 #include "frame/utils/pictures.h"
+#include "sandbox/inventory/inventory_controller.h"
 #include "sandbox/save/save_data_provider.h"
+#include "sandbox/scene/hud_controllers.h"
 #include "world/objects/abstract_object.h"
 #include "world/repository/factory.h"
 #include "world/repository/sandbox_repository.h"
@@ -162,19 +167,75 @@ ActivityHandle SandboxRepositorySaver::LoadData(const sandbox::SaveData& data, L
   return token.Run(Load(std::move(*record)));
 }
 
+void SandboxRepositorySaver::Inject(Scope& scope) {
+  _settings = scope.Find<frame::ISettingsManager>();
+  _panels = scope.Find<InventoryPanels>();
+  _conversation = scope.Find<ConversationController>();
+}
+
+int SandboxRepositorySaver::MostOf(std::string_view id) const {
+  if (!_panels) return std::numeric_limits<int>::max();
+  for (const Asset<frame::PanelData>& panel : _panels->Panels) {
+    for (const Asset<frame::GroupData>& group : panel->GroupData) {
+      for (const Asset<frame::ObjectDataSo>& item : group->ObjectsDataSo) {
+        if (item->ObjectData().FactoryId == id) return item->ObjectData().MaxCount;
+      }
+    }
+  }
+  return std::numeric_limits<int>::max();
+}
+
+void SandboxRepositorySaver::SayLeftOut(size_t count) {
+  LogWarning("the save holds more than the yard takes: {} things were left out", count);
+  if (!_conversation) return;
+  const Ref<ConversationController> dialog = _conversation;
+  const auto close = [dialog] {
+    if (dialog) dialog->Hide();
+  };
+  _conversation->Show(fmt::format(fmt::runtime(kLeftOutMessage), count), close, close);
+}
+
 Task<> SandboxRepositorySaver::Load(RepositoryData data) {
+  // How many of each item stand in the yard, those already there first, and how many of each it takes.
+  std::map<std::string, int, std::less<>> placed;
+  std::map<std::string, int, std::less<>> most;
+  for (const Ref<world::AbstractObject>& object : _repository.AbstractObjects().Items()) {
+    if (object) ++placed[object->NameKey()];
+  }
+  for (const Ref<cast::Weapon>& weapon : _repository.Weapons().Items()) {
+    if (weapon) ++placed[weapon->NameKey()];
+  }
+  size_t leftOut = 0;
+  const auto hasRoom = [&](const std::string& id) {
+    const auto [limit, isNew] = most.try_emplace(id, 0);
+    if (isNew) limit->second = MostOf(id);
+    if (placed[id] < limit->second) return true;
+    ++leftOut;
+    return false;
+  };
+
   co_await NextFrame();
   for (const ObjectSaveData& object : data.ObjectSaveDatas) {
-    if (!Placeable(object.Transform, object.FactoryId)) continue;
-    _factory.Create<world::AbstractObject>(object.FactoryId, object.Transform.Position.AsVec(),
-                                           object.Transform.Rotation.AsQuat());
+    if (!Placeable(object.Transform, object.FactoryId) || !hasRoom(object.FactoryId)) continue;
+    if (_factory.Create<world::AbstractObject>(object.FactoryId, object.Transform.Position.AsVec(),
+                                               object.Transform.Rotation.AsQuat())) {
+      ++placed[object.FactoryId];
+    }
   }
   co_await NextFrame();
   // Each character made is kept with its own record, so an id that makes nothing shifts no one's state.
   std::vector<std::pair<Ref<cast::Character>, const CharacterExtraData*>> made;
+  const int mostCharacters = _settings ? _settings->GetValue<int>(frame::SettingsConsts::MAIN_SETTING,
+                                                                  frame::SettingsConsts::CHARACTER_MAX_COUNT,
+                                                                  frame::GameSetting::ParameterType::Int)
+                                       : std::numeric_limits<int>::max();
   for (const CharacterSaveData& character : data.CharacterSaveDatas) {
     const TransformData& body = character.ExtraData.BodyTransformData;
     if (!Placeable(body, character.FactoryId)) continue;
+    if (_repository.Characters().Count().Value() >= mostCharacters) {
+      ++leftOut;
+      continue;
+    }
     if (Ref<cast::Character> created =
             _factory.Create<cast::Character>(character.FactoryId, body.Position.AsVec(), body.Rotation.AsQuat())) {
       made.emplace_back(created, &character.ExtraData);
@@ -182,13 +243,16 @@ Task<> SandboxRepositorySaver::Load(RepositoryData data) {
   }
   co_await NextFrame();
   for (const WeaponSaveData& weapon : data.WeaponSaveDatas) {
-    if (!Placeable(weapon.Transform, weapon.FactoryId)) continue;
-    _factory.Create<cast::Weapon>(weapon.FactoryId, weapon.Transform.Position.AsVec(),
-                                  weapon.Transform.Rotation.AsQuat());
+    if (!Placeable(weapon.Transform, weapon.FactoryId) || !hasRoom(weapon.FactoryId)) continue;
+    if (_factory.Create<cast::Weapon>(weapon.FactoryId, weapon.Transform.Position.AsVec(),
+                                      weapon.Transform.Rotation.AsQuat())) {
+      ++placed[weapon.FactoryId];
+    }
   }
   for (const auto& [character, extra] : made) {
     if (character) LoadCharacter(*character, *extra);
   }
+  if (leftOut > 0) SayLeftOut(leftOut);
 }
 
 }  // namespace sandbox

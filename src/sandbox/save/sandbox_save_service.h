@@ -18,7 +18,8 @@ struct Image;
 
 namespace frame {
 class ISceneLoaderService;
-}
+class ISettingsManager;
+}  // namespace frame
 
 namespace world {
 class IMainFactory;
@@ -28,6 +29,8 @@ class ISandboxRepository;
 namespace sandbox {
 
 struct DataComposite;
+class ConversationController;
+class InventoryPanels;
 class ISaveDataProvider;
 
 class ISandboxSaveService : public Interface {
@@ -78,12 +81,18 @@ class SandboxSaveService final : public Service, public ISandboxSaveService {
   Lifetime _cancellationTokenSource;
 };
 
-// The scene's contents: the repository's characters, objects and weapons by factory id.
+// The scene's contents: the repository's characters, objects and weapons by factory id. A load places no more than
+// a finger could: characters up to the main setting's "CHARACTER_MAX_COUNT", and of each inventory item no more than
+// its MaxCount; the rest is left out, and the player is told how much.
 class SandboxRepositorySaver final : public Service, public ISaveable {
  public:
+  // Said over the yard when a load left things out; {} is how many.
+  static constexpr std::string_view kLeftOutMessage = "存档超出场景上限，{}个物体未载入";
+
   SandboxRepositorySaver(world::ISandboxRepository& repository, world::IMainFactory& factory)
       : _repository(repository), _factory(factory) {}
 
+  void Inject(Scope& scope) override;
   std::string_view Key() const override { return kRepositoryKey; }
   sandbox::SaveData SaveData() override;
   ActivityHandle LoadData(const sandbox::SaveData& data, Lifetime& token) override;
@@ -93,9 +102,16 @@ class SandboxRepositorySaver final : public Service, public ISaveable {
 
  private:
   Task<> Load(RepositoryData data);
+  // The most of that item the inventory lets a finger place; items it does not list are not limited here.
+  int MostOf(std::string_view id) const;
+  void SayLeftOut(size_t count);
 
   world::ISandboxRepository& _repository;
   world::IMainFactory& _factory;
+  // Each may be missing from a scope without the inventory or its dialog.
+  Ref<frame::ISettingsManager> _settings;
+  Ref<InventoryPanels> _panels;
+  Ref<ConversationController> _conversation;
 };
 
 }  // namespace sandbox
