@@ -41,6 +41,11 @@ add_test(NAME window.opens_clicks_and_closes COMMAND ${sanitized}
   ${PROJECT_SOURCE_DIR}/tests/window/opens_clicks_and_closes
   $<TARGET_FILE:tumbleyard>)
 set_tests_properties(window.opens_clicks_and_closes PROPERTIES LABELS window TIMEOUT 120 ENVIRONMENT ${leak_rules})
+add_test(NAME window.fullscreen_fills_the_display COMMAND ${sanitized}
+  ${PROJECT_SOURCE_DIR}/tests/window/fullscreen_fills_the_display
+  $<TARGET_FILE:tumbleyard>)
+set_tests_properties(window.fullscreen_fills_the_display PROPERTIES LABELS window TIMEOUT 120
+  ENVIRONMENT ${leak_rules})
 
 add_test(NAME binary.installs COMMAND ${sanitized} ${PROJECT_SOURCE_DIR}/tests/binary/installs ${PROJECT_BINARY_DIR})
 set_tests_properties(binary.installs PROPERTIES TIMEOUT 120 ENVIRONMENT ${leak_rules})

@@ -6,6 +6,7 @@
 #include "app/cheat_panel.h"
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/input/virtual_controls.h"
 #include "engine/platform/files.h"
@@ -60,6 +61,7 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
   auto& input = _world->System<Input>();
   input.AttachWindow(_window.get());
   input.Resized(_window->Width(), _window->Height());
+  LogInfo("the game lays out for {}x{} pixels", _window->Width(), _window->Height());
   const Asset<Startup> startup = LoadAsset<Startup>("app/startup");
   _world->System<VirtualControls>().SetKeys(startup->Keys);
   if (startup->Project) startup->Project.Instantiate();

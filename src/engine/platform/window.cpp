@@ -81,9 +81,19 @@ Window::Window(const WindowOptions& options) : _offscreen(options.Offscreen) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
   uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-  if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  _window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
-                             options.Height, flags);
+  int width = options.Width, height = options.Height;
+  if (options.Fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made at the display's size, so that the window fills it also where nothing carries out the request to fill
+    // the screen (an X server without a window manager), and the size the game lays out for is the size it got.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
+  _window =
+      SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!_window) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     Refuse("The system refused to open the game's window");
