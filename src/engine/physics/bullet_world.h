@@ -179,6 +179,8 @@ struct PhysicsInside {
   void Moved(btCollisionObject& object) const { object.setUserIndex3(Steps); }
   void ForgetPairs(Collider& collider);
   bool Touches(const Collider& a, const Collider& b) const;
+  // Two bodies or colliders of one figure (Rigidbody::SetGroup, Collider::SetGroup), which never meet.
+  static bool SameFigure(const Rigidbody* bodyA, const Collider* a, const Rigidbody* bodyB, const Collider* b);
   // A pair without a body that still meets: a mover and a trigger.
   static bool SetsOffTrigger(const Collider& a, const Collider& b);
   // The collider a leaf of the object stands for.

@@ -59,6 +59,10 @@ void Collider::LayerChanged() {
   if (_native) Physics().ForgetPairs(*this);
 }
 
+void Collider::SetGroup(int group) {
+  if (std::exchange(_group, group) != group && _native) Physics().ForgetPairs(*this);
+}
+
 Ref<Rigidbody> Collider::AttachedRigidbody() const {
   if (_native) return _native->Body;
   return Self().GetInParents<Rigidbody>();

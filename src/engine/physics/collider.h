@@ -34,6 +34,10 @@ class Collider : public Component {
   Ref<Rigidbody> AttachedRigidbody() const;
   bool IsTrigger() const { return _isTrigger; }
   void SetTrigger(bool trigger);
+  // For a collider on no body: the group of the figure it belongs to (see Rigidbody::SetGroup), so that it never
+  // pairs with that figure's own bodies; 0 for none.
+  int Group() const { return _group; }
+  void SetGroup(int group);
   // The shape's centre in its object's space.
   Vec3 Center() const { return _center; }
   void SetCenter(Vec3 center);
@@ -69,6 +73,7 @@ class Collider : public Component {
   struct Native;
 
   bool _isTrigger = false;
+  int _group = 0;
   Vec3 _center;
   Asset<PhysicsMaterial> _material;
   std::unique_ptr<Native> _native;

@@ -37,7 +37,7 @@ class PairFilter : public btOverlapFilterCallback {
              _inside.Touches(*colliderA, *colliderB);
     }
     if (bodyA == bodyB) return false;
-    if (bodyA && bodyB && bodyA->Group() != 0 && bodyA->Group() == bodyB->Group()) return false;
+    if (PhysicsInside::SameFigure(bodyA, colliderA, bodyB, colliderB)) return false;
     return !colliderA || !colliderB || _inside.Touches(*colliderA, *colliderB);
   }
 

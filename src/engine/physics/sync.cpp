@@ -25,9 +25,15 @@ bool PhysicsInside::Touches(const Collider& a, const Collider& b) const {
   const Rigidbody* bodyA = a._native->Body;
   const Rigidbody* bodyB = b._native->Body;
   if (bodyA == bodyB && (bodyA || !SetsOffTrigger(a, b))) return false;
-  if (bodyA && bodyB && bodyA->Group() != 0 && bodyA->Group() == bodyB->Group()) return false;
+  if (SameFigure(bodyA, &a, bodyB, &b)) return false;
   if (!LayersTouching(a.Self().Layer()).Has(b.Self().Layer())) return false;
   return !Ignored.contains(a.Id().Slot < b.Id().Slot ? PairKey{a.Id(), b.Id()} : PairKey{b.Id(), a.Id()});
+}
+
+bool PhysicsInside::SameFigure(const Rigidbody* bodyA, const Collider* a, const Rigidbody* bodyB, const Collider* b) {
+  const int groupA = bodyA ? bodyA->Group() : a ? a->Group() : 0;
+  const int groupB = bodyB ? bodyB->Group() : b ? b->Group() : 0;
+  return groupA != 0 && groupA == groupB;
 }
 
 bool PhysicsInside::SetsOffTrigger(const Collider& a, const Collider& b) {

@@ -1,6 +1,7 @@
 #include "engine/ragdoll/puppet.h"
 
 #include "engine/content/fields.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/ragdoll/muscle_relay.h"
 #include "engine/ragdoll/prop_slot.h"
@@ -131,6 +132,9 @@ void Puppet::Build() {
       inside.Distance[a][b] = steps + static_cast<int>(std::find(up.begin(), up.end(), m) - up.begin());
     }
   }
+  // The figure's colliders on no body (hit volumes on the animated copy) never pair with its own limbs either.
+  for (const Ref<Collider>& collider : Self().GetAllInChildren<Collider>())
+    if (!collider->AttachedRigidbody()) collider->SetGroup(group);
   inside.Chest = FirstMuscleIn(MuscleGroup::Spine);
   int index = 0;
   for (const Ref<PropSlot>& slot : Self().GetAllInChildren<PropSlot>()) {
