@@ -24,6 +24,8 @@ namespace {
 constexpr float kWeightBlend = 0.35f;
 // Each pulled step keeps this much of every part's speed, so the body does not swing on.
 constexpr float kPullDamping = 0.96f;
+// Units across the body that an aim must go before the holder turns round to it.
+constexpr float kTurnBeyond = 0.5f;
 
 }  // namespace
 
@@ -126,6 +128,7 @@ void CharacterDrag::Pull(const world::DragArgs& args) {
 void CharacterDrag::Aim(const world::DragArgs& args) {
   const std::optional<Vec3> target = FingerPoint(args);
   if (!target) return;
+  FaceTheAim(*target);
   if (const Ref<SceneObject> ikTarget = _character->IKTarget()) ikTarget->SetPosition(*target);
   if (!_rangeWeapon) return;
   const float distance = Distance(_character->Body().Position() + Vec3(0, 1, 0), *target);
@@ -143,6 +146,17 @@ void CharacterDrag::Aim(const world::DragArgs& args) {
   } else if (!_wantsFire && _rangeWeapon->IsShooting()) {
     _rangeWeapon->StopShooting();
   }
+}
+
+void CharacterDrag::FaceTheAim(Vec3 target) {
+  // Aimed behind, the holder turns round to the finger's side, and the gun comes round with the body instead of
+  // swinging over the holder's head to point back.
+  const float side = target.x - _character->Body().Position().x;
+  const Vec3 ahead = _character->TargetRotation * kForward;
+  if (std::abs(side) < kTurnBeyond || side * ahead.x >= 0) return;
+  const Quat facing = LookRotation(side > 0 ? kRight : -kRight);
+  _character->TargetRotation = facing;
+  _character->Body().SetRotation(facing);
 }
 
 bool CharacterDrag::IsAimSettled() const {

@@ -2,8 +2,9 @@
 
 // The drag of a whole character as one body part sees it. The first movement of the finger decides what the touch
 // means: a swipe along the body's up axis, or any touch on a character with an empty hand, pulls the limp body by
-// that part; any other swipe on a character that holds something aims it, and pulling a held gun's aim more than
-// 2 units from a point above the body fires it, once the gun has come onto its aim.
+// that part; any other swipe on a character that holds something aims it (aimed behind, the holder turns round to
+// face the finger), and pulling a held gun's aim more than 2 units from a point above the body fires it, once the
+// gun has come onto its aim.
 
 #include "engine/core/lifetime.h"
 #include "engine/core/object.h"
@@ -48,6 +49,7 @@ class CharacterDrag {
   void Decide(const world::DragArgs& args);
   void Pull(const world::DragArgs& args);
   void Aim(const world::DragArgs& args);
+  void FaceTheAim(engine::Vec3 target);
   std::optional<engine::Vec3> FingerPoint(const world::DragArgs& args) const;
   void LetGoOfGun();
   bool IsAimSettled() const;
