@@ -49,16 +49,5 @@ TEST_F(Catalogue, TheShippedCatalogueLoadsAndAnItemIsAvailableOnlyAtOne) {
   }
 }
 
-TEST_F(Catalogue, TheCharacterGroupUnlocksTheBrawlItemsPastStageFour) {
-  for (const auto& [stage, unlocked] : {std::pair{4, 0}, {5, 1}}) {
-    Prefs().SetInt("Ocullo_event", 0);
-    Prefs().SetInt("Ocullo_event_STAGE", stage);
-    const std::string path = "test/characters_" + std::to_string(stage);
-    Write(path, R"({"type": "CharacterGroup", "GroupName": "Characters", "BlockDuration": 2})");
-    LoadAnyAsset(path);
-    EXPECT_EQ(Prefs().GetInt("Ocullo_event", -1), unlocked) << stage;
-  }
-}
-
 }  // namespace
 }  // namespace frame

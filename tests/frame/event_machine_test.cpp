@@ -123,5 +123,17 @@ TEST_F(EventMachine, StartingWritesTheExtraKeysAndLoadsOnlyOnceUnlocked) {
   EXPECT_EQ(TakeErrors().size(), 1u);
 }
 
+TEST_F(EventMachine, StartingUnlocksTheBrawlItemsOncePastTheirFourthStage) {
+  for (const auto& [stage, unlocked] : {std::pair{4, 0}, {5, 1}}) {
+    Prefs().SetInt("Ocullo_event", 0);
+    Prefs().SetInt("Ocullo_event_STAGE", stage);
+    IMiniGameEventsData none;
+    EventsService events(none, loader, adverts);
+    events.Initialize();
+    EXPECT_EQ(Prefs().GetInt("Ocullo_event", -1), unlocked) << stage;
+    events.Dispose();
+  }
+}
+
 }  // namespace
 }  // namespace frame

@@ -16,8 +16,6 @@ REGISTER_TYPE(FactoryData);
 REGISTER_TYPE(RouletteObjectData);
 
 namespace {
-constexpr int kStagesToUnlockBrawlItems = 4;
-
 void CheckUnique(Fields& fields, const std::vector<FactoryInfo>& table, std::string_view name) {
   std::set<std::string_view> seen;
   for (const FactoryInfo& info : table) {
@@ -56,8 +54,6 @@ void GroupData::Describe(Fields& fields) {
 void CharacterGroup::Describe(Fields& fields) {
   GroupData::Describe(fields);
   FIELD(BlockDuration);
-  const std::string stage = std::string(Consts::OCULLO_EVENT) + "_STAGE";
-  if (Prefs().GetInt(stage, 0) > kStagesToUnlockBrawlItems) Prefs().SetInt(Consts::OCULLO_EVENT, 1);
 }
 
 void PanelData::Describe(Fields& fields) {

@@ -102,7 +102,19 @@ void EventElementController::Dispose() {
   Reset();
 }
 
+namespace {
+// The items of the brawl's robot event are unlocked under the event's name once more than this many of its stages
+// are won.
+constexpr int kStagesToUnlockBrawlItems = 4;
+
+void UnlockBrawlItemsPastTheirStages() {
+  const std::string stage = std::string(Consts::OCULLO_EVENT) + "_STAGE";
+  if (Prefs().GetInt(stage, 0) > kStagesToUnlockBrawlItems) Prefs().SetInt(Consts::OCULLO_EVENT, 1);
+}
+}  // namespace
+
 void EventsService::Initialize() {
+  UnlockBrawlItemsPastTheirStages();
   for (const MiniGameEventInfo& info : _miniGameEventsData.EventInfos) {
     auto controller =
         std::make_unique<EventElementController>(info, _sceneLoaderService, _advService, _miniGameEventsData.Test);

@@ -70,7 +70,8 @@ class IEventsService : public Interface {
       const = 0;
 };
 
-// One controller for each event of the data, made when the project starts and kept for the run.
+// One controller for each event of the data, made when the project starts and kept for the run. Starting also
+// unlocks the items of an event whose stages are won, so that every scene after it finds them unlocked.
 class EventsService final : public Service, public IEventsService {
  public:
   EventsService(const IMiniGameEventsData& miniGameEventsData, ISceneLoaderService& sceneLoaderService,
