@@ -29,41 +29,6 @@ enum class MiniGameType {
   HideNSeek = 9
 };
 
-namespace PlayerPrefsConsts {
-inline constexpr std::string_view CURRENT_EVENT_NAME = "CURRENT_EVENT_NAME";
-inline constexpr std::string_view BUNKER_COMPLETED_LEVELS = "BUNKER_COMPLETED_LEVELS";
-inline constexpr std::string_view FLAMETHROWER_EVENT = "Flamethrower_event";
-inline constexpr std::string_view GRENADE_LAUNCHER_EVENT = "GrenadeLauncher_event";
-inline constexpr std::string_view MSIXTEN_RIFLE_EVENT = "MSixtenRifle_event";
-inline constexpr std::string_view KATANA_EVENT = "Katana_event";
-inline constexpr std::array<std::string_view, 4> eventsKeys{FLAMETHROWER_EVENT, GRENADE_LAUNCHER_EVENT,
-                                                            MSIXTEN_RIFLE_EVENT, KATANA_EVENT};
-
-// The event being played; the flamethrower's when none is stored.
-std::string CurrentEvent();
-// The key of the current event's stage counter.
-std::string CurrentEventStage();
-int BunkerCompletedLevelCount();
-void SetBunkerCompletedLevelCount(int count);
-}  // namespace PlayerPrefsConsts
-
-// Dates kept as the decimal text of a 64-bit count of 100-nanosecond ticks since 1970, in the calendar's time.
-namespace PlayerPrefsDateTime {
-using Date = Clock::Date;
-using Span = std::chrono::system_clock::duration;
-
-void SetDateTime(std::string_view key, Date value);
-// A stored text that is not a number is logged and counts as absent.
-Date GetDateTime(std::string_view key, Date fallback);
-void SetTimeSpan(std::string_view key, Span value);
-Span GetTimeSpan(std::string_view key, Span fallback);
-// Hours from the stored moment until now, plus the stored moment's hour of the day (local time). Nothing stored
-// counts as the start of year 1, which gives a very large value.
-double GetDelta(std::string_view key);
-bool CanClaimToday(std::string_view key, double hoursStamp);
-void ClaimToday(std::string_view key);
-}  // namespace PlayerPrefsDateTime
-
 namespace Consts {
 inline constexpr std::string_view AUTO_SAVE_KEY = "AUTO_SAVE_DATA";
 inline constexpr std::string_view BUTCH_CHAR = "BUTCH_CHAR";
@@ -150,6 +115,42 @@ inline constexpr std::span<const std::string_view> Empty{};
 // The events or items of a kind of mode; none for None and any other value.
 std::span<const std::string_view> GetEvents(MiniGameType miniGameType);
 }  // namespace Consts
+
+// The current event and the bunker's progress; the bunker's and the katana's events are those named above.
+namespace PlayerPrefsConsts {
+inline constexpr std::string_view CURRENT_EVENT_NAME = "CURRENT_EVENT_NAME";
+inline constexpr std::string_view BUNKER_COMPLETED_LEVELS = "BUNKER_COMPLETED_LEVELS";
+using Consts::FLAMETHROWER_EVENT;
+using Consts::GRENADE_LAUNCHER_EVENT;
+using Consts::KATANA_EVENT;
+using Consts::MSIXTEN_RIFLE_EVENT;
+inline constexpr std::array<std::string_view, 4> eventsKeys{FLAMETHROWER_EVENT, GRENADE_LAUNCHER_EVENT,
+                                                            MSIXTEN_RIFLE_EVENT, KATANA_EVENT};
+
+// The event being played; the flamethrower's when none is stored.
+std::string CurrentEvent();
+// The key of the current event's stage counter.
+std::string CurrentEventStage();
+int BunkerCompletedLevelCount();
+void SetBunkerCompletedLevelCount(int count);
+}  // namespace PlayerPrefsConsts
+
+// Dates kept as the decimal text of a 64-bit count of 100-nanosecond ticks since 1970, in the calendar's time.
+namespace PlayerPrefsDateTime {
+using Date = Clock::Date;
+using Span = std::chrono::system_clock::duration;
+
+void SetDateTime(std::string_view key, Date value);
+// A stored text that is not a number is logged and counts as absent.
+Date GetDateTime(std::string_view key, Date fallback);
+void SetTimeSpan(std::string_view key, Span value);
+Span GetTimeSpan(std::string_view key, Span fallback);
+// Hours from the stored moment until now, plus the stored moment's hour of the day (local time). Nothing stored
+// counts as the start of year 1, which gives a very large value.
+double GetDelta(std::string_view key);
+bool CanClaimToday(std::string_view key, double hoursStamp);
+void ClaimToday(std::string_view key);
+}  // namespace PlayerPrefsDateTime
 
 // The stems of the modes' upgrade keys; an upgrade's level is stored under its stem and the mode's name.
 namespace BoostConsts {

@@ -11,6 +11,7 @@
 #include "engine/content/template.h"
 #include "engine/math/math.h"
 #include "engine/reactive/signal.h"
+#include "frame/prefs/player_prefs.h"
 #include "frame/windows/ui_controller.h"
 #include "frame/windows/ui_view.h"
 #include "frame/windows/window_base.h"
@@ -106,7 +107,7 @@ class FreeRewardTicketElementPresenter {
 class ShopController final : public frame::UiController<ShopView> {
  public:
   // The events of the free tab, in order.
-  static constexpr std::string_view kFreeEvents[] = {"Flamethrower_event", "Katana_event"};
+  static constexpr std::string_view kFreeEvents[] = {frame::Consts::FLAMETHROWER_EVENT, frame::Consts::KATANA_EVENT};
 
   ShopController(frame::ITicketService& ticketService, frame::IAdvService& advService,
                  frame::IEventsService& eventService)
