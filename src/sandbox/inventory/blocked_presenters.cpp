@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_box.h"
 #include "frame/data/level_data.h"
+#include "frame/prefs/player_prefs.h"
 #include "frame/services/scene_loader.h"
 #include "frame/settings/game_setting.h"
 #include "sandbox/inventory/widgets.h"
@@ -24,9 +25,8 @@ namespace {
 constexpr float kRefusedAlpha = 0.5f;
 // Screen pixels between a preview and its unlock button.
 constexpr float kButtonBelow = 100;
-// The bunker shows its own tutorial while this is 0; the event names what it unlocks.
+// The bunker shows its own tutorial while this is 0.
 constexpr std::string_view kBunkerTutorialKey = "BUNKER_TUTORIAL_KEY";
-constexpr std::string_view kCurrentEventName = "CURRENT_EVENT_NAME";
 constexpr std::string_view kDefaultLockGlyph = "lock";
 
 }  // namespace
@@ -126,7 +126,8 @@ Ref<world::IDraggable> BlockedWeaponPresenter::Create(Vec3 spawnPoint) {
 
 void BlockedWeaponPresenter::Action() {
   Prefs().SetInt(kBunkerTutorialKey, 0);
-  Prefs().SetString(kCurrentEventName, Data().UnlockKey);
+  // The event names what the bunker unlocks.
+  Prefs().SetString(frame::PlayerPrefsConsts::CURRENT_EVENT_NAME, Data().UnlockKey);
   _sceneLoaderService->LoadScene(std::string(kBunkerScene));
 }
 

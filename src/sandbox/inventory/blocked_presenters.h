@@ -22,7 +22,7 @@ class UnlockHolderView;
 class BlockedPresenterBase : public BaseSandboxDragNDropPresenter {
  public:
   // The scenes that unlock them; a locked cell is offered only once its scene exists.
-  static constexpr std::string_view kBunkerScene = "Scenes/Bunker";
+  static constexpr std::string_view kBunkerScene = "Bunker";
   static constexpr std::string_view kChallengesScene = "Challenges";
 
   BlockedPresenterBase(DragNDropWidget& widget, const frame::ObjectData& data, const Template& unlockButton,
