@@ -1,7 +1,6 @@
 #include "world/props/followers.h"
 
 #include "engine/content/fields.h"
-#include "engine/scene/scene_graph.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
@@ -9,8 +8,6 @@ namespace world {
 
 REGISTER_TYPE(Follower);
 REGISTER_TYPE(FixedConstraint);
-REGISTER_TYPE(FightingPlayerScope);
-REGISTER_TYPE(FllowCamera);
 
 Vec3 WarpZone::GetWarpPoint() { return {engine::Random().Range(-40.0f, 40.0f), 17, 0}; }
 
@@ -57,21 +54,6 @@ void FixedConstraint::StartStep() { Self().SetParent(nullptr, engine::Keep::Worl
 void FixedConstraint::PhysicsStep() {
   if (!_target) return Self().Destroy();
   Self().SetPosition(_target->Position() + _offset);
-}
-
-void FllowCamera::StartStep() {
-  for (engine::SceneObject* root : engine::World::Current().Graph().Roots()) {
-    if (const Ref<FightingPlayerScope> hero = root->GetInChildren<FightingPlayerScope>()) {
-      _follow = &hero->Self();
-      return;
-    }
-  }
-}
-
-void FllowCamera::FrameStep() {
-  if (!_follow) return;
-  Self().SetRotation(
-      engine::LookRotation(_follow->Position() - Self().Position() + Vec3(0, kLookHeight, 0), engine::kUp));
 }
 
 }  // namespace world

@@ -47,19 +47,4 @@ class FixedConstraint final : public engine::Component {
   Vec3 _offset{0};
 };
 
-// Marks the root of the brawl hero, which the brawl's camera looks at.
-class FightingPlayerScope final : public engine::Component {};
-
-// Turns every frame to look at a point 1.2 above the brawl hero, found when it starts; without one it stays put.
-class FllowCamera final : public engine::Component {
- public:
-  static constexpr float kLookHeight = 1.2f;
-
-  void StartStep() override;
-  void FrameStep() override;
-
- private:
-  Ref<SceneObject> _follow;
-};
-
 }  // namespace world
