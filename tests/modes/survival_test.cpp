@@ -11,6 +11,7 @@
 #include "engine/content/template.h"
 #include "engine/platform/preferences.h"
 #include "frame/audio/audio_service.h"
+#include "modes/survival/survival_attack.h"
 #include "modes/survival/survival_crowd.h"
 #include "modes/survival/survival_endless.h"
 #include "modes/survival/survival_enemy.h"
@@ -118,6 +119,32 @@ TEST_F(SurvivalCrowdTest, SteeringWalksAtSpeedTurnsAndKnowsTheReach) {
   EXPECT_TRUE(Steer(*enemy, {2, 0, 2}, 0.5f, 0.1f));
   EXPECT_EQ(enemy->Self().Position(), Vec3(2, 0, 2));
   EXPECT_EQ(enemy->Self().Rotation(), facing);
+}
+
+TEST(SurvivalVolley, OneShotThenTwoFromPlasmaThreeAndThreeFromFive) {
+  for (const auto& [level, shots] : {std::pair{0, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {9, 3}}) {
+    EXPECT_EQ(VolleySize(level), shots) << "plasma level " << level;
+  }
+}
+
+TEST_F(SurvivalCrowdTest, TargetsAreTheEnemiesInFrontNearestFirstAndBesideCounts) {
+  const auto at = [](Vec3 position) {
+    return Template("modes/survival/enemies/enemy").Instantiate<SurvivalEnemy>({.Position = position});
+  };
+  const Ref<SurvivalEnemy> far = at({0, 0, 9});
+  const Ref<SurvivalEnemy> behind = at({0, 0, -1});
+  const Ref<SurvivalEnemy> beside = at({3, 0, 0});
+  const Ref<SurvivalEnemy> nearAhead = at({1, 0, 2});
+  // Equally far as `beside`, listed after it.
+  const Ref<SurvivalEnemy> besideToo = at({-3, 0, 0});
+  const std::vector<Ref<SurvivalEnemy>> enemies{far, behind, beside, nearAhead, besideToo};
+
+  const std::vector<Ref<SurvivalEnemy>> targets = TargetsInFront(enemies, Vec3(), Vec3(0, 0, 1));
+
+  EXPECT_EQ(targets, (std::vector<Ref<SurvivalEnemy>>{nearAhead, beside, besideToo, far}));
+  EXPECT_TRUE(std::isinf(behind->DistToPlayer));
+  EXPECT_FLOAT_EQ(nearAhead->DistToPlayer, 5);
+  EXPECT_TRUE(TargetsInFront(enemies, Vec3(0, 0, 20), Vec3(0, 0, 1)).empty());
 }
 
 class NoHero final : public Object, public ISurvivalPlayerSpawnService {

@@ -11,7 +11,9 @@
 #include "frame/windows/window_messages.h"
 #include "meta/kit/input_controller.h"
 #include "meta/kit/lose_controller.h"
+#include "modes/survival/survival_attack.h"
 #include "modes/survival/survival_pause.h"
+#include "modes/survival/survival_projectiles.h"
 #include "modes/survival/survival_repository.h"
 #include "world/hud/hp_bar_controller.h"
 #include "world/hud/hp_bar_element.h"
@@ -81,20 +83,26 @@ void SurvivalPlayerScope::Describe(Fields& fields) {
   FIELD(_radius);
   REQUIRED_FIELD(_animator);
   REQUIRED_FIELD(_bodyModel);
+  FIELD(_attackDelay);
+  FIELD(_weapon);
+  FIELD(_fireAudioClip);
   FIELD(_deathClip);
   FIELD(_damageClip);
   FIELD(_hpBarOffset);
   fields.Check(_speed > 0 && _radius > 0, "a hero walks and takes room");
+  fields.Check(_attackDelay > 0, "a hero's attack cycle takes time");
 }
 
 void SurvivalPlayerScope::Install(ScopeBuilder& builder) {
   builder.Add<meta::FightingInputController, meta::IInputController>();
   builder.Add<SurvivalMovementController>();
+  builder.Add<SurvivalPlayerAttack>();
 }
 
 void SurvivalPlayerScope::CreateStep() {
   OwnScope::CreateStep();
   _movementController = &Container().Get<SurvivalMovementController>();
+  _attack = &Container().Get<SurvivalPlayerAttack>();
   CreateState();
 }
 
@@ -107,7 +115,7 @@ void SurvivalPlayerScope::CreateState() {
 }
 
 void SurvivalPlayerScope::Inject(Scope& scope) {
-  scope.Fill(_hpBarController, _pauseService, _loseController, _audioService);
+  scope.Fill(_hpBarController, _pauseService, _loseController, _audioService, _projectileFactory);
 }
 
 void SurvivalPlayerScope::StartStep() {

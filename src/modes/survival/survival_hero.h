@@ -9,6 +9,8 @@
 // the run after 1.5 s, gives it back to the player after 3 s and keeps it safe from harm for 5 s more.
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/container/own_scope.h"
 #include "engine/content/asset.h"
@@ -40,9 +42,12 @@ namespace modes::survival {
 
 using namespace engine;
 
+class IProjectileFactory;
 class ISurvivalPauseService;
 class ISurvivalRepository;
 class SurvivalMovementController;
+class SurvivalPlayerAttack;
+class SurvivalWeapon;
 class SurvivalPlayerScope;
 
 // A state of the hero. Every operation does nothing unless the state says otherwise.
@@ -115,6 +120,12 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   void TakeHit(world::DamageArgs& args);
 
   float Speed() const { return _speed; }
+  // The length of one attack cycle at attack speed 1, in milliseconds.
+  int AttackDelay() const { return _attackDelay; }
+  Ref<SurvivalWeapon> Weapon() const { return _weapon; }
+  std::span<const Asset<SoundClip>> FireAudioClip() const { return _fireAudioClip; }
+  IProjectileFactory& ProjectileFactory() const { return *_projectileFactory; }
+  SurvivalPlayerAttack& Attack() const { return *_attack; }
   const world::IHealth& Health() const { return _health; }
   Animator& HeroAnimator() const { return *_animator; }
   CharacterMover& CharacterController() const { return *_characterController; }
@@ -141,6 +152,9 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   float _radius = 0.6f;
   Ref<Animator> _animator;
   Ref<SceneObject> _bodyModel;
+  int _attackDelay = 1500;
+  Ref<SurvivalWeapon> _weapon;
+  std::vector<Asset<SoundClip>> _fireAudioClip;
   Asset<SoundClip> _deathClip;
   Asset<SoundClip> _damageClip;
   // Where its health bar floats over its origin.
@@ -150,10 +164,12 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   Ref<ISurvivalPauseService> _pauseService;
   Ref<meta::LoseController> _loseController;
   Ref<frame::IAudioService> _audioService;
+  Ref<IProjectileFactory> _projectileFactory;
   Ref<ISurvivalRepository> _repository;
 
   std::unique_ptr<Machine> _stateMachine;
   Ref<SurvivalMovementController> _movementController;
+  Ref<SurvivalPlayerAttack> _attack;
   Ref<world::HpBarElement> _hpElement;
   float _baseHealth = 0;
   float _invulabirutyTime = 0;

@@ -89,6 +89,7 @@ frame::ModeReport SurvivalModeReport::Mode() const {
                       {"shotStep", shotStep},
                       {"queued", _spawner.Queued()},
                       {"strays", _spawner.Strays()},
+                      {"kills", _spawner.Kills()},
                       {"farthest", crowd.Farthest},
                       {"overlap", crowd.Overlap},
                       {"standing", crowd.Standing},

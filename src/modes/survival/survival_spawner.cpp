@@ -47,6 +47,7 @@ void SurvivalEnemySpawner::Start() {
 void SurvivalEnemySpawner::OnEnemyDied(SurvivalEnemy& enemy) {
   _enemyFactory.Release(enemy, kDeathReleaseMs);
   enemy.OnDied();
+  ++_kills;
   ++_enemiesToSpawn;
 }
 

@@ -53,6 +53,8 @@ class SurvivalEnemySpawner final : public Service {
   int Queued() const { return _enemiesToSpawn; }
   // Enemies taken back for straying, since the run began.
   int Strays() const { return _strays; }
+  // Enemies killed since the run began.
+  int Kills() const { return _kills; }
 
  private:
   Task<> OpeningCrowd();
@@ -73,6 +75,7 @@ class SurvivalEnemySpawner final : public Service {
   ISurvivalTimerService& _timerService;
   int _enemiesToSpawn = 0;
   int _strays = 0;
+  int _kills = 0;
   // The group rows still to come, highest TimeDelay first; rows of the level instance itself.
   std::vector<SurvivalEnemyData*> _bunches;
 };
