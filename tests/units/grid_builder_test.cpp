@@ -68,6 +68,7 @@ TEST_F(ObstacleGrid, ARequestBeforeTheStartOrWithAnEndOffTheGridGivesAnEmptyPath
 
 TEST_F(ObstacleGrid, ABlockIsFoundWithinAPassCostlyWithABandRoundItAndForgottenOnceGone) {
   const Ref<GridBuilder> grid = MakeGrid();
+  const GridBuilder::Lease lease(grid.Get());
   RunFrames(1);
   const Ref<SceneObject> block = Block(grid->GetWorldPos(4, 2));
   ScanAll(*grid);
@@ -94,6 +95,40 @@ TEST_F(ObstacleGrid, ABlockIsFoundWithinAPassCostlyWithABandRoundItAndForgottenO
   Pass(*grid);
   Pass(*grid);
   for (const IVec2& cell : {IVec2(4, 2), IVec2(3, 2), IVec2(5, 3)}) EXPECT_EQ(grid->Tiles().Cost(cell), 0);
+}
+
+TEST_F(ObstacleGrid, ItScansOnlyWhileLeasedAndTheFirstLeaseAfterAPauseHasTheWholeMapAtOnce) {
+  const Ref<GridBuilder> grid = MakeGrid();
+  RunFrames(1);
+  Block(grid->GetWorldPos(4, 5));
+  Block(grid->GetWorldPos(2, 0));
+  ScanAll(*grid);
+  EXPECT_FALSE(grid->InUse());
+  EXPECT_FALSE(grid->IsObstacle(4, 5)) << "no lease, no scan";
+
+  GridBuilder::Lease lease(grid.Get());
+  GridBuilder::Lease second(grid.Get());
+  EXPECT_TRUE(grid->InUse());
+  // Two frames are two rows at most, by row; the rows below and above them are found as well.
+  RunFrames(2);
+  EXPECT_TRUE(grid->IsObstacle(4, 5) && grid->IsObstacle(2, 0)) << "every row at the first scan";
+
+  // One lease given up leaves the other holding; a moved lease holds as before.
+  second.Release();
+  GridBuilder::Lease moved = std::move(lease);
+  EXPECT_TRUE(grid->InUse());
+  moved.Release();
+  EXPECT_FALSE(grid->InUse());
+  Block(grid->GetWorldPos(7, 3));
+  ScanAll(*grid);
+  EXPECT_FALSE(grid->IsObstacle(7, 3));
+
+  // A lease that outlives its grid lets go of nothing.
+  GridBuilder::Lease orphan(grid.Get());
+  grid->Self().Destroy();
+  RunFrames(1);
+  orphan.Release();
+  EXPECT_FALSE(grid);
 }
 
 TEST_F(ObstacleGrid, OnAThreeByThreeGridOnlyTheCentreMarksItsNeighbours) {

@@ -48,6 +48,8 @@ void BaseFlying::Describe(Fields& fields) {
 
 void BaseFlying::Inject(Scope& scope) {
   _gridBuilder = scope.Find<GridBuilder>();
+  // A spawned flyer is enabled before it is injected.
+  if (IsActiveAndEnabled()) _gridLease = GridBuilder::Lease(_gridBuilder.Get());
   _sandboxRepository = scope.Find<world::ISandboxRepository>();
   AbstractObject::Inject(scope);
 }
@@ -59,6 +61,7 @@ void BaseFlying::CreateStep() {
 
 // The health's signals live from enable to disable, so the death is followed afresh each time.
 void BaseFlying::EnableStep() {
+  _gridLease = GridBuilder::Lease(_gridBuilder.Get());
   _health.Enable(false);
   _deathSubscription.EndActivities();
   _health.OnDied()->Subscribe(_deathSubscription, [this](const world::DamageArgs& args) { OnDeath(args); });
@@ -82,7 +85,10 @@ void BaseFlying::PhysicsStep() {
   if (_rigidbody) _hover.Step(*_rigidbody);
 }
 
-void BaseFlying::DisableStep() { _health.Disable(); }
+void BaseFlying::DisableStep() {
+  _health.Disable();
+  _gridLease.Release();
+}
 
 void BaseFlying::DestroyStep() {
   _targetDeath.EndActivities();

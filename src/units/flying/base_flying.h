@@ -9,6 +9,7 @@
 
 #include "engine/ai/behaviour_tree.h"
 #include "units/flying/flight.h"
+#include "units/flying/grid_builder.h"
 #include "units/flying/stun_target.h"
 #include "world/objects/abstract_object.h"
 #include "world/objects/ai_switch.h"
@@ -22,7 +23,6 @@ namespace cast {
 using namespace engine;
 
 class Character;
-class GridBuilder;
 enum class TeamTypes;
 
 class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
@@ -112,6 +112,8 @@ class BaseFlying : public world::AbstractObject, public world::IAiSwitch {
   float _range = 6;
   float _stoppingMultiplayer = 0.5f;
   Ref<GridBuilder> _gridBuilder;
+  // Keeps the grid scanning while this flyer is enabled.
+  GridBuilder::Lease _gridLease;
   Ref<world::ISandboxRepository> _sandboxRepository;
 
  private:

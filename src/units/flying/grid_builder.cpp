@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/content/fields.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/queries.h"
 #include "engine/scene/world.h"
 
@@ -16,6 +17,23 @@ constexpr IVec2 kNeighbours[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1
 // Depth of a cell's overlap box either side of the play plane.
 constexpr float kCellDepth = 0.5f;
 }  // namespace
+
+GridBuilder::Lease::Lease(GridBuilder* grid) : _grid(grid) {
+  if (grid) ++grid->_leases;
+}
+
+GridBuilder::Lease& GridBuilder::Lease::operator=(Lease&& other) noexcept {
+  if (this != &other) {
+    Release();
+    _grid = std::exchange(other._grid, nullptr);
+  }
+  return *this;
+}
+
+void GridBuilder::Lease::Release() {
+  if (GridBuilder* grid = _grid.Get()) --grid->_leases;
+  _grid = nullptr;
+}
 
 void GridBuilder::Describe(Fields& fields) {
   REQUIRED_FIELD(_gridCount);
@@ -32,6 +50,7 @@ void GridBuilder::StartStep() {
   _localOffset = _gridOffset + _cellSize * 0.5f;
   _tiles = TileGrid(_gridCount.x, _gridCount.y);
   _started = true;
+  _stale = true;
 }
 
 void GridBuilder::PhysicsStep() { UpdateGrid(); }
@@ -39,8 +58,18 @@ void GridBuilder::PhysicsStep() { UpdateGrid(); }
 void GridBuilder::UpdateGrid() {
   if (!_started || _scannedFrame == Time().Frame()) return;
   _scannedFrame = Time().Frame();
-  ScanRow(_nextRow);
-  // After the top row the scan begins again at the bottom.
+  if (!InUse()) {
+    // Bullet still catches up with the scene here, as the scan's first query would have made it: where in a step that
+    // happens steers the order it solves in, and so how every run plays out.
+    SystemOf<PhysicsWorld>().Sync();
+    _stale = true;
+  } else if (_stale) {
+    for (int y = 0; y < _gridCount.y; ++y) ScanRow(y);
+    _stale = false;
+  } else {
+    ScanRow(_nextRow);
+  }
+  // The row to scan moves on whether or not it was scanned; after the top row it begins again at the bottom.
   _nextRow = (_nextRow + 1) % _gridCount.y;
 }
 

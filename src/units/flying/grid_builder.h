@@ -1,12 +1,15 @@
 #pragma once
 
-// The yard's coarse obstacle map in the play plane, for the flying units' paths. It scans one row of cells a frame
-// with box overlaps, for as long as it lives, at the frame's first physics step: a query syncs the bodies, and there
-// it syncs nothing that the step would not, so the scan leaves the simulation as it was. A paused game scans nothing,
-// and nothing moves in it either. a blocked cell costs a great deal to enter and the free cells around
-// it a little, so paths bend round obstacles and keep clear of them, yet never find the way shut. Cell (x, y) has
-// its centre at the lower-left corner plus half a cell, plus (x, y) cells.
+// The yard's coarse obstacle map in the play plane, for the flying units' paths. While something holds a `Lease` on
+// it, it scans one row of cells a frame with box overlaps, at the frame's first physics step; the first lease after a
+// time without any has every row scanned at once, so that its paths never go by a stale map. A yard with no flyer
+// scans nothing, yet Bullet still catches up with the scene where the scan's first query would have made it: where in
+// a step that happens steers the order Bullet solves in, and so a yard without flyers plays out as it always did. A
+// paused game scans nothing, and nothing moves in it either. A blocked cell costs a great deal to enter and the free
+// cells around it a little, so paths bend round obstacles and keep clear of them, yet never find the way shut. Cell (x,
+// y) has its centre at the lower-left corner plus half a cell, plus (x, y) cells.
 
+#include <utility>
 #include <vector>
 
 #include "engine/ai/tile_grid.h"
@@ -18,6 +21,20 @@ using namespace engine;
 
 class GridBuilder : public Component {
  public:
+  // Keeps the grid scanning for as long as it is held; an empty lease, or one on a grid that is gone, holds nothing.
+  class Lease {
+   public:
+    Lease() = default;
+    explicit Lease(GridBuilder* grid);
+    Lease(Lease&& other) noexcept : _grid(std::exchange(other._grid, nullptr)) {}
+    Lease& operator=(Lease&& other) noexcept;
+    ~Lease() { Release(); }
+    void Release();
+
+   private:
+    Ref<GridBuilder> _grid;
+  };
+
   // What entering a blocked cell costs, and a free cell beside one.
   static constexpr float kBlockedCost = 50000;
   static constexpr float kNearCost = 500;
@@ -55,6 +72,8 @@ class GridBuilder : public Component {
   Vec2 CellSize() const { return _cellSize; }
   const TileGrid& Tiles() const { return _tiles; }
   bool IsStarted() const { return _started; }
+  // Whether a lease is held, so that the scan runs.
+  bool InUse() const { return _leases > 0; }
 
  private:
   // The next row's scan, once a frame.
@@ -74,6 +93,9 @@ class GridBuilder : public Component {
   bool _started = false;
   int _nextRow = 0;
   int64_t _scannedFrame = -1;
+  int _leases = 0;
+  // Rows went unscanned while no lease was held: the next scan covers them all.
+  bool _stale = false;
 };
 
 }  // namespace cast

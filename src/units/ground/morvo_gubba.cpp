@@ -54,7 +54,19 @@ void MorvoGubba::Describe(Fields& fields) {
 
 void MorvoGubba::Inject(Scope& scope) {
   _gridBuilder = scope.Find<GridBuilder>();
+  // A spawned jet is enabled before it is injected.
+  if (IsActiveAndEnabled()) _gridLease = GridBuilder::Lease(_gridBuilder.Get());
   Gubba::Inject(scope);
+}
+
+void MorvoGubba::EnableStep() {
+  Gubba::EnableStep();
+  _gridLease = GridBuilder::Lease(_gridBuilder.Get());
+}
+
+void MorvoGubba::DisableStep() {
+  _gridLease.Release();
+  Gubba::DisableStep();
 }
 
 void MorvoGubba::StartStep() {

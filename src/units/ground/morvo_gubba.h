@@ -10,6 +10,7 @@
 
 #include "engine/content/asset.h"
 #include "units/flying/flight.h"
+#include "units/flying/grid_builder.h"
 #include "units/ground/gubba.h"
 #include "units/ground/health_attachment.h"
 
@@ -20,8 +21,6 @@ class SoundClip;
 
 namespace cast {
 
-class GridBuilder;
-
 class MorvoGubba : public Gubba {
  public:
   // Below this height a jet hunting a titan hovers, whatever its own float height.
@@ -29,9 +28,11 @@ class MorvoGubba : public Gubba {
 
   void Describe(Fields& fields) override;
   void Inject(Scope& scope) override;
+  void EnableStep() override;
   void StartStep() override;
   void FrameStep() override;
   void PhysicsStep() override;
+  void DisableStep() override;
 
   void GetDamage(world::DamageArgs& args) override;
   void Stun(float power, world::StunType type) override;
@@ -77,6 +78,8 @@ class MorvoGubba : public Gubba {
   bool _flightDisable = false;
 
   Ref<GridBuilder> _gridBuilder;
+  // Keeps the grid scanning while this jet is enabled.
+  GridBuilder::Lease _gridLease;
   Hovering _hover;
   FlightPath _flight;
   float _currSpeed = 0;
