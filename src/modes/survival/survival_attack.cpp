@@ -8,6 +8,7 @@
 #include "engine/tasks/task.h"
 #include "frame/audio/audio_service.h"
 #include "frame/prefs/hashes.h"
+#include "modes/survival/survival_charge.h"
 #include "modes/survival/survival_enemy.h"
 #include "modes/survival/survival_hero.h"
 #include "modes/survival/survival_pause.h"
@@ -73,6 +74,7 @@ Task<> SurvivalPlayerAttack::AttackLoop() {
       }
       FindTarget();
       _chargePercent = static_cast<float>(i) / kCycleSteps;
+      Scope.ChargeController().SetPercent(_chargePercent);
     }
     if (const Ref<SurvivalWeapon> weapon = Scope.Weapon()) GunAttack(*weapon);
   }

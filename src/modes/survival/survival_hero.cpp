@@ -12,6 +12,7 @@
 #include "meta/kit/input_controller.h"
 #include "meta/kit/lose_controller.h"
 #include "modes/survival/survival_attack.h"
+#include "modes/survival/survival_charge.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_projectiles.h"
 #include "modes/survival/survival_repository.h"
@@ -89,6 +90,7 @@ void SurvivalPlayerScope::Describe(Fields& fields) {
   FIELD(_deathClip);
   FIELD(_damageClip);
   FIELD(_hpBarOffset);
+  FIELD(_chargeOffset);
   fields.Check(_speed > 0 && _radius > 0, "a hero walks and takes room");
   fields.Check(_attackDelay > 0, "a hero's attack cycle takes time");
 }
@@ -115,7 +117,7 @@ void SurvivalPlayerScope::CreateState() {
 }
 
 void SurvivalPlayerScope::Inject(Scope& scope) {
-  scope.Fill(_hpBarController, _pauseService, _loseController, _audioService, _projectileFactory);
+  scope.Fill(_hpBarController, _pauseService, _loseController, _audioService, _projectileFactory, _chargeController);
 }
 
 void SurvivalPlayerScope::StartStep() {
@@ -145,6 +147,7 @@ void SurvivalPlayerScope::TakeHit(world::DamageArgs& args) {
 
 void SurvivalPlayerScope::AddHpBar() {
   _hpElement = _hpBarController->AddHpBar(Self(), _health, false, _hpBarOffset, true);
+  _chargeController->AttackToTransform(Self(), _chargeOffset);
 }
 
 void SurvivalPlayerScope::OnDeath() {

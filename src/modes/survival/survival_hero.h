@@ -45,6 +45,7 @@ using namespace engine;
 class IProjectileFactory;
 class ISurvivalPauseService;
 class ISurvivalRepository;
+class SurvivalAttackChargeController;
 class SurvivalMovementController;
 class SurvivalPlayerAttack;
 class SurvivalWeapon;
@@ -125,6 +126,7 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   Ref<SurvivalWeapon> Weapon() const { return _weapon; }
   std::span<const Asset<SoundClip>> FireAudioClip() const { return _fireAudioClip; }
   IProjectileFactory& ProjectileFactory() const { return *_projectileFactory; }
+  SurvivalAttackChargeController& ChargeController() const { return *_chargeController; }
   SurvivalPlayerAttack& Attack() const { return *_attack; }
   const world::IHealth& Health() const { return _health; }
   Animator& HeroAnimator() const { return *_animator; }
@@ -159,12 +161,15 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   Asset<SoundClip> _damageClip;
   // Where its health bar floats over its origin.
   Vec3 _hpBarOffset{0, 7.5f, 0};
+  // Where the gun's charge bar floats, just under the health bar.
+  Vec3 _chargeOffset{0, 7, 0};
 
   Ref<world::HpBarController> _hpBarController;
   Ref<ISurvivalPauseService> _pauseService;
   Ref<meta::LoseController> _loseController;
   Ref<frame::IAudioService> _audioService;
   Ref<IProjectileFactory> _projectileFactory;
+  Ref<SurvivalAttackChargeController> _chargeController;
   Ref<ISurvivalRepository> _repository;
 
   std::unique_ptr<Machine> _stateMachine;

@@ -14,6 +14,7 @@
 #include "frame/windows/register_ui.h"
 #include "meta/kit/end_stage.h"
 #include "meta/kit/lose_controller.h"
+#include "modes/survival/survival_charge.h"
 #include "modes/survival/survival_crowd.h"
 #include "modes/survival/survival_endless.h"
 #include "modes/survival/survival_enemy_factory.h"
@@ -83,6 +84,7 @@ void SurvivalUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_timer);
   REQUIRED_FIELD(_conversation);
   REQUIRED_FIELD(_inputViews);
+  REQUIRED_FIELD(_charge);
   fields.Check(!_inputViews.empty(), "the arena has thumb controls");
 }
 
@@ -91,6 +93,7 @@ void SurvivalUiInstaller::Install(engine::ScopeBuilder& builder) {
   canvas->SetName("SurvivalCanvas");
   // Drawn in this order, later on top: the bars under everything, the dialog over the HUD, the panels over all.
   RegisterUiView<world::HpBarController, world::HpBarView>(builder, _hpBars, canvas);
+  RegisterUiView<SurvivalAttackChargeController, SurvivalAttackChargeView>(builder, _charge, canvas);
   // The event is read again here, before the prefs controller exists; it makes the same choice.
   RegisterUiView<meta::InputController, meta::InputView>(
       builder, *meta::ChooseInputView(_inputViews, ChooseSurvivalEvent().Event), canvas);

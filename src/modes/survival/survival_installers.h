@@ -47,6 +47,7 @@ class SurvivalUiInstaller final : public engine::Installer {
 
  private:
   engine::Template _canvas;
+  engine::Template _charge;
   engine::Template _endStage;
   engine::Template _hpBars;
   engine::Template _home;

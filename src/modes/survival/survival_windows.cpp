@@ -10,6 +10,7 @@
 #include "frame/data/events_data.h"
 #include "frame/settings/graphic_settings.h"
 #include "meta/kit/input_controller.h"
+#include "modes/survival/survival_charge.h"
 #include "modes/survival/survival_hero.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_prefs_controller.h"
@@ -31,6 +32,7 @@ void SurvivalHud::AddControllers() {
   AddController<SurvivalTimerController>();
   AddController<meta::InputController>();
   AddController<world::HpBarController>();
+  AddController<SurvivalAttackChargeController>();
 }
 
 void WinSurvivalWindow::AddControllers() {
