@@ -109,7 +109,6 @@ class CharacterMover final : public CapsuleCollider {
   bool IsWalkable(Vec3 normal) const;
   Vec3 CapsuleCentre() const;
   void PlaceCentre(Vec3 centre);
-  void KeepGround(const std::optional<Cast>& ground);
 
   float _skin = 0.02f;
   float _slopeLimit = 45;
