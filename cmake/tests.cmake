@@ -22,6 +22,8 @@ set(leak_rules "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan.supp"
 
 # Every journey is a test that plays the whole game from its script.
 file(GLOB journeys CONFIGURE_DEPENDS tests/journeys/*.play)
+# A hidden script there is a tool's scratch copy (tools/journey-hashes), not a journey.
+list(FILTER journeys EXCLUDE REGEX "/\\.[^/]*$")
 foreach(journey ${journeys})
   get_filename_component(name ${journey} NAME_WE)
   add_test(NAME journey.${name} COMMAND ${sanitized}
