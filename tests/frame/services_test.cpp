@@ -220,7 +220,7 @@ TEST_F(FrameServices, ALevelEndsOnceWhetherTheWatchdogOrTheAdvertComesFirst) {
   EXPECT_EQ(ended, 1);
 }
 
-TEST_F(FrameServices, TheFalloutWatchReleasesWhatFallsInItsFirstSeconds) {
+TEST_F(FrameServices, TheFalloutWatchReleasesWhatFallsWhateverItsAge) {
   Scope& scope = Build([](ScopeBuilder& builder) { builder.Add<FalloutObserveService, IFalloutObserveService>(); });
   auto& watch = scope.Get<IFalloutObserveService>();
   std::vector<std::string> released;
@@ -236,10 +236,13 @@ TEST_F(FrameServices, TheFalloutWatchReleasesWhatFallsInItsFirstSeconds) {
   RunFrames(1);
   // The last found first.
   EXPECT_EQ(released, (std::vector<std::string>{"second", "first"}));
-  RunFor(10);
+  RunFor(60);
   late->SetPosition({0, -20, 0});
   RunFrames(2);
-  EXPECT_EQ(released.size(), 2u);
+  EXPECT_EQ(released, (std::vector<std::string>{"second", "first", "late"}));
+  late->SetPosition({0, -30, 0});
+  RunFrames(2);
+  EXPECT_EQ(released.size(), 3u) << "a thing is released once";
 }
 
 }  // namespace

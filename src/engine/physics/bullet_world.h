@@ -120,12 +120,21 @@ class RestingDispatcher final : public btCollisionDispatcher {
 
 // Bullet carries every body forward before it steps, asleep or not. One asleep and still has nowhere to go, and
 // its velocity stays nothing under damping, so it is passed over.
+//
+// Bullet also stops a fast continuous body short of what it would pass through only when the body is one convex
+// shape; a body of several colliders (a knife's blade and handle) would tunnel through the floor, so its small
+// swept sphere is sent along its step here in the same way (continuous.cpp).
 class RestingWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
   void predictUnconstraintMotion(btScalar step) override;
+  void integrateTransforms(btScalar step) override;
+
+ private:
+  // The continuous bodies of several shapes that this step moves, and where each stood before it.
+  std::vector<std::pair<btRigidBody*, btTransform>> _swept;
 };
 
 struct PhysicsInside {

@@ -35,7 +35,7 @@ void FalloutObserveService::FixedTick() {
   const float step = Time().PhysicsStep();
   std::vector<ObservingObj> released;
   std::erase_if(_observingObj, [&](ObservingObj& entry) {
-    if (entry.LifeTime > _observDuration || !entry.Target) return true;
+    if (!entry.Target) return true;
     if (entry.Target->Position().y < _minYBounds) {
       released.push_back(entry);
       return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The challenge counters in the player's preferences, and the watch on new sandbox objects that fall out of the world.
+// The challenge counters in the player's preferences, and the watch on sandbox objects that fall out of the world.
 
 #include <functional>
 #include <string>
@@ -37,7 +37,7 @@ struct ObservingObj {
 
 class IFalloutObserveService : public Interface {
  public:
-  // Watches `target`'s height for the first seconds of `obj`'s life.
+  // Watches `target`'s height for as long as it lives: a thing that gets below the world goes, whatever its age.
   virtual void ObserveObj(Ref<SceneObject> target, Ref<Object> obj) = 0;
   // Told of each watched object that fell below the world, once, in the step it was found there.
   virtual const Signal<ObservingObj>& OnRelease() const = 0;
@@ -46,7 +46,6 @@ class IFalloutObserveService : public Interface {
 class FalloutObserveService final : public Service, public IFalloutObserveService {
  public:
   float _minYBounds = -10;
-  float _observDuration = 10;
 
   void ObserveObj(Ref<SceneObject> target, Ref<Object> obj) override;
   const Signal<ObservingObj>& OnRelease() const override { return _onRelease; }

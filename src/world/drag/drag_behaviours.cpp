@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
+#include "frame/utils/scene_queries.h"
 
 namespace world {
 
@@ -30,6 +31,23 @@ float SlowFactor() { return SlowFactor(Time().Scale()); }
 // body farthest in one step at half speed, where the slow factor times the speed peaks at a quarter.
 constexpr float kWorstSpeed = 0.5f;
 constexpr float kMostStepGain = 1;
+
+// A pull stops a body on the ground under it: a finger below the floor lays the thing on it, and never drives it in
+// so deep that the floor's push-out throws it out the far side.
+constexpr float kGroundSearch = 50;
+
+// The least height the pull takes the body's origin to: where its lowest point rests on the first ground below its
+// top. Nothing stops a body without a collider, or one with no ground under it.
+std::optional<float> LowestPull(const Rigidbody& body) {
+  const frame::Bounds bounds = frame::GetColliderBounds(frame::GetColliders(body, false));
+  if (bounds.Size == Vec3(0)) return std::nullopt;
+  const Vec3 at = body.Self().Position();
+  const std::optional<RaycastHit> ground =
+      Raycast({{at.x, bounds.Max().y, at.z}, -kUp}, kGroundSearch,
+              {.Layers = LayerMask::Of({"Environment"}), .HitTriggers = false});
+  if (!ground) return std::nullopt;
+  return ground->Point.y + (at.y - bounds.Min().y);
+}
 
 }  // namespace
 
@@ -60,8 +78,9 @@ void PhysicPull::Begin(const DragArgs& args, Vec3 objectPosition) {
 }
 
 void PhysicPull::Pull(const DragArgs& args, Rigidbody& body, float forceAmount, float k) const {
-  const Vec3 finger = FingerAtDepth(args, Depth);
-  const Vec3 offset = finger + OriginalRigidbodyPos - body.Self().Position() - OriginalScreenTargetPosition;
+  Vec3 goal = FingerAtDepth(args, Depth) + OriginalRigidbodyPos - OriginalScreenTargetPosition;
+  if (const std::optional<float> lowest = LowestPull(body); lowest && goal.y < *lowest) goal.y = *lowest;
+  const Vec3 offset = goal - body.Self().Position();
   // While the game stands still no step moves the body, so the finger carries it; a pull's velocity left on it
   // would fling it once the game goes on.
   if (Time().Scale() == 0) {

@@ -110,6 +110,29 @@ TEST_F(Bodies, AKinematicChildRidesOnItsParent) {
   EXPECT_NEAR(rider->Position().y, 7, 1e-3f);
 }
 
+// A knife is a blade and a handle: a body of several colliders, which Bullet's own continuous clamp leaves out.
+TEST_F(Bodies, AFastBodyOfSeveralCollidersDoesNotPassAThinWall) {
+  Physics().SetGravity({});
+  Make(R"({"position": [5, 1, 0], "components": {"BoxCollider": {"size": [0.05, 4, 4]}}})");
+  struct Case {
+    float Speed;
+    Vec3 Spin;
+  };
+  for (const Case& c : {Case{40, {}}, Case{150, {}}, Case{300, {0, 0, 20}}}) {
+    const Ref<SceneObject> knife = Make(R"({"components": {"Rigidbody": {"continuous": true, "mass": 0.3}},
+      "children": {"Blade": {"position": [0.12, 0, 0], "components": {"BoxCollider": {"size": [0.24, 0.03, 0.01]}}},
+                   "Handle": {"position": [-0.08, 0, 0], "components": {"BoxCollider": {"size": [0.16, 0.04, 0.03]}}}}})",
+                                        {.Position = Vec3(0, 1, 0)});
+    RunFrames(1);
+    knife->Get<Rigidbody>()->SetVelocity({c.Speed, 0, 0});
+    knife->Get<Rigidbody>()->SetAngularVelocity(c.Spin);
+    RunFor(0.5f);
+    EXPECT_LT(knife->Position().x, 5) << c.Speed << " m/s";
+    knife->Destroy();
+    RunFrames(1);
+  }
+}
+
 TEST_F(Bodies, ChangingTheStepLengthStaysStable) {
   std::vector<Ref<SceneObject>> boxes;
   for (int i = 0; i < 4; ++i) boxes.push_back(Box({0, 0.5f + 1.05f * i, 0}));
