@@ -3,6 +3,7 @@
 #include "characters/actions/character_actions.h"
 #include "characters/character_sound_controller.h"
 #include "characters/damage/character_damage_handler.h"
+#include "characters/damage/character_stabble.h"
 #include "characters/locomotion/custom_character_controller.h"
 #include "characters/parts/character_part.h"
 #include "characters/props/character_ik.h"
@@ -37,6 +38,7 @@ void Character::Describe(Fields& fields) {
   FIELD(BigTakeDamage);
   FIELD(BloodStreamName);
   FIELD(ExplosionName);
+  FIELD(ExplosionFX);
   FIELD(MetalFxName);
   FIELD(MeatFxName);
   FIELD(ExplosionSound);
@@ -105,7 +107,10 @@ void Character::Initialize() {
   if (std::exchange(_isInitialized, true)) return;
   _characterId = GetNextId();
   _characterDamageHandler->SetUp(*this, _disconnectableParts);
-  for (const Ref<CharacterPart>& part : _parts) part->SetUp(*this, *_ragdollRig, _vfxFactory);
+  for (const Ref<CharacterPart>& part : _parts) {
+    part->SetUp(*this, *_ragdollRig, _vfxFactory);
+    if (const Ref<CharacterStabble> stabble = part->Self().Get<CharacterStabble>()) _stabbles.push_back(stabble);
+  }
   OnInit();
 }
 
@@ -114,7 +119,25 @@ void Character::PhysicsStep() {
   HoldOnPlane(step);
   SceneObject& body = Body();
   body.SetRotation(SlerpUnclamped(body.Rotation(), TargetRotation, step * _xMoveSpeed));
+  HangStabbedLimbs();
   OnFixedUpdate();
+}
+
+bool Character::IsStabbed() const {
+  return std::ranges::any_of(_stabbles,
+                             [](const Ref<CharacterStabble>& stabble) { return stabble && stabble->IsStabbed(); });
+}
+
+void Character::HangStabbedLimbs() {
+  bool anyStabbed = false;
+  for (const Ref<CharacterStabble>& stabble : _stabbles) {
+    if (!stabble || !stabble->Part || stabble->Part->MuscleIndex() < 0) continue;
+    const bool stabbed = stabble->IsStabbed();
+    anyStabbed = anyStabbed || stabbed;
+    // Only the limb itself: the rest of the body stands on as before.
+    _ragdollRig->SetLimp(stabble->Part->MuscleIndex(), stabbed);
+  }
+  if (anyStabbed && State() == RagdollState::Puppet) _ragdollRig->SetPinWeight(kStabbedPinWeight);
 }
 
 // The play plane is z = 0: the animated body and the pelvis drift back onto it, and no further.

@@ -55,6 +55,9 @@ class Character : public engine::Component,
                   public world::ISaveableEntity,
                   public world::ISelectable {
  public:
+  // While a blade is in a limb, the pin of a standing body eases to this.
+  static constexpr float kStabbedPinWeight = 0.99f;
+
   void Describe(engine::Fields& fields) override;
   void Inject(engine::Scope& scope) override;
   void CreateStep() override;
@@ -138,6 +141,8 @@ class Character : public engine::Component,
   engine::Ref<engine::ParticleSystem> BigTakeDamage;
   std::string BloodStreamName;
   std::string ExplosionName;
+  // The drawn body whose shapes a laser kill's burst throws as its pieces.
+  engine::Ref<engine::SceneObject> ExplosionFX;
   std::string MetalFxName = "MetalHitEffect";
   std::string MeatFxName;
   engine::Asset<engine::SoundClip> ExplosionSound;
@@ -152,6 +157,9 @@ class Character : public engine::Component,
   bool TempDead = false;
   // The stuck bone whose loop bleeds the character; one at a time, whichever bone it is.
   engine::Ref<CharacterStabble> CurrentStab;
+  // The blade targets on the parts, found when the character is set up, and whether a blade is in any of them.
+  const std::vector<engine::Ref<CharacterStabble>>& Stabbles() const { return _stabbles; }
+  bool IsStabbed() const;
   // When the player lets go of a dragged part.
   const engine::Signal<>& OnRelease() const { return _onRelease; }
 
@@ -165,6 +173,8 @@ class Character : public engine::Component,
   static uint32_t _nextId;
 
   void HoldOnPlane(float step);
+  // A limb with a blade in it hangs limp for as long as the blade stays, and the body's pin gives a little.
+  void HangStabbedLimbs();
 
   engine::Ref<engine::Puppet> _ragdollRig;
   world::Health _health;
@@ -174,6 +184,7 @@ class Character : public engine::Component,
   engine::Ref<CharacterDamageProvider> _headDamageProvider;
   engine::Ref<CharacterPart> _rightHandPart;
   std::vector<engine::Ref<CharacterPart>> _parts;
+  std::vector<engine::Ref<CharacterStabble>> _stabbles;
   bool _pickUpEnabled = true;
   std::vector<engine::Ref<CharacterPart>> _disconnectableParts;
   engine::Ref<CharacterIK> _characterIK;

@@ -6,6 +6,8 @@
 #include "engine/container/scope_builder.h"
 #include "engine/content/fields.h"
 #include "engine/physics/collider.h"
+#include "engine/ragdoll/muscle.h"
+#include "engine/ragdoll/puppet.h"
 #include "frame/audio/audio_service.h"
 #include "frame/data/tuning_data.h"
 #include "frame/effects/vfx_factory.h"
@@ -104,6 +106,22 @@ TEST_F(StabbedPeople, ABladeInTheBackBleedsAndHurtsEveryTenthOfASecondByOneLoop)
     EXPECT_EQ(hit.Sender, first.Get());
   }
   EXPECT_EQ(BloodOut(), 1);
+}
+
+TEST_F(StabbedPeople, AStabbedLimbHangsLimpForAsLongAsTheBladeIsIn) {
+  const Ref<Stabber> blade = ThrownAt("UpperArmL");
+  RunFor(0.3f);
+  ASSERT_TRUE(blade->IsStabbing());
+  const Puppet& rig = _person->RagdollRig();
+  const int arm = Bone("UpperArmL")->Part->MuscleIndex();
+  RunFor(1.5f);
+  EXPECT_TRUE(rig.IsLimp(arm));
+  for (const Muscle& muscle : rig.Muscles()) EXPECT_EQ(rig.IsLimp(muscle.Index), muscle.Index == arm) << muscle.Index;
+  EXPECT_EQ(_person->State(), RagdollState::Puppet) << "the body stands on";
+  EXPECT_FLOAT_EQ(rig.PinWeight(), Character::kStabbedPinWeight);
+  blade->Self().Destroy();
+  RunFrames(2);
+  EXPECT_FALSE(rig.IsLimp(arm));
 }
 
 TEST_F(StabbedPeople, TheBleedingEndsWhenTheBladeGoesOrTheBoneGoes) {

@@ -83,6 +83,9 @@ class Puppet final : public Component {
 
   // Loosens a muscle by `amount` (1 frees it), and the others by unpinFalloff for each joint between.
   void Unpin(int muscle, float amount);
+  // Lets the muscle alone hang limp at the game's wish, whatever the weights say, or gives it back to them.
+  void SetLimp(int muscle, bool limp) { _muscles.at(muscle).Unpinned = limp; }
+  bool IsLimp(int muscle) const { return _muscles.at(muscle).Unpinned; }
   // A blow: loosens like Unpin, less any immunity, and pushes the muscle's body by `impulse` (Ns) at `point`.
   void Hit(int muscle, float unpin, Vec3 impulse, Vec3 point);
   void Boost(const PuppetBoost& boost);
