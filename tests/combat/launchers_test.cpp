@@ -207,7 +207,8 @@ TEST_F(Launchers, AGrenadeBurstsOnWhatItMeetsNamesItsLauncherAndGoesBackToThePoo
 
 TEST_F(Launchers, AGrenadeHurtsACharacterOncePaintsOnceAndPushesBodiesAlongThePlane) {
   const Ref<world::PaintLink> paint =
-      Make(R"({"components": {"PaintLink": {"_decal": "paint/blood", "PaintData": "data/paint"}}})")
+      Make(
+          R"({"components": {"PaintLink": {"_decal": "paint/blood", "_wound": "paint/wound", "PaintData": "data/paint"}}})")
           ->Get<world::PaintLink>();
   paint->Setup(OneSetting("settings/main_setting_high"));
   const int none = SystemOf<Decals>().Count();

@@ -31,7 +31,8 @@ class Painter : public WorldTest {
 
   Ref<PaintLink> MakeLink(std::string_view settingPath) {
     const Ref<PaintLink> link =
-        Make(R"({"components": {"PaintLink": {"_decal": "paint/blood", "PaintData": "data/paint"}}})")
+        Make(
+            R"({"components": {"PaintLink": {"_decal": "paint/blood", "_wound": "paint/wound", "PaintData": "data/paint"}}})")
             ->Get<PaintLink>();
     link->Setup(OneSetting(settingPath));
     return link;

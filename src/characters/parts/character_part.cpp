@@ -14,8 +14,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ragdoll/muscle_relay.h"
 #include "engine/ragdoll/puppet.h"
+#include "engine/render/shape.h"
 #include "engine/scene/layers.h"
 #include "frame/effects/vfx_factory.h"
+#include "world/paint/paint_link.h"
 
 namespace cast {
 
@@ -137,7 +139,7 @@ void CharacterPart::PlaySparkle() {
 }
 
 void CharacterPart::ActivateBlendShape(world::DamageArgs& args) {
-  if (_blendShapeActivateCount > 1) return;
+  if (!ShowsWounds() || _blendShapeActivateCount > 1) return;
   const std::string& name = _overrideMeatFX ? _overridedMeatFXName : _character->MeatFxName;
   Ref<ParticleSystem> effect;
   if (_vfxFactory && !name.empty() && _vfxFactory->TryGetParticle(name, effect)) {
@@ -145,14 +147,49 @@ void CharacterPart::ActivateBlendShape(world::DamageArgs& args) {
     effect->Play();
     _vfxFactory->AutoRelease(name, effect);
   }
+  ShowWound(args.HitPoint);
   if (_partType == world::PartType::Head) {
     _blendShapeActivateCount = 2;
     return;
   }
-  // The first wound shows on both neighbours; a second one on either completes it, and then they take no more.
+  // The first wound shows on both neighbours, spreading onto the second from the side nearest the hit; a second one
+  // on either completes it, and then they take no more.
   const Ref<CharacterPart> neighbour = _connectedTarget;
   ++_blendShapeActivateCount;
-  if (neighbour) ++neighbour->_blendShapeActivateCount;
+  if (!neighbour) return;
+  if (neighbour->ShowsWounds() && neighbour->_blendShapeActivateCount <= 1) {
+    neighbour->ShowWound(args.HitPoint);
+  }
+  ++neighbour->_blendShapeActivateCount;
+}
+
+bool CharacterPart::ShowsWounds() const { return _collider && DrawnShape(); }
+
+void CharacterPart::ShowWound(Vec3 near) {
+  const Ref<world::PaintLink> paint = world::PaintLink::Find();
+  const Ref<Shape> drawn = DrawnShape();
+  if (!paint || !_collider || !drawn) return;
+  // On the limb's side toward the player's camera, level with the hit, as a dent in the limb would show: a shot along
+  // the play plane strikes a face that the side view sees edge on.
+  const Vec3 point = _collider->ClosestPoint({near.x, near.y, _collider->Self().Position().z - kWoundReach});
+  // Raised from the collider to the front of the drawn limb, which stands a little proud of it.
+  const ShapeInstance shape = drawn->Instance();
+  float depth = 0;
+  for (int axis = 0; axis < 3; ++axis) depth += std::abs(shape.Transform[axis].z) * shape.Size[axis] * 0.5f;
+  const float front = shape.Transform[3].z - depth;
+  paint->PaintWound(point, -kForward, &Self(), std::clamp(point.z - front, 0.0f, kMostWoundRaise));
+}
+
+Ref<Shape> CharacterPart::DrawnShape() const {
+  Ref<Shape> biggest;
+  float most = 0;
+  for (const Ref<Shape>& shape : Self().GetAll<Shape>()) {
+    const Vec3 size = shape->Size();
+    if (!shape->IsEnabled() || size.x * size.y * size.z <= most) continue;
+    most = size.x * size.y * size.z;
+    biggest = shape;
+  }
+  return biggest;
 }
 
 void CharacterPart::HitObject(const Collision& collision) {

@@ -18,6 +18,7 @@
 #include "world/selection/selectable.h"
 
 namespace engine {
+class Shape;
 class Collider;
 class ConfigurableJoint;
 class MuscleRelay;
@@ -100,12 +101,21 @@ class CharacterPart : public engine::Component,
   void Reconnect();
   void RecursiveSetDisconnect(bool status);
   void PlaySparkle();
-  // A wound where a big bullet struck, shared with the neighbouring part.
+  // A big hit's wound, painted on the part and spread onto its connected neighbour (at most two on a pair, one on a
+  // head), with the meat effect at the hit. A part that is not drawn shows none.
   void ActivateBlendShape(world::DamageArgs& args);
   // A knock harder than the character's ForceToHit.
   void HitObject(const engine::Collision& collision);
 
  private:
+  bool ShowsWounds() const;
+  // A wound patch on the part's surface, level with `near`.
+  void ShowWound(engine::Vec3 near);
+  // The part's own biggest shape: what is drawn of the limb, and what its wounds lie on.
+  engine::Ref<engine::Shape> DrawnShape() const;
+  static constexpr float kWoundReach = 1;
+  static constexpr float kMostWoundRaise = 0.05f;
+
   world::PartType _partType = world::PartType::Body;
   world::HitScanBlocking _hitScanBlocking = world::HitScanBlocking::Weak;
   float _hitDamage = 10;

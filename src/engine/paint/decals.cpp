@@ -49,11 +49,11 @@ Decals::Decals() {
 
 Decals::~Decals() { SystemOf<Scenery>().Sources.Remove(this); }
 
-bool Decals::Paint(const DecalStyle& style, Vec3 point, Vec3 normal, Ref<SceneObject> target,
-                   std::optional<Color> tint) {
+bool Decals::Paint(const DecalStyle& style, Vec3 point, Vec3 normal, Ref<SceneObject> target, std::optional<Color> tint,
+                   float raise) {
   // A handle that was given but has gone is not the ground.
   if (target.Id() != ObjectId() && !target) return false;
-  return PaintOn(style, point, normal, target, target ? target->Get<Collider>().Get() : nullptr, tint);
+  return PaintOn(style, point, normal, target, target ? target->Get<Collider>().Get() : nullptr, tint, raise);
 }
 
 bool Decals::Project(const DecalStyle& style, Vec3 point, Vec3 direction, std::optional<Color> tint, LayerMask layers) {
@@ -69,7 +69,7 @@ bool Decals::Project(const DecalStyle& style, Vec3 point, Vec3 direction, std::o
 }
 
 bool Decals::PaintOn(const DecalStyle& style, Vec3 point, Vec3 normal, Ref<SceneObject> target,
-                     const Collider* collider, std::optional<Color> tint) {
+                     const Collider* collider, std::optional<Color> tint, float raise) {
   if (!IsFinite(point) || !IsFinite(normal)) throw std::invalid_argument("a decal needs a finite point and normal");
   if (LengthSquared(normal) < kEpsilon * kEpsilon) return false;
   if (target && (!target->IsActive() || target->IsDoomed())) return false;
@@ -81,7 +81,7 @@ bool Decals::PaintOn(const DecalStyle& style, Vec3 point, Vec3 normal, Ref<Scene
   Decal& decal = _decals.emplace_back();
   Compose(decal, style, tint);
   if (collider && !collider->IsTrigger()) Fit(decal, *collider, point, up, rotation);
-  const float lift = kLift + static_cast<float>(_painted++ % kLayers) * kLayerStep;
+  const float lift = std::max(raise, 0.0f) + kLift + static_cast<float>(_painted++ % kLayers) * kLayerStep;
   for (int i = 0; i < decal.BlobCount; ++i) decal.Blobs[i].Lift += lift;
   decal.Target = target;
   decal.Attached = static_cast<bool>(target);

@@ -34,10 +34,11 @@ class Decals : public Object, public ShapeSource {
   ~Decals() override;
 
   // Sticks a splat onto `target` at a world point on its surface, facing out along `normal`; with no target it lies
-  // in the world, on the ground. `tint` paints it in another colour than the style's. False, and nothing painted,
-  // for a target that is gone or switched off, or a normal of zero length.
+  // in the world, on the ground. `tint` paints it in another colour than the style's. It is fitted to the target's
+  // collider and drawn `raise` metres above it, for a target whose drawn shape stands proud of its collider. False,
+  // and nothing painted, for a target that is gone or switched off, or a normal of zero length.
   bool Paint(const DecalStyle& style, Vec3 point, Vec3 normal, Ref<SceneObject> target = {},
-             std::optional<Color> tint = {});
+             std::optional<Color> tint = {}, float raise = 0);
   // Looks along `direction` from a little before `point` to a little beyond it, and paints the first surface it
   // meets: the collider's object, or the floor plane y = 0 when no collider is in reach. False when there is none.
   bool Project(const DecalStyle& style, Vec3 point, Vec3 direction, std::optional<Color> tint = {},
@@ -92,7 +93,7 @@ class Decals : public Object, public ShapeSource {
   };
 
   bool PaintOn(const DecalStyle& style, Vec3 point, Vec3 normal, Ref<SceneObject> target, const Collider* collider,
-               std::optional<Color> tint);
+               std::optional<Color> tint, float raise = 0);
   void Advance(float seconds);
   void Compose(Decal& decal, const DecalStyle& style, std::optional<Color> tint) const;
   void Fit(Decal& decal, const Collider& collider, Vec3 point, Vec3 normal, Quat rotation) const;

@@ -21,6 +21,7 @@ void PaintData::Describe(Fields& fields) {
 
 void PaintLink::Describe(Fields& fields) {
   REQUIRED_FIELD(_decal);
+  REQUIRED_FIELD(_wound);
   FIELD(_delay);
   REQUIRED_FIELD(PaintData);
   fields.Check(_delay >= 0, "_delay cannot be negative");
@@ -49,6 +50,10 @@ bool PaintLink::HandleDecal(Vec3 position, Quat rotation) {
   _activeUntil = now + _delay;
   SystemOf<Decals>().Project(*_decal, position, rotation * kForward, _tint);
   return true;
+}
+
+bool PaintLink::PaintWound(Vec3 point, Vec3 normal, engine::Ref<engine::SceneObject> part, float raise) {
+  return part && SystemOf<Decals>().Paint(*_wound, point, normal, part, _tint, raise);
 }
 
 void PaintLink::ChangeColor(bool isGreen) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The one painter of blood on a scene: a splat where a hit lands, no more than one a second (real time, so a pause
-// or slow motion does not hold it), only when the main setting allows paint, and green while the cheat says so.
+// or slow motion does not hold it), only when the main setting allows paint; and the wounds of big hits on limbs;
+// green while the cheat says so.
 //
 //   if (const Ref<PaintLink> paint = PaintLink::Instance()) paint->HandleDecal(hit.Point, LookRotation(-hit.Normal));
 
@@ -47,6 +48,10 @@ class PaintLink final : public frame::Singleton<PaintLink> {
   // One splat at the point, projected along the rotation's forward; dropped while the last one is younger than the
   // delay, or when paint is off. True when it painted.
   bool HandleDecal(Vec3 position, Quat rotation);
+  // A wound on a limb: a patch of the wound style stuck onto `part` at a point of its surface, facing out along
+  // `normal`, drawn `raise` above it, and moving with it. Part of the figure's look rather than spilt paint, so neither
+  // the splats' delay nor the paint setting holds it back. True when it painted.
+  bool PaintWound(Vec3 point, Vec3 normal, engine::Ref<engine::SceneObject> part, float raise = 0);
   // Green blood, or the style's own colour again.
   void ChangeColor(bool isGreen);
 
@@ -57,6 +62,7 @@ class PaintLink final : public frame::Singleton<PaintLink> {
 
  private:
   engine::Asset<engine::DecalStyle> _decal;
+  engine::Asset<engine::DecalStyle> _wound;
   // Real seconds between two splats.
   float _delay = 1;
   bool _isEnabled = false;
