@@ -4,6 +4,7 @@
 
 #include "engine/content/fields.h"
 #include "engine/input/input.h"
+#include "engine/particles/particle_system.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
@@ -94,6 +95,7 @@ void CheatSettings::ChangeBloodColor(bool on) {
   _greenBlood = on;
   if (const Ref<world::PaintLink> paint = world::PaintLink::Instance()) paint->ChangeColor(on);
   if (_paint) _paint->Enabled = on;
+  for (const engine::Asset<engine::ParticleColors>& swap : _swapsMaterial) swap->On = on;
 }
 
 void CheatSettings::HideButtons(bool on) {
@@ -217,6 +219,7 @@ void CheatInstaller::Describe(engine::Fields& fields) {
   FIELD(_panels);
   FIELD(_groupData);
   FIELD(_paint);
+  FIELD(_swapsMaterial);
 }
 
 void CheatInstaller::Install(engine::ScopeBuilder& builder) {
@@ -226,7 +229,7 @@ void CheatInstaller::Install(engine::ScopeBuilder& builder) {
       groups.insert(groups.end(), panel->GroupData.begin(), panel->GroupData.end());
     }
   }
-  builder.Add<CheatSettings>(std::move(groups), _paint);
+  builder.Add<CheatSettings>(std::move(groups), _paint, _swapsMaterial);
   builder.Add<CheatPanelController>(_panel, _button);
 }
 

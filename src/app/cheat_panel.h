@@ -16,6 +16,7 @@
 
 namespace engine {
 class Button;
+class ParticleColors;
 class Text;
 class TextInput;
 namespace ui {
@@ -91,10 +92,12 @@ struct TargetFrameRate final : engine::Object {
 class CheatSettings final : public engine::Object {
  public:
   CheatSettings(std::vector<engine::Asset<frame::GroupData>> groupData, engine::Asset<world::PaintData> paint,
+                std::vector<engine::Asset<engine::ParticleColors>> swapsMaterial,
                 frame::IUiSettingsService& uiSettingsService, frame::IEventsService& eventsService,
                 const frame::IMiniGameEventsData& eventsData)
       : _groupData(std::move(groupData)),
         _paint(std::move(paint)),
+        _swapsMaterial(std::move(swapsMaterial)),
         _uiSettingsService(uiSettingsService),
         _eventsService(eventsService),
         _eventsData(eventsData) {}
@@ -116,6 +119,8 @@ class CheatSettings final : public engine::Object {
  private:
   std::vector<engine::Asset<frame::GroupData>> _groupData;
   engine::Asset<world::PaintData> _paint;
+  // The sprays and streams that green blood recolours.
+  std::vector<engine::Asset<engine::ParticleColors>> _swapsMaterial;
   frame::IUiSettingsService& _uiSettingsService;
   frame::IEventsService& _eventsService;
   const frame::IMiniGameEventsData& _eventsData;
@@ -184,8 +189,9 @@ class CheatInstaller final : public engine::Installer {
   // The unlock switch unlocks the items of every group of the inventory's tabs, and of these further groups.
   engine::Asset<sandbox::InventoryPanels> _panels;
   std::vector<engine::Asset<frame::GroupData>> _groupData;
-  // Where the green-blood switch is kept for the painters of later scenes.
+  // Where the green-blood switch is kept for the painters of later scenes, and the colours it gives the sprays.
   engine::Asset<world::PaintData> _paint;
+  std::vector<engine::Asset<engine::ParticleColors>> _swapsMaterial;
 };
 
 }  // namespace app

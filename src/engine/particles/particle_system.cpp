@@ -13,6 +13,8 @@ REGISTER_TYPE(ParticleSystem);
 
 namespace {
 constexpr float kGravity = 9.81f;
+// Degrees a second that a thrown piece tumbles through.
+constexpr float kPieceSpin = 540;
 // Metres a second toward a surface, below which a touch is resting rather than a hit.
 constexpr float kRestingSpeed = 0.3f;
 }  // namespace
@@ -21,6 +23,14 @@ void ParticleBurst::Describe(Fields& fields) {
   fields("time", Time);
   fields("count", Count);
   fields.Check(Time >= 0 && Count >= 0, "a burst needs a time and a count of at least 0");
+}
+
+REGISTER_TYPE(ParticleColors);
+
+void ParticleColors::Describe(Fields& fields) {
+  fields("colorA", A);
+  B = A;
+  fields("colorB", B);
 }
 
 void ParticleSystem::Describe(Fields& fields) {
@@ -41,6 +51,7 @@ void ParticleSystem::Describe(Fields& fields) {
   FIELD(_colorA);
   _colorB = _colorA;
   FIELD(_colorB);
+  FIELD(_swap);
   FIELD(_colorOverLife);
   FIELD(_sizeOverLife);
   FIELD(_gravity);
@@ -76,6 +87,7 @@ void ParticleSystem::DisableStep() {
   SystemOf<Scenery>().Sources.Remove(this);
   SystemOf<Scenery>().FacingSources.Remove(this);
   _ticking.Cancel();
+  _pieces.clear();
 }
 
 void ParticleSystem::Play() {
@@ -119,7 +131,13 @@ void ParticleSystem::Emit(int count) {
         Inverse(frame.Rotation) * worldDirection * (_dice.Range(_speed.x, _speed.y) * _startSpeedMultiplier);
     particle.Life = _dice.Range(_lifetime.x, _lifetime.y);
     particle.Size = _dice.Range(_size.x, _size.y);
-    particle.Tint = LerpUnclamped(_colorA, _colorB, _dice.Value());
+    const bool swapped = _swap && _swap->On;
+    particle.Tint = LerpUnclamped(swapped ? _swap->A : _colorA, swapped ? _swap->B : _colorB, _dice.Value());
+    if (!_pieces.empty()) {
+      particle.Piece = _dice.Range(0, static_cast<int>(_pieces.size()));
+      particle.Tint = _pieces[particle.Piece].Tint;
+      particle.SpinAxis = _dice.OnUnitSphere();
+    }
     _particles.push_back(particle);
   }
 }
@@ -195,21 +213,35 @@ void ParticleSystem::ForEachShown(Visit visit) const {
     const float life = Clamp01(particle.Age / particle.Life);
     const Color tint = _colorOverLife.empty() ? particle.Tint : particle.Tint * ColorAlong(_colorOverLife, life);
     const float size = particle.Size * _sizeOverLife.Evaluate(life);
-    if (size > 0 && tint.A > 0) visit(frame.ToWorld(particle.Position), size, tint);
+    if (size > 0 && tint.A > 0) visit(particle, frame.ToWorld(particle.Position), size, tint);
   }
 }
 
 void ParticleSystem::CollectShapes(ShapeList& into) const {
   if (_look != ParticleLook::Shapes) return;
-  ForEachShown([&](Vec3 position, float size, Color tint) {
-    const Pose pose{position, {}, Vec3(1)};
-    into.Add({ShapeKind::Box, PoseMatrix(pose), Vec3(size), size * _cornerRadius, {tint, _emissive, 0.2f}, false});
+  ForEachShown([&](const Particle& particle, Vec3 position, float size, Color tint) {
+    // A bit whose piece went with the last burst's pieces is drawn plain.
+    if (particle.Piece < 0 || particle.Piece >= static_cast<int>(_pieces.size())) {
+      const Pose pose{position, {}, Vec3(1)};
+      into.Add({ShapeKind::Box, PoseMatrix(pose), Vec3(size), size * _cornerRadius, {tint, _emissive, 0.2f}, false});
+      return;
+    }
+    const ParticlePiece& piece = _pieces[particle.Piece];
+    const float grown = size / particle.Size;
+    const Pose pose{position, AngleAxis(particle.Age * kPieceSpin, particle.SpinAxis), Vec3(1)};
+    into.Add({ShapeKind::Box,
+              PoseMatrix(pose),
+              piece.Size * grown,
+              piece.CornerRadius * grown,
+              {tint, _emissive, 0.2f},
+              true});
   });
 }
 
 void ParticleSystem::CollectFacing(FacingList& into) const {
   if (_look != ParticleLook::Sprites) return;
-  ForEachShown([&](Vec3 position, float size, Color tint) { into.Sprite(position, size, tint, _softness); });
+  ForEachShown(
+      [&](const Particle&, Vec3 position, float size, Color tint) { into.Sprite(position, size, tint, _softness); });
 }
 
 void PlayedEffects::Add(std::string name) {

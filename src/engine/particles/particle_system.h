@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/asset.h"
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
 #include "engine/math/random.h"
@@ -31,6 +32,24 @@ struct ParticleBurst {
   int Count = 10;
 
   void Describe(Fields& fields);
+};
+
+// A second pair of start colours that every system naming it takes instead of its own while it is switched on: the
+// game's green blood recolours all its sprays at once this way. `On` is the run's switch, read at each emission.
+class ParticleColors final : public DataAsset {
+ public:
+  void Describe(Fields& fields) override;
+
+  Color A;
+  Color B;
+  mutable bool On = false;
+};
+
+// A piece that a burst throws instead of its plain bits: a box of this size and colour, tumbling as it flies.
+struct ParticlePiece {
+  Vec3 Size{0.1f};
+  Color Tint;
+  float CornerRadius = 0;
 };
 
 struct ParticleHit {
@@ -57,6 +76,9 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
   float StartSpeedMultiplier() const { return _startSpeedMultiplier; }
   void SetStartSpeedMultiplier(float multiplier) { _startSpeedMultiplier = multiplier; }
   int Count() const { return static_cast<int>(_particles.size()); }
+  // From the next emission on, each particle is one of these pieces, picked at random, at the piece's own size (times
+  // the size over life) and colour (times the colour over life); until the system is switched off.
+  void SetPieces(std::vector<ParticlePiece> pieces) { _pieces = std::move(pieces); }
   const Signal<ParticleHit>& Collided() const { return _collided; }
 
   void CollectShapes(ShapeList& into) const override;
@@ -70,6 +92,9 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
     float Life = 1;
     float Size = 0.1f;
     Color Tint;
+    // Of _pieces, or -1 for a plain bit.
+    int Piece = -1;
+    Vec3 SpinAxis{0, 0, 1};
   };
 
   void Advance(float seconds);
@@ -100,6 +125,7 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
   Vec2 _size{0.05f, 0.1f};
   Color _colorA;
   Color _colorB;
+  Asset<ParticleColors> _swap;
   // Multiplies the start colour over the particle's life, keys spread evenly.
   std::vector<Color> _colorOverLife;
   // Multiplies the start size over life, 0..1.
@@ -117,6 +143,7 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
   LayerMask _layers = LayerMask::All();
   float _bounce = 0.3f;
 
+  std::vector<ParticlePiece> _pieces;
   std::vector<Particle> _particles;
   Signal<ParticleHit> _collided;
   RandomSource _dice{1};

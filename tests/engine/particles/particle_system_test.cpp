@@ -1,5 +1,7 @@
 #include "engine/particles/particle_system.h"
 
+#include <set>
+
 #include "support/world_test.h"
 
 namespace engine {
@@ -66,6 +68,63 @@ TEST_F(Particles, ARateEmitsSteadilyAndLocalParticlesMoveWithTheirObject) {
   source->Get<ParticleSystem>()->CollectShapes(shapes);
   ASSERT_FALSE(shapes.Items().empty());
   EXPECT_NEAR(shapes.Items().front().Transform[3].x, 5, 1e-4f);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A burst of red bits that hang where they are born, and turn green while the shipped swap is on.
+constexpr std::string_view kSpray = R"({"components": {"ParticleSystem": {
+  "_bursts": [{"count": 12}], "_playOnEnable": false, "_speed": [0, 0], "_gravity": 0, "_lifetime": [5, 5],
+  "_colorA": "red", "_swap": "data/green_blood"
+}}})";
+
+TEST_F(Particles, ASwitchedOnColourSwapRecoloursWhatIsEmittedFromThenOn) {
+  const Ref<SceneObject> spray = Make(std::string(kSpray));
+  const Ref<ParticleSystem> system = spray->Get<ParticleSystem>();
+  const auto colours = [&] {
+    ShapeList shapes;
+    system->CollectShapes(shapes);
+    std::set<bool> green;
+    for (const ShapeInstance& shape : shapes.Items()) green.insert(shape.Look.Tint.G > shape.Look.Tint.R);
+    return green;
+  };
+  system->Play();
+  RunFrames(1);
+  EXPECT_EQ(colours(), (std::set<bool>{false}));
+  LoadAsset<ParticleColors>("data/green_blood")->On = true;
+  system->Play();
+  RunFrames(1);
+  EXPECT_EQ(colours(), (std::set<bool>{false, true})) << "what flew before keeps its colour";
+  LoadAsset<ParticleColors>("data/green_blood")->On = false;
+}
+
+TEST_F(Particles, PiecesAreThrownAtTheirOwnSizeAndColourUntilTheSystemIsSwitchedOff) {
+  const Ref<SceneObject> spray = Make(std::string(kSpray));
+  const Ref<ParticleSystem> system = spray->Get<ParticleSystem>();
+  const Color amber = Color(1, 0.7f, 0.15f, 1), cream = Color(0.96f, 0.93f, 0.87f, 1);
+  system->SetPieces({{Vec3(0.3f, 0.1f, 0.1f), amber, 0.02f}, {Vec3(0.1f, 0.4f, 0.1f), cream, 0.05f}});
+  system->Play();
+  RunFrames(1);
+  ShapeList shapes;
+  system->CollectShapes(shapes);
+  ASSERT_EQ(shapes.Items().size(), 12u);
+  for (const ShapeInstance& shape : shapes.Items()) {
+    const bool first = shape.Look.Tint == amber;
+    EXPECT_TRUE(first || shape.Look.Tint == cream);
+    EXPECT_EQ(shape.Size, first ? Vec3(0.3f, 0.1f, 0.1f) : Vec3(0.1f, 0.4f, 0.1f));
+  }
+  spray->SetActive(false);
+  spray->SetActive(true);
+  system->Play();
+  RunFrames(1);
+  shapes.Clear();
+  system->CollectShapes(shapes);
+  ASSERT_FALSE(shapes.Items().empty());
+  EXPECT_EQ(shapes.Items().front().Size, Vec3(shapes.Items().front().Size.x)) << "plain bits again";
 }
 
 }  // namespace
