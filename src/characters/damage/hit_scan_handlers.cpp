@@ -12,6 +12,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/ragdoll/puppet.h"
+#include "engine/render/shape.h"
 #include "engine/tasks/task.h"
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
@@ -60,11 +61,13 @@ void ImpactAnimation(Character& character) {
 }
 
 // A pooled effect played once at a point, facing `forward`, and given back when it is done.
-void OneShot(Character& character, const std::string& name, Vec3 point, Vec3 forward) {
+void OneShot(Character& character, const std::string& name, Vec3 point, Vec3 forward,
+             std::vector<ParticlePiece> pieces = {}) {
   const Ref<frame::IVFXFactory> factory = character.VFXFactory();
   Ref<ParticleSystem> effect;
   if (!factory || name.empty() || !factory->TryGetParticle(name, effect)) return;
   effect->Self().SetPositionAndRotation(point, LookRotation(forward));
+  effect->SetPieces(std::move(pieces));
   effect->Play();
   factory->AutoRelease(name, effect);
 }
@@ -262,7 +265,7 @@ class LaserCharacterHandler final : public ICharDamageHandler {
   }
 
  private:
-  // From the feet toward the head.
+  // Along the body from the feet toward the head, bursting from its middle so that the pieces fly every way.
   void MeatExplosionFX() {
     const Puppet& rig = _character->RagdollRig();
     const int foot = rig.FirstMuscleIn(MuscleGroup::Foot);
@@ -270,8 +273,22 @@ class LaserCharacterHandler final : public ICharDamageHandler {
     if (foot < 0 || head < 0) return;
     const Vec3 from = rig.Muscles()[foot].Object().Position();
     const Vec3 to = rig.Muscles()[head].Object().Position();
-    OneShot(*_character, _character->ExplosionName, from, Distance(from, to) <= 1e-5f ? Vec3(0) : to - from);
+    OneShot(*_character, _character->ExplosionName, (from + to) * 0.5f,
+            Distance(from, to) <= 1e-5f ? Vec3(0) : to - from, Pieces());
   }
+
+  // Chunks of the body's own shapes, in their own colours, a little smaller than the shapes they come from.
+  std::vector<ParticlePiece> Pieces() const {
+    std::vector<ParticlePiece> pieces;
+    if (!_character->ExplosionFX) return pieces;
+    for (const Ref<Shape>& shape : _character->ExplosionFX->GetAllInChildren<Shape>()) {
+      if (!shape->IsActiveAndEnabled()) continue;
+      pieces.push_back({shape->Size() * kPieceScale, shape->GetColor(), shape->CornerRadius() * kPieceScale});
+    }
+    return pieces;
+  }
+
+  static constexpr float kPieceScale = 0.55f;
 
   Ref<Character> _character;
 };
