@@ -15,6 +15,7 @@
 #include "frame/services/time_services.h"
 #include "frame/settings/game_setting.h"
 #include "frame/settings/graphic_settings.h"
+#include "frame/windows/register_ui.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ using namespace frame;
 REGISTER_TYPE(ProjectInstaller);
 REGISTER_TYPE(AdvInstaller);
 REGISTER_TYPE(TicketsInstaller);
+REGISTER_TYPE(ProjectUiInstaller);
 REGISTER_TYPE(ScriptableProjectInstaller);
 
 void ProjectInstaller::Describe(Fields& fields) {
@@ -69,6 +71,15 @@ void AdvInstaller::Install(ScopeBuilder& builder) {
 }
 
 void TicketsInstaller::Install(ScopeBuilder& builder) { builder.Add<TicketService, ITicketService>(); }
+
+void ProjectUiInstaller::Describe(Fields& fields) { REQUIRED_FIELD(_canvas); }
+
+void ProjectUiInstaller::Install(ScopeBuilder& builder) {
+  const Ref<SceneObject> canvas = _canvas.Instantiate();
+  canvas->SetName("ProjectCanvas");
+  canvas->KeepAcrossScenes();
+  frame::RegisterWindowsController(builder, frame::UiScope::Project, canvas);
+}
 
 void ScriptableProjectInstaller::Describe(Fields& fields) { fields("Installers", _installers); }
 

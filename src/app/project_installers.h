@@ -47,6 +47,18 @@ class TicketsInstaller final : public engine::Installer {
   void Install(engine::ScopeBuilder& builder) override;
 };
 
+// The layer of windows that lives across scenes: a canvas made once and kept over every scene's own, and the window
+// controller of the project's scope, which opens, stacks and closes the windows registered there through the window
+// messages addressed to UiScope::Project.
+class ProjectUiInstaller final : public engine::Installer {
+ public:
+  void Describe(engine::Fields& fields) override;
+  void Install(engine::ScopeBuilder& builder) override;
+
+ private:
+  engine::Template _canvas;
+};
+
 // Registers each data asset under every interface it has.
 class ScriptableProjectInstaller final : public engine::Installer {
  public:

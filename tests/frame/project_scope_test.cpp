@@ -1,5 +1,6 @@
 #include "engine/container/scope_root.h"
 #include "engine/platform/preferences.h"
+#include "engine/scene/scene_graph.h"
 #include "frame/adverts/adv_provider.h"
 #include "frame/events/event_element_controller.h"
 #include "frame/services/scene_loader.h"
@@ -7,6 +8,7 @@
 #include "frame/services/time_services.h"
 #include "frame/settings/game_setting.h"
 #include "frame/settings/graphic_settings.h"
+#include "frame/windows/windows_controller.h"
 #include "support/world_test.h"
 
 namespace frame {
@@ -41,6 +43,26 @@ TEST_F(ProjectScope, BootsIntoTheFirstSceneWithEveryServiceInPlace) {
   scope.Get<IGraphicSettingsService>().ActiveSetting();
   // The next sandbox start loads its autosave.
   EXPECT_EQ(Prefs().GetInt("AUTO_SAVE_DATA"), 0);
+}
+
+TEST_F(ProjectScope, ItsLayerOfWindowsLivesAcrossScenes) {
+  Template("app/project").Instantiate();
+  RunFrames(1);
+  const Ref<WindowsController> windows = ScopeRoot::Innermost()->Find<IWindowsController>().As<WindowsController>();
+  ASSERT_TRUE(windows);
+  EXPECT_EQ(windows->Scope(), UiScope::Project);
+  Ref<SceneObject> canvas;
+  for (SceneObject* root : World::Current().Graph().Roots()) {
+    if (root->Name() == "ProjectCanvas") canvas = root;
+  }
+  ASSERT_TRUE(canvas);
+  for (const std::string scene : {"Yard", "Main", "Yard"}) {
+    World::Current().LoadScene(scene);
+    RunFrames(2);
+    ASSERT_EQ(World::Current().SceneName(), scene);
+    EXPECT_TRUE(canvas) << "after " << scene;
+    EXPECT_TRUE(windows) << "after " << scene;
+  }
 }
 
 TEST_F(ProjectScope, LosingFocusPausesAndRegainingItRestoresTheSpeedThatHeld) {
