@@ -42,9 +42,8 @@ std::optional<float> LowestPull(const Rigidbody& body) {
   const frame::Bounds bounds = frame::GetColliderBounds(frame::GetColliders(body, false));
   if (bounds.Size == Vec3(0)) return std::nullopt;
   const Vec3 at = body.Self().Position();
-  const std::optional<RaycastHit> ground =
-      Raycast({{at.x, bounds.Max().y, at.z}, -kUp}, kGroundSearch,
-              {.Layers = LayerMask::Of({"Environment"}), .HitTriggers = false});
+  const std::optional<RaycastHit> ground = Raycast({{at.x, bounds.Max().y, at.z}, -kUp}, kGroundSearch,
+                                                   {.Layers = LayerMask::Of({"Environment"}), .HitTriggers = false});
   if (!ground) return std::nullopt;
   return ground->Point.y + (at.y - bounds.Min().y);
 }
