@@ -10,7 +10,12 @@
 #include "combat/weapons/hit_scan_weapon.h"
 #include "engine/animation/animator.h"
 #include "engine/particles/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "sandbox/sandbox_scope.h"
+#include "units/ground/gubba.h"
+#include "units/ground/zorbin_head.h"
+#include "world/objects/abstract_object.h"
 #include "world/repository/factory.h"
 
 namespace cast {
@@ -72,6 +77,36 @@ TEST_F(TitanAttacks, APunchTakesTwiceItsDamageFromAPersonAndOnceFromATitan) {
   EXPECT_FLOAT_EQ(before - other->Health().CurrentHealth(), 50) << "and once on a titan";
   EXPECT_EQ(titan->Health().CurrentHealth(), titan->Health().MaxHealth()) << "its own blow passes it by";
   EXPECT_GT(punch.Landed(), landed) << "the second blow is counted too";
+}
+
+// A ground unit's box stops every shot but a monster's blow and a titan's chest laser, which reach its head.
+TEST_F(TitanAttacks, TheChestLaserThatStopsAtAUnitsBoxHurtsItsHead) {
+  const Ref<Character> titan = Spawn("titan_speaker", {0, 0, 0}, 90);
+  const Ref<Gubba> hopper =
+      scope->Get<world::IMainFactory>().Create<world::AbstractObject>("hopper", {3, 0.5f, 0}).As<Gubba>();
+  ASSERT_TRUE(hopper);
+  // Switched on, it puts its head out: the only part of it that can be hurt.
+  hopper->TreeState(true);
+  RunFor(1.5f);
+  ASSERT_TRUE(hopper->Head().HeadIsShown());
+  Ref<Collider> box;
+  for (const Ref<Collider>& collider : hopper->Self().GetAllInChildren<Collider>()) {
+    if (!collider->IsTrigger() && collider != hopper->Head().Collider()) box = collider;
+  }
+  ASSERT_TRUE(box);
+  LaserFromBodyAttack& laser = AttackOf<LaserFromBodyAttack>(*titan);
+  const auto beam = [&](Ref<Object> custom) {
+    const RaycastHit hit{box, box->AttachedRigidbody(), box->Self().Position(), {-1, 0, 0}, 2};
+    world::DamageArgs args(30, laser.Laser(), hit.Point, world::HitType::Laser, hit, hit.Normal,
+                           world::DamageType::Default, custom);
+    hopper->GetDamage(args);
+  };
+  const world::IHealth& health = hopper->Head().Health();
+  const float before = health.CurrentHealth();
+  beam(nullptr);
+  EXPECT_EQ(health.CurrentHealth(), before) << "another shot on the box is shrugged off";
+  beam(&laser);
+  EXPECT_LT(health.CurrentHealth(), before);
 }
 
 TEST_F(TitanAttacks, TheLaserFiresOnceSevenTenthsOfASecondAfterTheStrikeWhereverTheTargetIsThen) {

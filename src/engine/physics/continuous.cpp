@@ -3,8 +3,10 @@
 namespace engine {
 namespace {
 
-// The first thing a body's swept sphere would pass into on its way, among what the body collides with: the layer
-// matrix, ignored pairs and Bullet's own filters all count, as for a contact.
+// The first static collider a body's swept sphere would pass into on its way, among those the body collides with:
+// the layer matrix, ignored pairs and Bullet's own filters all count, as for a contact. Only static ones: a floor or
+// a wall is what a thing must never be lost through, and a body's own colliders are told apart only leaf by leaf,
+// which a sweep of the whole body cannot do (a held gun would catch on its holder's hand).
 struct FirstInTheWay final : btCollisionWorld::ClosestConvexResultCallback {
   FirstInTheWay(btCollisionObject& body, const btVector3& from, const btVector3& to, btOverlapFilterCallback* filter,
                 btDispatcher& dispatcher, btScalar allowedPenetration)
@@ -19,7 +21,8 @@ struct FirstInTheWay final : btCollisionWorld::ClosestConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (other == &body || !other->hasContactResponse() || !ClosestConvexResultCallback::needsCollision(proxy)) {
+    if (other == &body || !other->isStaticObject() || !other->hasContactResponse() ||
+        !ClosestConvexResultCallback::needsCollision(proxy)) {
       return false;
     }
     if (filter && !filter->needBroadphaseCollision(body.getBroadphaseHandle(), proxy)) return false;
@@ -47,8 +50,11 @@ void RestingWorld::integrateTransforms(btScalar step) {
   _swept.clear();
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (body->isStaticOrKinematicObject() || !body->isActive() || body->getCollisionShape()->isConvex() ||
-        body->getCcdSquareMotionThreshold() == 0) {
+    // A body whose colliders are all switched off (a weapon carried out of the inventory) passes through anything.
+    const btCollisionShape* shape = body->getCollisionShape();
+    if (body->isStaticOrKinematicObject() || !body->isActive() || shape->isConvex() || !shape->isCompound() ||
+        static_cast<const btCompoundShape*>(shape)->getNumChildShapes() == 0 ||
+        body->getCcdSquareMotionThreshold() == 0 || !body->hasContactResponse()) {
       continue;
     }
     _swept.emplace_back(body, body->getWorldTransform());
