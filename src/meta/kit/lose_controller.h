@@ -101,8 +101,9 @@ class LoseController final : public frame::UiController<LoseView> {
 };
 
 // The shared lose window: a pop-up over the HUD with the mode's home button and the lose panel. The scene registers
-// its home button's controller as a sandbox::HomeController.
-class LoseWindow final : public frame::WindowBase, public frame::IPopUp {
+// its home button's controller as a sandbox::HomeController. Each mode opens a type of its own derived from it
+// (`LoseSurvivalWindow`, ...), all named "LoseWindow".
+class LoseWindow : public frame::WindowBase, public frame::IPopUp {
  public:
   static constexpr std::string_view kName = "LoseWindow";
   std::string Name() const override { return std::string(kName); }

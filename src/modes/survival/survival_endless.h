@@ -5,6 +5,7 @@
 // Enemies and shots keep their places: the spawner keeps the crowd round the hero.
 
 #include "engine/container/scope.h"
+#include "engine/reactive/signal.h"
 #include "engine/scene/component.h"
 
 namespace modes::survival {
@@ -21,7 +22,15 @@ class EndlessTeleportEnviroment final : public Component {};
 // `step` toward the hero, or none. The test for the high edge comes second and wins.
 float TileShift(float hero, Vec2 edges, float moved, float step);
 
-class SurvivalEndlessTeleportService final : public Service {
+// What the arena says when its tile moves. Nothing listens yet, and the tile's move does not raise it: enemies and
+// shots keep their places.
+class IEndlessTeleportService {
+ public:
+  virtual ~IEndlessTeleportService() = default;
+  virtual const Signal<Vec3>& OnTeleport() const = 0;
+};
+
+class SurvivalEndlessTeleportService final : public Service, public IEndlessTeleportService {
  public:
   // Physics steps between two looks at the hero.
   static constexpr int kWatchSteps = 10;
@@ -33,6 +42,7 @@ class SurvivalEndlessTeleportService final : public Service {
   void Start() override;
   // How far the tile has moved in all, along x and z.
   Vec3 Moved() const { return _accamultedOffset; }
+  const Signal<Vec3>& OnTeleport() const override { return _onTeleport; }
 
  private:
   Task<> BorderWatch();
@@ -44,6 +54,7 @@ class SurvivalEndlessTeleportService final : public Service {
   Vec3 _cacheOffset{};
   Vec3 _cacheOffsetVertical{};
   Vec3 _accamultedOffset{};
+  Signal<Vec3> _onTeleport;
 };
 
 }  // namespace modes::survival

@@ -10,12 +10,12 @@
 #include "frame/prefs/hashes.h"
 #include "frame/windows/window_messages.h"
 #include "meta/kit/input_controller.h"
-#include "meta/kit/lose_controller.h"
 #include "modes/survival/survival_attack.h"
 #include "modes/survival/survival_charge.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_projectiles.h"
 #include "modes/survival/survival_repository.h"
+#include "modes/survival/survival_windows.h"
 #include "world/hud/hp_bar_controller.h"
 #include "world/hud/hp_bar_element.h"
 
@@ -153,7 +153,7 @@ void SurvivalPlayerScope::AddHpBar() {
 void SurvivalPlayerScope::OnDeath() {
   if (_deathClip) _audioService->PlayOneShot(_deathClip, Self().Position(), kDeathVolume);
   _stateMachine->ChangeState<SurvivalDeathState>();
-  frame::OpenWindow<meta::LoseWindow>();
+  frame::OpenWindow<LoseSurvivalWindow>();
   if (!_pauseService->PauseStatus()) _pauseService->Pause(false);
 }
 

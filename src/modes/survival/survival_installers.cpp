@@ -56,7 +56,7 @@ void SurvivalInstaller::Install(engine::ScopeBuilder& builder) {
   builder.Add<SurvivalPlayerSpawnService, ISurvivalPlayerSpawnService>();
   builder.Add<SurvivalEnemySpawner>();
   builder.Add<SurvivalRepository, ISurvivalRepository>();
-  builder.Add<SurvivalEndlessTeleportService>();
+  builder.Add<SurvivalEndlessTeleportService, IEndlessTeleportService>();
   builder.Add<SurvivalEnemiesControlService>();
   builder.Add<SurvivalPhysicService, ISurvivalPhysicService>();
   builder.Add<SurvivalEnemyFactory, ISurvivalEnemyFactory>();
@@ -108,7 +108,7 @@ void SurvivalUiInstaller::Install(engine::ScopeBuilder& builder) {
   RegisterUiView<sandbox::ConversationController, sandbox::ConversationView>(builder, _conversation, canvas);
   frame::RegisterWindow<SurvivalHud>(builder);
   frame::RegisterWindow<WinSurvivalWindow>(builder);
-  frame::RegisterWindow<meta::LoseWindow>(builder);
+  frame::RegisterWindow<LoseSurvivalWindow>(builder);
   frame::RegisterWindowsController(builder, frame::UiScope::Local, canvas);
 }
 

@@ -8,6 +8,7 @@
 
 #include "frame/windows/window_base.h"
 #include "meta/kit/end_stage.h"
+#include "meta/kit/lose_controller.h"
 #include "sandbox/scene/hud_controllers.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ class WinSurvivalWindow final : public frame::WindowBase {
  protected:
   void AddControllers() override;
 };
+
+// The arena's lose window: the kit's, under the arena's own type.
+class LoseSurvivalWindow final : public meta::LoseWindow {};
 
 class EndSurvivalController final : public frame::UiController<meta::EndStageView> {
  public:
