@@ -67,6 +67,9 @@ Sequence& Sequence::Insert(float seconds, Tween tween) {
   if (tween._core == _core || tween._core->Nested) throw std::logic_error("a tween can play in one sequence only");
   SequenceTrack& track = TrackOf(*_core);
   tween._core->Nested = true;
+  // Laid out now, so a speed-based tween plays its number as seconds.
+  if (const std::optional<float> speed = std::exchange(tween._core->Speed, std::nullopt))
+    tween._core->Duration = *speed;
   track.Items.push_back({std::max(seconds, 0.0f), SpanOf(*tween._core), tween._core, {}});
   _core->Duration = static_cast<float>(track.End());
   return *this;

@@ -7,6 +7,12 @@
 #include "engine/tween/tween_core.h"
 
 namespace engine {
+
+float detail::Span(Color from, Color to) {
+  const float r = to.R - from.R, g = to.G - from.G, b = to.B - from.B, a = to.A - from.A;
+  return std::sqrt(r * r + g * g + b * b + a * a);
+}
+
 namespace {
 
 void Fire(const std::vector<std::function<void()>>& actions, const Lifetime* owner) {
@@ -33,6 +39,7 @@ void TweenCore::Goto(double time) {
   if (!HasBegun) {
     HasBegun = true;
     if (Begin) Begin();
+    if (Speed) Duration = *Speed > 0 && Span ? Span() / *Speed : 0;
     Fire(Started, Owner.Get());
     if (Ended) return;
   }
@@ -117,10 +124,12 @@ void TweenRunner::Step() {
   std::erase_if(_tweens, [](const auto& tween) { return tween->Ended || tween->Nested; });
 }
 
-Tween Tween::Make(Lifetime& owner, float seconds, std::function<void()> begin, std::function<void(float)> apply) {
+Tween Tween::Make(Lifetime& owner, float seconds, std::function<void()> begin, std::function<void(float)> apply,
+                  std::function<float()> span) {
   const auto core = NewCore(owner, seconds);
   core->Begin = std::move(begin);
   core->Apply = std::move(apply);
+  core->Span = std::move(span);
   return Tween(core);
 }
 
@@ -139,6 +148,14 @@ Tween& Tween::SetEase(const Curve& curve) {
 
 Tween& Tween::SetDelay(float seconds) {
   if (_core) _core->Delay = std::max(seconds, 0.0f);
+  return *this;
+}
+
+Tween& Tween::SetSpeedBased() {
+  if (_core && !_core->Speed && !_core->HasBegun) {
+    _core->Speed = _core->Duration;
+    _core->Duration = 0;
+  }
   return *this;
 }
 

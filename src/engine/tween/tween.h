@@ -37,14 +37,20 @@ class Tween {
 
   Tween() = default;
   // The engine of every tween: `begin` runs once the delay is over and takes the start values; `apply` then gets the
-  // eased progress, 0 to 1, which back and elastic eases take beyond that range. Owned by `owner`.
-  static Tween Make(Lifetime& owner, float seconds, std::function<void()> begin, std::function<void(float)> apply);
+  // eased progress, 0 to 1, which back and elastic eases take beyond that range. Owned by `owner`. `span`, read once
+  // `begin` has run, is how far the tween goes (units, or degrees for a turn); a speed-based tween needs it.
+  static Tween Make(Lifetime& owner, float seconds, std::function<void()> begin, std::function<void(float)> apply,
+                    std::function<float()> span = {});
 
   // Settings, made before the first frame of the tween.
   Tween& SetEase(Ease ease);
   // The curve maps progress 0..1 to eased progress; it replaces the ease.
   Tween& SetEase(const Curve& curve);
   Tween& SetDelay(float seconds);
+  // Reads the tween's seconds as a speed, in units (or degrees) a second: once the delay is over and the start is
+  // known, it lasts as long as its way takes at that speed, and no time at all when there is no way to go. Until
+  // then its Duration is 0. In a sequence it keeps its number as seconds, since the sequence is laid out at once.
+  Tween& SetSpeedBased();
   // Plays it `count` times in all; -1 loops until it is killed.
   Tween& SetLoops(int count, LoopType type = LoopType::Restart);
   // Real time goes on at a time scale of 0; scaled time, the default, does not.
@@ -115,12 +121,20 @@ inline Vec3 Interpolate(Vec3 from, Vec3 to, float t) { return LerpUnclamped(from
 inline Color Interpolate(Color from, Color to, float t) { return LerpUnclamped(from, to, t); }
 inline Quat Interpolate(Quat from, Quat to, float t) { return SlerpUnclamped(from, to, t); }
 
+inline float Span(float from, float to) { return std::abs(to - from); }
+inline float Span(Vec2 from, Vec2 to) { return Distance(from, to); }
+inline float Span(Vec3 from, Vec3 to) { return Distance(from, to); }
+float Span(Color from, Color to);
+inline float Span(Quat from, Quat to) { return Angle(from, to); }
+
 }  // namespace detail
 
 // Calls `set` with values from `from` to `to`: floats, Vec2, Vec3, Color and Quat.
 template <class T, std::invocable<T> Set>
 Tween TweenValue(Lifetime& owner, T from, std::type_identity_t<T> to, float seconds, Set set) {
-  return Tween::Make(owner, seconds, {}, [=](float t) mutable { set(detail::Interpolate(from, to, t)); });
+  return Tween::Make(
+      owner, seconds, {}, [=](float t) mutable { set(detail::Interpolate(from, to, t)); },
+      [=] { return detail::Span(from, to); });
 }
 
 // Reads the start with `get` when the tween starts, after its delay, and calls `set` on the way to `to`.
@@ -130,7 +144,7 @@ requires std::invocable<Set&, T> Tween TweenTo(Lifetime& owner, Get get, Set set
   const auto from = std::make_shared<T>();
   return Tween::Make(
       owner, seconds, [=]() mutable { *from = get(); },
-      [=](float t) mutable { set(detail::Interpolate(*from, to, t)); });
+      [=](float t) mutable { set(detail::Interpolate(*from, to, t)); }, [=] { return detail::Span(*from, to); });
 }
 
 }  // namespace engine

@@ -54,6 +54,9 @@ class TweenCore final : public Activity {
   bool Kept = false;
   std::function<void()> Begin;
   std::function<void(float)> Apply;
+  std::function<float()> Span;
+  // Units a second, for a speed-based tween; its Duration is worked out when it begins.
+  std::optional<float> Speed;
   std::optional<SequenceTrack> Track;
   std::vector<std::function<void()>> Started, Completed, Killed;
   Ref<Object> Owner;

@@ -80,6 +80,31 @@ TEST_F(Bodies, ForceModesChangeVelocityByMassAndStep) {
   }
 }
 
+// A slingshot draws its throw as origin + v t + g t^2 / 2 and then launches by a velocity change: without drag the
+// body flies that curve, to the few centimetres by which short steps trail it (a puppet's world steps by 0.01 s).
+TEST_F(Bodies, ALaunchWithoutDragFliesTheCurveItsVelocityDraws) {
+  for (const float step : {kFrame / 3, kFrame / 4}) {
+    Time().SetPhysicsStep(step);
+    const Vec3 origin(-8, 3, 0);
+    const Vec3 velocity(9, 7, 0);
+    const Ref<Rigidbody> body = Box(origin, Vec3(0.3f), R"(, "mass": 4)")->Get<Rigidbody>();
+    RunFrames(1);
+    body->Self().SetPosition(origin);
+    body->SetVelocity({});
+    body->AddForce(velocity, ForceMode::VelocityChange);
+    float flown = 0;
+    float worst = 0;
+    while (flown < 1.2f) {
+      RunFrames(1);
+      flown += kFrame;
+      const Vec3 drawn = origin + velocity * flown + 0.5f * Physics().Gravity() * flown * flown;
+      worst = std::max(worst, Distance(body->Self().Position(), drawn));
+    }
+    EXPECT_LT(worst, 0.08f) << "at a step of " << step;
+    body->Self().Destroy();
+  }
+}
+
 TEST_F(Bodies, AFastThinBodyDoesNotPassAThinWall) {
   Physics().SetGravity({});
   Make(R"({"position": [5, 1, 0], "components": {"BoxCollider": {"size": [0.05, 4, 4]}}})");

@@ -91,6 +91,33 @@ TEST_F(TweenTest, ReadsItsStartOnlyOnceTheDelayIsOver) {
   EXPECT_FALSE(move.IsActive());
 }
 
+TEST_F(TweenTest, ASpeedBasedTweenTakesAsLongAsItsWayFromWhereItStarted) {
+  const Ref<SceneObject> box = SceneObject::Create("Box");
+  const Tween move = MoveTo(*box, {0, 4, 0}, 2).SetSpeedBased().SetDelay(0.5f).SetEase(Ease::Linear);
+  EXPECT_EQ(move.Duration(), 0) << "its way is not known before it starts";
+  RunFrames(3);
+  box->SetPosition({0, -2, 0});
+  RunFor(0.5f);
+  EXPECT_FLOAT_EQ(move.Duration(), 3) << "six units at two a second, from where the box was when the delay ended";
+  RunFor(1.4f);
+  EXPECT_NEAR(box->Position().y, 1, 0.1);
+  RunFor(1.7f);
+  EXPECT_EQ(box->Position(), Vec3(0, 4, 0));
+  EXPECT_FALSE(move.IsActive());
+
+  Lifetime owner;
+  bool done = false;
+  TweenValue(owner, 5.0f, 5.0f, 1, [](float) {}).SetSpeedBased().OnComplete([&] { done = true; });
+  RunFrames(1);
+  EXPECT_TRUE(done) << "no way to go takes no time";
+  const Tween turn = RotateTo(*box, Euler(0, 90, 0), 45).SetSpeedBased();
+  RunFrames(1);
+  EXPECT_NEAR(turn.Duration(), 2, 1e-3) << "a turn's speed is in degrees a second";
+  const Tween inSequence = MoveTo(*box, {0, 100, 0}, 0.5f).SetSpeedBased();
+  const Sequence sequence = Sequence(owner).Append(inSequence);
+  EXPECT_FLOAT_EQ(sequence.Duration(), 0.5f) << "a sequence lays it out by its number, as seconds";
+}
+
 TEST_F(TweenTest, LoopsRestartOrComeBack) {
   Lifetime owner;
   std::vector<float> yoyo, restart;
