@@ -127,6 +127,21 @@ TEST(SurvivalVolley, OneShotThenTwoFromPlasmaThreeAndThreeFromFive) {
   }
 }
 
+TEST(SurvivalWaves, GrowFromTheirFirstPulseToTheirFifteenthFasterAtEachLevel) {
+  struct Case {
+    int level;
+    float growth;
+    float first;
+    float last;
+  };
+  // The hammer grows 0.06 a level, the stun waves 0.1.
+  for (const Case& c : {Case{1, 0.06f, 1.2667f, 5.0f}, Case{2, 0.06f, 1.3533f, 5.9267f}, Case{3, 0.06f, 1.44f, 6.8533f},
+                        Case{1, 0.1f, 1.2667f, 5.0f}, Case{2, 0.1f, 1.3933f, 6.5267f}, Case{3, 0.1f, 1.52f, 8.0533f}}) {
+    EXPECT_NEAR(WaveRadius(c.level, 1, c.growth), c.first, 1e-4f) << c.level << " " << c.growth;
+    EXPECT_NEAR(WaveRadius(c.level, 15, c.growth), c.last, 1e-4f) << c.level << " " << c.growth;
+  }
+}
+
 TEST_F(SurvivalCrowdTest, TargetsAreTheEnemiesInFrontNearestFirstAndBesideCounts) {
   const auto at = [](Vec3 position) {
     return Template("modes/survival/enemies/enemy").Instantiate<SurvivalEnemy>({.Position = position});

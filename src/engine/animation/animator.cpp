@@ -190,6 +190,12 @@ void Animator::AddEvent(std::string_view clipName, AnimationEvent event) {
   events.insert(after, std::move(event));
 }
 
+void Animator::RemoveAddedEvents(std::string_view clipName, std::string_view eventName) {
+  const auto found = _addedEvents.find(clipName);
+  if (found == _addedEvents.end()) return;
+  std::erase_if(found->second, [&](const AnimationEvent& event) { return event.Name == eventName; });
+}
+
 void Animator::Flush() {
   const std::vector<Notice> notices = std::exchange(_notices, {});
   for (const Notice& notice : notices) {

@@ -82,6 +82,8 @@ class Animator : public Component {
   void OverrideClip(std::string_view clipName, Asset<AnimationClip> clip);
   // For this animator only, the clip of that name (as played, after overrides) also has this event.
   void AddEvent(std::string_view clipName, AnimationEvent event);
+  // Takes back the events of that name added to the clip of that name; the clip's own stay.
+  void RemoveAddedEvents(std::string_view clipName, std::string_view eventName);
 
   const Signal<AnimationEvent>& Events() const { return _events; }
   const Signal<AnimatorStateChange>& StateEntered() const { return _entered; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/component.h"
+#include "engine/animation/rig.h"
 
 namespace engine {
 
@@ -10,15 +10,12 @@ namespace engine {
 //                 "_weight": 1, "_matchRotation": false}
 // The joint bends toward the hint (without one, the way it is already bent). A target out of reach straightens the
 // chain toward it; one too close folds it as far as the bones allow. `_weight` blends from the animated pose.
-class TwoBoneIK : public Component {
+class TwoBoneIK : public Rig {
  public:
   void Describe(Fields& fields) override;
   void EnableStep() override;
   void DisableStep() override { _solving.Cancel(); }
 
-  float Weight() const { return _weight; }
-  // Clamped to 0..1.
-  void SetWeight(float weight) { _weight = Clamp01(weight); }
   // A world point; it takes the place of the target object.
   void SetTarget(Vec3 point) {
     _targetPoint = point;
@@ -41,7 +38,6 @@ class TwoBoneIK : public Component {
   Ref<SceneObject> _target;
   Ref<SceneObject> _hint;
   Vec3 _targetPoint;
-  float _weight = 1;
   bool _matchRotation = false;
   Signal<> _beforeSolve;
   ActivityHandle _solving;

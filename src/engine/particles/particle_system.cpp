@@ -1,5 +1,6 @@
 #include "engine/particles/particle_system.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/content/fields.h"
@@ -131,6 +132,7 @@ void ParticleSystem::Emit(int count) {
         Inverse(frame.Rotation) * worldDirection * (_dice.Range(_speed.x, _speed.y) * _startSpeedMultiplier);
     particle.Life = _dice.Range(_lifetime.x, _lifetime.y);
     particle.Size = _dice.Range(_size.x, _size.y);
+    particle.Stretch = _startSizeMultiplier;
     const bool swapped = _swap && _swap->On;
     particle.Tint = LerpUnclamped(swapped ? _swap->A : _colorA, swapped ? _swap->B : _colorB, _dice.Value());
     if (!_pieces.empty()) {
@@ -213,7 +215,9 @@ void ParticleSystem::ForEachShown(Visit visit) const {
     const float life = Clamp01(particle.Age / particle.Life);
     const Color tint = _colorOverLife.empty() ? particle.Tint : particle.Tint * ColorAlong(_colorOverLife, life);
     const float size = particle.Size * _sizeOverLife.Evaluate(life);
-    if (size > 0 && tint.A > 0) visit(particle, frame.ToWorld(particle.Position), size, tint);
+    if (size > 0 && tint.A > 0 && particle.Stretch.x > 0 && particle.Stretch.y > 0) {
+      visit(particle, frame.ToWorld(particle.Position), size, tint);
+    }
   }
 }
 
@@ -223,7 +227,9 @@ void ParticleSystem::CollectShapes(ShapeList& into) const {
     // A bit whose piece went with the last burst's pieces is drawn plain.
     if (particle.Piece < 0 || particle.Piece >= static_cast<int>(_pieces.size())) {
       const Pose pose{position, {}, Vec3(1)};
-      into.Add({ShapeKind::Box, PoseMatrix(pose), Vec3(size), size * _cornerRadius, {tint, _emissive, 0.2f}, false});
+      const Vec3 extent = size * Vec3(particle.Stretch.x, particle.Stretch.y, particle.Stretch.x);
+      const float corner = std::min({extent.x, extent.y}) * _cornerRadius;
+      into.Add({ShapeKind::Box, PoseMatrix(pose), extent, corner, {tint, _emissive, 0.2f}, false});
       return;
     }
     const ParticlePiece& piece = _pieces[particle.Piece];
@@ -231,7 +237,7 @@ void ParticleSystem::CollectShapes(ShapeList& into) const {
     const Pose pose{position, AngleAxis(particle.Age * kPieceSpin, particle.SpinAxis), Vec3(1)};
     into.Add({ShapeKind::Box,
               PoseMatrix(pose),
-              piece.Size * grown,
+              piece.Size * grown * Vec3(particle.Stretch.x, particle.Stretch.y, particle.Stretch.x),
               piece.CornerRadius * grown,
               {tint, _emissive, 0.2f},
               true});
@@ -240,8 +246,9 @@ void ParticleSystem::CollectShapes(ShapeList& into) const {
 
 void ParticleSystem::CollectFacing(FacingList& into) const {
   if (_look != ParticleLook::Sprites) return;
-  ForEachShown(
-      [&](const Particle&, Vec3 position, float size, Color tint) { into.Sprite(position, size, tint, _softness); });
+  ForEachShown([&](const Particle& particle, Vec3 position, float size, Color tint) {
+    into.Sprite(position, size * particle.Stretch, tint, _softness);
+  });
 }
 
 void PlayedEffects::Add(std::string name) {

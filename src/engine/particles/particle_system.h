@@ -68,6 +68,8 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
   void Play();
   // Emits no more; the living particles run out their lives.
   void Stop() { _playing = false; }
+  // Removes every living particle at once; playing goes on as it was.
+  void Clear() { _particles.clear(); }
   void Emit(int count);
   bool IsPlaying() const { return _playing; }
   // One cycle's length in seconds, as the content gives it.
@@ -75,6 +77,11 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
   // Scales the speed of the particles emitted from now on; 1 unless the game changes it.
   float StartSpeedMultiplier() const { return _startSpeedMultiplier; }
   void SetStartSpeedMultiplier(float multiplier) { _startSpeedMultiplier = multiplier; }
+  // Scale the size of the particles emitted from now on, along x (a sprite's width on screen, a shape's width and
+  // depth) and along y (a sprite's height, a shape's height); 1 unless the game changes them, never below 0.
+  Vec2 StartSizeMultiplier() const { return _startSizeMultiplier; }
+  void SetStartSizeXMultiplier(float multiplier) { _startSizeMultiplier.x = std::max(0.0f, multiplier); }
+  void SetStartSizeYMultiplier(float multiplier) { _startSizeMultiplier.y = std::max(0.0f, multiplier); }
   int Count() const { return static_cast<int>(_particles.size()); }
   // From the next emission on, each particle is one of these pieces, picked at random, at the piece's own size (times
   // the size over life) and colour (times the colour over life); until the system is switched off.
@@ -91,6 +98,8 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
     float Age = 0;
     float Life = 1;
     float Size = 0.1f;
+    // The start-size multipliers it was born with, along x and y.
+    Vec2 Stretch{1};
     Color Tint;
     // Of _pieces, or -1 for a plain bit.
     int Piece = -1;
@@ -122,6 +131,7 @@ class ParticleSystem : public Component, public ShapeSource, public FacingSource
   Vec2 _lifetime{0.6f, 1};
   Vec2 _speed{2, 4};
   float _startSpeedMultiplier = 1;
+  Vec2 _startSizeMultiplier{1};
   Vec2 _size{0.05f, 0.1f};
   Color _colorA;
   Color _colorB;

@@ -86,10 +86,10 @@ void FacingList::Strip(std::span<const StripPoint> points, bool roundEnds, float
   EndPiece(first, centre);
 }
 
-void FacingList::Sprite(Vec3 centre, float size, Color tint, float softness) {
-  if (size <= 0 || tint.A <= 0) return;
+void FacingList::Sprite(Vec3 centre, Vec2 size, Color tint, float softness) {
+  if (size.x <= 0 || size.y <= 0 || tint.A <= 0) return;
   const int first = static_cast<int>(_vertices.size());
-  const Vec3 right = _right * size * 0.5f, up = _up * size * 0.5f;
+  const Vec3 right = _right * size.x * 0.5f, up = _up * size.y * 0.5f;
   const Vec3 corners[] = {centre - right - up, centre + right - up, centre + right + up, centre - right + up};
   const Vec2 outlines[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (int index : {0, 1, 2, 0, 2, 3}) Add(corners[index], tint, outlines[index], softness);

@@ -46,7 +46,9 @@ class FacingList {
   // thousandth are one; fewer than two distinct points draw nothing. Round ends add a half disc at each end.
   void Strip(std::span<const StripPoint> points, bool roundEnds, float softness);
   // A round sprite of that diameter.
-  void Sprite(Vec3 centre, float size, Color tint, float softness);
+  void Sprite(Vec3 centre, float size, Color tint, float softness) { Sprite(centre, Vec2(size), tint, softness); }
+  // An oval one, `size.x` across the screen and `size.y` up it.
+  void Sprite(Vec3 centre, Vec2 size, Color tint, float softness);
 
   // Far to near, with each piece's vertices together in that order. Call once, after gathering.
   void Sort();

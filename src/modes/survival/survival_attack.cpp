@@ -1,16 +1,23 @@
 #include "modes/survival/survival_attack.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
+#include "characters/monster/monster_attack.h"
 #include "engine/animation/animator.h"
+#include "engine/math/random.h"
 #include "engine/particles/particle_system.h"
 #include "engine/tasks/task.h"
+#include "engine/tween/object_tween.h"
 #include "frame/audio/audio_service.h"
 #include "frame/prefs/hashes.h"
+#include "frame/utils/scene_queries.h"
 #include "modes/survival/survival_charge.h"
+#include "modes/survival/survival_crowd.h"
 #include "modes/survival/survival_enemy.h"
 #include "modes/survival/survival_hero.h"
+#include "modes/survival/survival_ik.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_projectiles.h"
 #include "modes/survival/survival_repository.h"
@@ -19,19 +26,35 @@ namespace modes::survival {
 
 namespace {
 constexpr float kFireVolume = 0.6f;
+constexpr float kSwushVolume = 1.8f;
 // Below this an offset has no direction.
 constexpr float kNoDistance = 0.00001f;
 // Sort distances at or past this are enemies behind the hero.
 constexpr float kBehind = 100000;
+constexpr float kTurnSeconds = 0.5f;
+// The wave's first reach, and how its particles are stretched: 40 at the first level, 16 more a level.
+constexpr float kWaveTrueSize = 0.26666668f;
+constexpr float kWaveStretch = 40;
+constexpr float kWaveStretchPerLevel = 16;
+constexpr float kHammerGrowth = 0.06f;
+constexpr float kHammerPulseSeconds = 0.025f;
+// Each frame the aiming goals go this share of the way.
+constexpr float kAimShare = 0.3f;
+constexpr float kHeadShare = 0.1f;
+}  // namespace
 
 Vec3 DirectionTo(Vec3 from, Vec3 to) {
   const Vec3 offset = to - from;
   const float length = Length(offset);
   return length <= kNoDistance ? Vec3() : offset / length;
 }
-}  // namespace
 
-int VolleySize(int plasmaLevel) { return 1 + (plasmaLevel > 2 ? 1 : 0) + (plasmaLevel > 4 ? 1 : 0); }
+int VolleySize(int level) { return 1 + (level > 2 ? 1 : 0) + (level > 4 ? 1 : 0); }
+
+float WaveRadius(int level, int pulse, float growth) {
+  const float l = static_cast<float>(level - 1);
+  return kWaveTrueSize * (l * 0.1f) + ((kWaveTrueSize + l * growth) * static_cast<float>(pulse) + 1);
+}
 
 std::vector<Ref<SurvivalEnemy>> TargetsInFront(std::span<const Ref<SurvivalEnemy>> enemies, Vec3 position,
                                                Vec3 forward) {
@@ -50,12 +73,13 @@ std::vector<Ref<SurvivalEnemy>> TargetsInFront(std::span<const Ref<SurvivalEnemy
 }
 
 void SurvivalPlayerAttack::Start() {
-  Upgrade();
   Run(AttackLoop());
+  Scope.MeleeEventHandler().MeleeEvent().Subscribe(*this,
+                                                   [this](const cast::MeleeEventObject& event) { OnAttack(event); });
 }
 
 void SurvivalPlayerAttack::Upgrade() {
-  _plasmaLevel = 0;
+  PlasmaLevel = 0;
   HummerLevel = 0;
   AttackSpeed = 1;
 }
@@ -76,7 +100,79 @@ Task<> SurvivalPlayerAttack::AttackLoop() {
       _chargePercent = static_cast<float>(i) / kCycleSteps;
       Scope.ChargeController().SetPercent(_chargePercent);
     }
-    if (const Ref<SurvivalWeapon> weapon = Scope.Weapon()) GunAttack(*weapon);
+    if (!Scope.InAttackState()) CycleEnd();
+  }
+}
+
+void SurvivalPlayerAttack::CycleEnd() {
+  if (HummerLevel >= 1 && HummerDelay <= 0) {
+    if (const Ref<SurvivalEnemy> enemy = SpecialTarget()) {
+      TurnToward(*enemy);
+      EnterAttack();
+      HummerDelay = kSpecialEvery;
+      ++_tally.Specials;
+    }
+  }
+  --HummerDelay;
+  if (const Ref<SurvivalWeapon> weapon = Scope.Weapon()) GunAttack(*weapon);
+}
+
+Ref<SurvivalEnemy> SurvivalPlayerAttack::SpecialTarget() const {
+  std::array<Ref<SurvivalEnemy>, 1> found;
+  return Scope.PhysicService().SphereCast(Scope.Self().Position(), kSpecialReach, found) > 0 ? found[0]
+                                                                                             : Ref<SurvivalEnemy>();
+}
+
+void SurvivalPlayerAttack::TurnToward(const SurvivalEnemy& enemy) {
+  SceneObject& model = Scope.BodyModel();
+  const Vec3 offset = enemy.Self().Position() - model.Position();
+  const Vec3 flat{offset.x, 0, offset.z};
+  if (LengthSquared(flat) <= kNoDistance) return;
+  const Quat turned = Normalized(FromToRotation(model.Forward(), flat) * model.Rotation());
+  RotateTo(model, turned, kTurnSeconds);
+}
+
+void SurvivalPlayerAttack::EnterAttack() {
+  if (AbstractSurvivalState* state = Scope.StateMachine().CurrentState()) state->Attack();
+}
+
+void SurvivalPlayerAttack::OnAttack(const cast::MeleeEventObject& event) {
+  HammerAttack(event.Info.EventKey);
+  Swush(event.Info.EventKey);
+}
+
+void SurvivalPlayerAttack::Swush(const std::string& attackText) {
+  if (attackText != "Swush") return;
+  Scope.AudioService().PlayOneShot(Scope.AttackClip(), Scope.Self().Position(), kSwushVolume);
+}
+
+void SurvivalPlayerAttack::HammerAttack(const std::string& attackText) {
+  if (attackText != "Hammer") return;
+  Run(ShockWave());
+}
+
+Task<> SurvivalPlayerAttack::ShockWave() {
+  const Ref<ParticleSystem> particles = Scope.HummerParticleSystem();
+  if (!particles) co_return;
+  ++_tally.Hammers;
+  const int level = HummerLevel;
+  const float stretch = kWaveStretch + kWaveStretchPerLevel * static_cast<float>(level - 1);
+  particles->SetStartSizeXMultiplier(stretch);
+  particles->SetStartSizeYMultiplier(stretch);
+  particles->Play();
+  Scope.CameraRigImpulse(Random().InsideUnitSphere());
+  std::array<Ref<SurvivalEnemy>, 50> found;
+  for (int pulse = 1; pulse <= kWavePulses; ++pulse) {
+    co_await Delay(kHammerPulseSeconds);
+    if (!particles) co_return;
+    _tally.WaveRadius = WaveRadius(level, pulse, kHammerGrowth);
+    const int count = Scope.PhysicService().SphereCast(particles->Self().Position(), _tally.WaveRadius, found);
+    for (int k = 0; k < count; ++k) {
+      const Ref<SurvivalEnemy> enemy = found[k];
+      if (!enemy) continue;
+      world::DamageArgs args(kHammerDamage, this, enemy->Self().Position(), world::HitType::Laser);
+      enemy->Health().GetDamage(args);
+    }
   }
 }
 
@@ -84,23 +180,45 @@ void SurvivalPlayerAttack::FindTarget() {
   const Ref<ISurvivalRepository> repository = Scope.Repository();
   if (!repository || repository->Enemies().empty()) return;
   const SceneObject& model = Scope.BodyModel();
-  _currentTargets = TargetsInFront(repository->Enemies(), model.Position(), model.Forward());
+  CurrentTargetsList = TargetsInFront(repository->Enemies(), model.Position(), model.Forward());
 }
 
-void SurvivalPlayerAttack::GunAttack(SurvivalWeapon& weapon) { BatchGunAttack(weapon, 0, VolleySize(_plasmaLevel), 0); }
+void SurvivalPlayerAttack::GunAttack(SurvivalWeapon& weapon) { BatchGunAttack(weapon, 0, VolleySize(PlasmaLevel), 0); }
 
 void SurvivalPlayerAttack::BatchGunAttack(SurvivalWeapon& weapon, int start, int count, int maxTargets) {
-  const int n = static_cast<int>(_currentTargets.size());
+  const int n = static_cast<int>(CurrentTargetsList.size());
   if (n <= 0 || n < start) return;
   const Vec3 muzzle = weapon.Muzzel ? weapon.Muzzel->Position() : weapon.Self().Position();
-  for (int k = start; k < std::min(start + count, static_cast<int>(_currentTargets.size())); ++k) {
+  for (int k = start; k < std::min(start + count, static_cast<int>(CurrentTargetsList.size())); ++k) {
     // A target picked before its death may since have gone back to its pool.
-    const Ref<SurvivalEnemy> target = _currentTargets[k];
+    const Ref<SurvivalEnemy> target = CurrentTargetsList[k];
     if (!target) continue;
     Scope.ProjectileFactory().CreateProjectile(weapon.Projectile, *target, target->Self(), muzzle, Quat(), maxTargets);
+    ++(&weapon == Scope.Weapon().Get() ? _tally.Shots : _tally.SecondShots);
   }
   if (weapon.MuzzelEffect) weapon.MuzzelEffect->Play();
   Scope.AudioService().PlayOneShot(Scope.FireAudioClip(), Scope.Self().Position(), kFireVolume);
+}
+
+void SurvivalPlayerAttack::LateTick() { AimHeadAndHand(); }
+
+void SurvivalPlayerAttack::AimHeadAndHand() {
+  SimpleIK& ik = Scope.SimpleIk();
+  const Ref<SurvivalEnemy> target = CurrentTargetsList.empty() ? Ref<SurvivalEnemy>() : CurrentTargetsList.front();
+  if (!target || target->IsDead()) {
+    frame::TransformLerp(*ik.HeadTarget, *ik.HeadHolster, kAimShare);
+    frame::TransformLerp(*ik.HandTarget, *ik.HandHolster, kAimShare);
+    return;
+  }
+  const SceneObject& body = Scope.BodyModel();
+  const Vec3 at = target->Self().Position();
+  ik.HeadTarget->SetPosition(Lerp(ik.HeadTarget->Position(), at + kUp, kHeadShare));
+  const Vec3 d = DirectionTo(body.Position(), at);
+  const Vec3 goal = body.Position() + d + ik.HandLift() * kUp + ik.HandAside() * body.Right();
+  ik.HandTarget->SetPosition(Lerp(ik.HandTarget->Position(), goal, kAimShare));
+  // The hand's -right axis points at the target.
+  const Quat aim = FromToRotation(ik.HandTarget->Right(), body.Position() + kUp - at);
+  ik.HandTarget->SetRotation(Normalized(Slerp(ik.HandTarget->Rotation(), aim * ik.HandTarget->Rotation(), kAimShare)));
 }
 
 }  // namespace modes::survival

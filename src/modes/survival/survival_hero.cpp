@@ -1,17 +1,23 @@
 #include "modes/survival/survival_hero.h"
 
+#include "characters/monster/monster_attack.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/container/scope_builder.h"
 #include "engine/content/fields.h"
+#include "engine/particles/particle_system.h"
 #include "engine/physics/character_mover.h"
+#include "engine/render/camera.h"
 #include "engine/tasks/task.h"
 #include "frame/audio/audio_service.h"
 #include "frame/prefs/hashes.h"
 #include "frame/windows/window_messages.h"
+#include "meta/kit/animator_event_handler.h"
 #include "meta/kit/input_controller.h"
 #include "modes/survival/survival_attack.h"
 #include "modes/survival/survival_charge.h"
+#include "modes/survival/survival_crowd.h"
+#include "modes/survival/survival_ik.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_projectiles.h"
 #include "modes/survival/survival_repository.h"
@@ -51,6 +57,10 @@ void SurvivalIdleState::MoveInput(float x, float y) {
   if (std::abs(x) + std::abs(y) >= kStill) Machine().ChangeState<SurvivalMoveState>();
 }
 
+void SurvivalIdleState::Attack() { Machine().ChangeState<SurvivalAttackState>(); }
+
+void SurvivalMoveState::Attack() { Machine().ChangeState<SurvivalAttackState>(); }
+
 void SurvivalMoveState::OnEnter() { Hero().HeroAnimator().SetBool(AHash::IsMoving, true); }
 
 void SurvivalMoveState::OnExit() {
@@ -65,6 +75,36 @@ void SurvivalMoveState::MoveInput(float x, float y) {
   }
   Machine().ChangeState<SurvivalIdleState>();
   Hero().HeroAnimator().SetBool(AHash::IsMoving, false);
+}
+
+void SurvivalAttackState::Inject(Scope& scope) {
+  AbstractSurvivalState::Inject(scope);
+  _animationController = &scope.Get<SurvivalAnimationController>();
+}
+
+void SurvivalAttackState::OnEnter() {
+  _animationController->SetBool(AHash::Attack, true);
+  _clipEnd = _animationController->ClipsEvents()[std::string(GetAnimKey())].Subscribe([this] { End(); });
+  Hero().SimpleIk().DisableRig();
+  _fallback = 0;
+}
+
+void SurvivalAttackState::OnExit() { _clipEnd.Dispose(); }
+
+void SurvivalAttackState::Update(float deltaTime) {
+  if (Hero().PauseService().PauseStatus()) {
+    End();
+    return;
+  }
+  _fallback += deltaTime;
+  if (_fallback >= kFallback) End();
+}
+
+void SurvivalAttackState::End() {
+  _clipEnd.Dispose();
+  Hero().SimpleIk().EnableRig();
+  _animationController->SetBool(AHash::Attack, false);
+  Machine().ChangeState<SurvivalIdleState>();
 }
 
 void SurvivalDeathState::OnEnter() {
@@ -89,6 +129,13 @@ void SurvivalPlayerScope::Describe(Fields& fields) {
   FIELD(_fireAudioClip);
   FIELD(_deathClip);
   FIELD(_damageClip);
+  FIELD(_attackClip);
+  FIELD(_pickUpSound);
+  REQUIRED_FIELD(_animatorEventHandler);
+  REQUIRED_FIELD(_simpleIk);
+  REQUIRED_FIELD(_meleeEventHandler);
+  FIELD(_hummerParticleSystem);
+  FIELD(_cameraShake);
   FIELD(_hpBarOffset);
   FIELD(_chargeOffset);
   fields.Check(_speed > 0 && _radius > 0, "a hero walks and takes room");
@@ -98,14 +145,16 @@ void SurvivalPlayerScope::Describe(Fields& fields) {
 void SurvivalPlayerScope::Install(ScopeBuilder& builder) {
   builder.Add<meta::FightingInputController, meta::IInputController>();
   builder.Add<SurvivalMovementController>();
-  builder.Add<SurvivalPlayerAttack>();
+  builder.Add<SurvivalAnimationController>();
+  RegisterInherentsDependency(builder);
 }
+
+void SurvivalPlayerScope::RegisterInherentsDependency(ScopeBuilder& builder) { builder.Add<SurvivalPlayerAttack>(); }
 
 void SurvivalPlayerScope::CreateStep() {
   OwnScope::CreateStep();
-  _movementController = &Container().Get<SurvivalMovementController>();
-  _attack = &Container().Get<SurvivalPlayerAttack>();
   CreateState();
+  ResolveDependency();
 }
 
 void SurvivalPlayerScope::CreateState() {
@@ -113,11 +162,18 @@ void SurvivalPlayerScope::CreateState() {
   _stateMachine->AddState(std::make_unique<SurvivalIdleState>());
   _stateMachine->AddState(std::make_unique<SurvivalMoveState>());
   _stateMachine->AddState(std::make_unique<SurvivalDeathState>());
+  _stateMachine->AddState(std::make_unique<SurvivalAttackState>());
   _stateMachine->ChangeState<SurvivalIdleState>();
 }
 
+void SurvivalPlayerScope::ResolveDependency() {
+  _movementController = &Container().Get<SurvivalMovementController>();
+  _attack = &Container().Get<SurvivalPlayerAttack>();
+}
+
 void SurvivalPlayerScope::Inject(Scope& scope) {
-  scope.Fill(_hpBarController, _pauseService, _loseController, _audioService, _projectileFactory, _chargeController);
+  scope.Fill(_hpBarController, _pauseService, _loseController, _audioService, _projectileFactory, _chargeController,
+             _camera, _physicService);
 }
 
 void SurvivalPlayerScope::StartStep() {
@@ -128,6 +184,17 @@ void SurvivalPlayerScope::StartStep() {
   _health.OnDied()->Subscribe(*this, [this] { OnDeath(); });
   _baseHealth = _health.CurrentHealth();
   AddHpBar();
+  OnUpgrade();
+}
+
+void SurvivalPlayerScope::OnUpgrade() { _attack->Upgrade(); }
+
+bool SurvivalPlayerScope::InAttackState() const {
+  return dynamic_cast<SurvivalAttackState*>(_stateMachine->CurrentState()) != nullptr;
+}
+
+void SurvivalPlayerScope::CameraRigImpulse(Vec3 velocity) const {
+  if (_camera) _camera->Shake(_cameraShake * (0.5f + 0.5f * std::min(1.0f, Length(velocity))));
 }
 
 void SurvivalPlayerScope::FrameStep() {
@@ -151,6 +218,7 @@ void SurvivalPlayerScope::AddHpBar() {
 }
 
 void SurvivalPlayerScope::OnDeath() {
+  _simpleIk->DisableRig();
   if (_deathClip) _audioService->PlayOneShot(_deathClip, Self().Position(), kDeathVolume);
   _stateMachine->ChangeState<SurvivalDeathState>();
   frame::OpenWindow<LoseSurvivalWindow>();
@@ -169,6 +237,7 @@ Task<> SurvivalPlayerScope::RessurectAsync() {
   if (_pauseService->PauseStatus()) _pauseService->Pause(false);
   co_await Delay(kReviveControl);
   _invulabirutyTime = kReviveSafety;
+  _simpleIk->EnableRig();
   _stateMachine->ChangeState<SurvivalIdleState>();
 }
 
@@ -177,6 +246,44 @@ void SurvivalPlayerScope::SetRepository(ISurvivalRepository& repository) { _repo
 void SurvivalPlayerScope::Dance() { _animator->SetBool(AHash::Dance, true); }
 
 bool SurvivalPlayerScope::IsDancing() const { return _animator->GetBool(AHash::Dance); }
+
+void SurvivalAnimationController::Start() {
+  _animator = &_scope.HeroAnimator();
+  _scope.AnimatorEventHandler().animationEvent.Subscribe(*this,
+                                                         [this](const std::string& name) { AnimationEnd(name); });
+  for (const AnimatorLayer& layer : _animator->Controller().Layers()) {
+    for (const AnimatorState& state : layer.States) {
+      // The clip as this animator plays it, overrides counted.
+      const AnimationClip* clip = _animator->StateClip(state.Id, _animator->LayerIndex(layer.Name));
+      if (!clip || _clipsEvents.contains(clip->Name())) continue;
+      _animator->AddEvent(clip->Name(), {.Time = kClipEnd * clip->Length(),
+                                         .Name = std::string(meta::AnimatorEventHandler::kDispatcher),
+                                         .String = clip->Name()});
+      _clipsEvents[clip->Name()];
+      _runtimeClips.push_back(clip->Name());
+    }
+  }
+}
+
+void SurvivalAnimationController::Dispose() {
+  if (!_animator) return;
+  for (const std::string& clip : _runtimeClips) {
+    _animator->RemoveAddedEvents(clip, meta::AnimatorEventHandler::kDispatcher);
+  }
+}
+
+void SurvivalAnimationController::SetBool(AnimatorId id, bool value) {
+  if (_animator) _animator->SetBool(id, value);
+}
+
+void SurvivalAnimationController::SetTrigger(AnimatorId id) {
+  if (_animator) _animator->SetTrigger(id);
+}
+
+void SurvivalAnimationController::AnimationEnd(const std::string& name) {
+  const auto found = _clipsEvents.find(name);
+  if (found != _clipsEvents.end()) found->second.Emit();
+}
 
 void SurvivalMovementController::Start() {
   _inputController.OnJoystickInput().Subscribe(*this, [this](float x, float y) {

@@ -8,10 +8,15 @@
 // window opens and the run pauses; a revive from that window stands it up at half health under a fresh bar, resumes
 // the run after 1.5 s, gives it back to the player after 3 s and keeps it safe from harm for 5 s more.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/container/own_scope.h"
 #include "engine/content/asset.h"
 #include "meta/kit/state_machine.h"
@@ -20,9 +25,15 @@
 
 namespace engine {
 class Animator;
+class Camera;
 class CharacterMover;
+class ParticleSystem;
 class SoundClip;
 }  // namespace engine
+
+namespace cast {
+class MeleeEventHandler;
+}
 
 namespace frame {
 class IAudioService;
@@ -34,6 +45,7 @@ class HpBarElement;
 }  // namespace world
 
 namespace meta {
+class AnimatorEventHandler;
 class IInputController;
 class LoseController;
 }  // namespace meta
@@ -44,8 +56,11 @@ using namespace engine;
 
 class IProjectileFactory;
 class ISurvivalPauseService;
+class ISurvivalPhysicService;
 class ISurvivalRepository;
 class SurvivalAttackChargeController;
+class SimpleIK;
+class SurvivalAnimationController;
 class SurvivalMovementController;
 class SurvivalPlayerAttack;
 class SurvivalWeapon;
@@ -73,6 +88,7 @@ class AbstractSurvivalState : public meta::fighting::IState {
 class SurvivalIdleState final : public AbstractSurvivalState {
  public:
   void MoveInput(float x, float y) override;
+  void Attack() override;
   void GetDamage(world::DamageArgs& args) override { TakeHit(args); }
 };
 
@@ -81,7 +97,36 @@ class SurvivalMoveState final : public AbstractSurvivalState {
   void OnEnter() override;
   void OnExit() override;
   void MoveInput(float x, float y) override;
+  void Attack() override;
   void GetDamage(world::DamageArgs& args) override { TakeHit(args); }
+};
+
+// The hero's special: the attack clip plays with the aiming rigs off, no input is taken and no damage either. It ends
+// when the clip reaches its end (85 % of its length), after 5 s if the clip never tells, or at once when the run is
+// paused; the hero stands idle again.
+class SurvivalAttackState : public AbstractSurvivalState {
+ public:
+  static constexpr float kFallback = 5;
+
+  void Inject(Scope& scope) override;
+  void OnEnter() override;
+  void OnExit() override;
+  void Update(float deltaTime) override;
+  // The clip this state plays and waits for.
+  virtual std::string_view GetAnimKey() const { return "Attack1"; }
+
+ private:
+  void End();
+
+  Ref<SurvivalAnimationController> _animationController;
+  Subscription _clipEnd;
+  float _fallback = 0;
+};
+
+// The titans' special, on their laser-stance clip.
+class SurvivalStunAttackState final : public SurvivalAttackState {
+ public:
+  std::string_view GetAnimKey() const override { return "Titan_LaserAttack"; }
 };
 
 // Fallen: no input, no damage.
@@ -91,7 +136,7 @@ class SurvivalDeathState final : public AbstractSurvivalState {
   void OnExit() override;
 };
 
-class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody, public world::IDamagable {
+class SurvivalPlayerScope : public OwnScope, public IVervletCollisionBody, public world::IDamagable {
  public:
   using Machine = meta::fighting::StateMachine<AbstractSurvivalState>;
 
@@ -112,6 +157,8 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   world::HitScanBlocking HitScanBlocking() const override { return world::HitScanBlocking::Medium; }
 
   void SetRepository(ISurvivalRepository& repository);
+  // Reads the upgrades again: the health's, then the attack's.
+  void OnUpgrade();
   // Stands the fallen hero up; nothing while it is alive.
   Task<> RessurectAsync();
   // The end of a won run.
@@ -128,6 +175,17 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   IProjectileFactory& ProjectileFactory() const { return *_projectileFactory; }
   SurvivalAttackChargeController& ChargeController() const { return *_chargeController; }
   SurvivalPlayerAttack& Attack() const { return *_attack; }
+  std::span<const Asset<SoundClip>> AttackClip() const { return _attackClip; }
+  Asset<SoundClip> PickUpSound() const { return _pickUpSound; }
+  SimpleIK& SimpleIk() const { return *_simpleIk; }
+  cast::MeleeEventHandler& MeleeEventHandler() const { return *_meleeEventHandler; }
+  meta::AnimatorEventHandler& AnimatorEventHandler() const { return *_animatorEventHandler; }
+  // Null for a hero without a shock wave.
+  Ref<ParticleSystem> HummerParticleSystem() const { return _hummerParticleSystem; }
+  // Shakes the camera with the hero's blow, harder the faster `velocity`.
+  void CameraRigImpulse(Vec3 velocity) const;
+  // True while the hero plays its special.
+  bool InAttackState() const;
   const world::IHealth& Health() const { return _health; }
   Animator& HeroAnimator() const { return *_animator; }
   CharacterMover& CharacterController() const { return *_characterController; }
@@ -135,6 +193,7 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   Machine& StateMachine() const { return *_stateMachine; }
   SurvivalMovementController& MovementController() const { return *_movementController; }
   ISurvivalPauseService& PauseService() const { return *_pauseService; }
+  const ISurvivalPhysicService& PhysicService() const { return *_physicService; }
   frame::IAudioService& AudioService() const { return *_audioService; }
   Ref<ISurvivalRepository> Repository() const { return _repository; }
   Ref<world::HpBarElement> HpElement() const { return _hpElement; }
@@ -142,9 +201,12 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
 
  protected:
   void Install(ScopeBuilder& builder) override;
+  // What a titan changes: its attack in place of the gun's, its special's state, and its own start.
+  virtual void RegisterInherentsDependency(ScopeBuilder& builder);
+  virtual void CreateState();
+  virtual void ResolveDependency();
 
  private:
-  void CreateState();
   void AddHpBar();
   void OnDeath();
 
@@ -159,6 +221,14 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   std::vector<Asset<SoundClip>> _fireAudioClip;
   Asset<SoundClip> _deathClip;
   Asset<SoundClip> _damageClip;
+  std::vector<Asset<SoundClip>> _attackClip;
+  Asset<SoundClip> _pickUpSound;
+  Ref<meta::AnimatorEventHandler> _animatorEventHandler;
+  Ref<SimpleIK> _simpleIk;
+  Ref<cast::MeleeEventHandler> _meleeEventHandler;
+  Ref<ParticleSystem> _hummerParticleSystem;
+  // How hard the hammer's blow shakes the camera.
+  float _cameraShake = 0.6f;
   // Where its health bar floats over its origin.
   Vec3 _hpBarOffset{0, 7.5f, 0};
   // Where the gun's charge bar floats, just under the health bar.
@@ -171,6 +241,8 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   Ref<IProjectileFactory> _projectileFactory;
   Ref<SurvivalAttackChargeController> _chargeController;
   Ref<ISurvivalRepository> _repository;
+  Ref<Camera> _camera;
+  Ref<ISurvivalPhysicService> _physicService;
 
   std::unique_ptr<Machine> _stateMachine;
   Ref<SurvivalMovementController> _movementController;
@@ -178,6 +250,32 @@ class SurvivalPlayerScope final : public OwnScope, public IVervletCollisionBody,
   Ref<world::HpBarElement> _hpElement;
   float _baseHealth = 0;
   float _invulabirutyTime = 0;
+};
+
+// Tells of the end of each clip of the hero's animator, at 85 % of its length, so that a state can wait for its clip
+// without knowing its animation: every clip gets an event there that its relay hands back by the clip's name, and the
+// action kept under that name runs. The events go again when the hero's scope is disposed.
+class SurvivalAnimationController final : public Service {
+ public:
+  static constexpr float kClipEnd = 0.85f;
+
+  explicit SurvivalAnimationController(SurvivalPlayerScope& scope) : _scope(scope) {}
+
+  void Start() override;
+  void Dispose() override;
+  // Forward to the hero's animator while it stands.
+  void SetBool(AnimatorId id, bool value);
+  void SetTrigger(AnimatorId id);
+  // Runs what waits for the end of the clip of that name; nothing for a name without an entry.
+  void AnimationEnd(const std::string& name);
+  // What runs at each clip's end, by clip name.
+  std::map<std::string, Signal<>, std::less<>>& ClipsEvents() { return _clipsEvents; }
+
+ private:
+  SurvivalPlayerScope& _scope;
+  std::map<std::string, Signal<>, std::less<>> _clipsEvents;
+  std::vector<std::string> _runtimeClips;
+  Ref<Animator> _animator;
 };
 
 // Walks the hero by the stick: the stick's vertical axis drives world z. It stands still while the run is paused.

@@ -1,9 +1,11 @@
 #include "modes/survival/survival_mode_report.h"
 
+#include "modes/survival/survival_attack.h"
 #include "modes/survival/survival_crowd.h"
 #include "modes/survival/survival_endless.h"
 #include "modes/survival/survival_enemy.h"
 #include "modes/survival/survival_hero.h"
+#include "modes/survival/survival_ik.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_prefs_controller.h"
 #include "modes/survival/survival_projectiles.h"
@@ -60,6 +62,15 @@ Crowd Measure(const std::vector<Ref<SurvivalEnemy>>& enemies, Vec3 hero) {
   if (counted > 0) crowd.Middle /= static_cast<float>(counted);
   return crowd;
 }
+
+// How far the aiming goals stand from where they rest, together: 0 once they have drifted home.
+float AimRest(const SurvivalPlayerScope& hero) {
+  const SimpleIK& ik = hero.SimpleIk();
+  float apart = Distance(ik.HeadTarget->Position(), ik.HeadHolster->Position()) +
+                Distance(ik.HandTarget->Position(), ik.HandHolster->Position());
+  if (ik.SecondHandTarget) apart += Distance(ik.SecondHandTarget->Position(), ik.SecondHandHolster->Position());
+  return apart;
+}
 }  // namespace
 
 frame::ModeReport SurvivalModeReport::Mode() const {
@@ -72,6 +83,7 @@ frame::ModeReport SurvivalModeReport::Mode() const {
       shotStep += flying->LastStep();
     }
   }
+  const AttackTally tally = hero ? hero->Attack().Tally() : AttackTally();
   int heroBars = 0;
   for (const Ref<world::HpBarElement>& bar : _hpBars.Bars()) {
     if (bar && hero && bar->Target() == &hero->Self() && !bar->Remove) ++heroBars;
@@ -99,7 +111,18 @@ frame::ModeReport SurvivalModeReport::Mode() const {
                       {"heroBars", heroBars},
                       {"dancing", hero && hero->IsDancing() ? 1 : 0},
                       {"tileX", moved.x},
-                      {"tileZ", moved.z}}};
+                      {"tileZ", moved.z},
+                      {"targets", hero ? static_cast<double>(hero->Attack().CurrentTargets().size()) : 0},
+                      {"charge", hero ? hero->Attack().ChargePercent() : 0},
+                      {"aimRest", hero ? AimRest(*hero) : 0},
+                      {"specials", tally.Specials},
+                      {"hammers", tally.Hammers},
+                      {"stuns", tally.Stuns},
+                      {"heroShots", tally.Shots},
+                      {"secondShots", tally.SecondShots},
+                      {"blades", tally.Blades},
+                      {"bladeHits", tally.BladeHits},
+                      {"waveRadius", tally.WaveRadius}}};
 }
 
 }  // namespace modes::survival

@@ -1,7 +1,9 @@
 #include "engine/particles/particle_system.h"
 
+#include <cmath>
 #include <set>
 
+#include "engine/render/facing_list.h"
 #include "support/world_test.h"
 
 namespace engine {
@@ -125,6 +127,68 @@ TEST_F(Particles, PiecesAreThrownAtTheirOwnSizeAndColourUntilTheSystemIsSwitched
   system->CollectShapes(shapes);
   ASSERT_FALSE(shapes.Items().empty());
   EXPECT_EQ(shapes.Items().front().Size, Vec3(shapes.Items().front().Size.x)) << "plain bits again";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A shock ring's bits: sized 0.1, stretched by the game along x and y for each blow.
+TEST_F(Particles, StartSizeMultipliersStretchWhatIsEmittedFromThenOnAndClearEmptiesTheSystem) {
+  const Ref<SceneObject> ring = Make(R"({"components": {"ParticleSystem": {
+    "_bursts": [{"count": 6}], "_playOnEnable": false, "_speed": [0, 0], "_gravity": 0, "_lifetime": [5, 5],
+    "_size": [0.1, 0.1], "_cornerRadius": 0.5
+  }}})");
+  const Ref<ParticleSystem> system = ring->Get<ParticleSystem>();
+  const auto sizes = [&] {
+    ShapeList shapes;
+    system->CollectShapes(shapes);
+    std::set<std::pair<int, int>> seen;
+    for (const ShapeInstance& shape : shapes.Items()) {
+      EXPECT_FLOAT_EQ(shape.Size.z, shape.Size.x) << "a shape's depth goes with its width";
+      seen.insert({static_cast<int>(std::round(shape.Size.x * 100)), static_cast<int>(std::round(shape.Size.y * 100))});
+    }
+    return seen;
+  };
+  system->SetStartSizeXMultiplier(40);
+  system->SetStartSizeYMultiplier(20);
+  system->Play();
+  RunFrames(1);
+  EXPECT_EQ(sizes(), (std::set<std::pair<int, int>>{{400, 200}}));
+  system->SetStartSizeXMultiplier(56);
+  system->SetStartSizeYMultiplier(56);
+  system->Play();
+  RunFrames(1);
+  EXPECT_EQ(sizes(), (std::set<std::pair<int, int>>{{400, 200}, {560, 560}})) << "those born before keep theirs";
+
+  system->Stop();
+  system->Clear();
+  EXPECT_EQ(system->Count(), 0);
+  RunFrames(2);
+  EXPECT_EQ(system->Count(), 0) << "stopped and cleared, it stays empty";
+  system->Play();
+  RunFrames(1);
+  EXPECT_EQ(system->Count(), 6);
+  system->Clear();
+  EXPECT_EQ(system->Count(), 0) << "clearing leaves it playing, with its burst spent";
+  EXPECT_TRUE(system->IsPlaying());
+
+  system->SetStartSizeXMultiplier(-3);
+  EXPECT_EQ(system->StartSizeMultiplier().x, 0) << "a size is never negative";
+}
+
+TEST_F(Particles, AStretchedSpriteIsAnOvalOfItsWidthAndHeight) {
+  FacingList list(Vec3(0, 0, -10), Vec3(1, 0, 0), Vec3(0, 1, 0));
+  list.Sprite(Vec3(), Vec2(4, 2), Color(1, 1, 1, 1), 0.5f);
+  float width = 0, height = 0;
+  for (const FacingVertex& vertex : list.Vertices()) {
+    width = std::max(width, std::abs(vertex.Position.x) * 2);
+    height = std::max(height, std::abs(vertex.Position.y) * 2);
+  }
+  EXPECT_FLOAT_EQ(width, 4);
+  EXPECT_FLOAT_EQ(height, 2);
 }
 
 }  // namespace
