@@ -22,6 +22,7 @@
 #include "modes/survival/survival_services.h"
 #include "modes/survival/survival_spawner.h"
 #include "modes/survival/survival_timer.h"
+#include "support/silent_audio.h"
 #include "support/world_test.h"
 
 namespace modes::survival {
@@ -229,17 +230,6 @@ class NoCrowd final : public Object, public ISurvivalPhysicService {
   int LineCast(Vec3, Vec3, float, std::span<Ref<SurvivalEnemy>>) const override { return 0; }
 };
 
-class Hush final : public Object, public frame::IAudioService {
- public:
-  void PlayOneShot(const Asset<SoundClip>&, Vec3, float) override {}
-  void PlayOneShot(const Asset<SoundClip>&, Vec3, const std::function<void(AudioSource&)>&) override {}
-  void PlayOneShot(std::span<const Asset<SoundClip>>, Vec3, float) override {}
-  void Release(Ref<AudioSource>) override {}
-  void Mute(bool) override {}
-  void SetPlaySpeed(float) override {}
-  Ref<AudioSource> Play(const Asset<SoundClip>&, Vec3, float) override { return {}; }
-};
-
 class Returns final : public Object, public IProjectileFactory {
  public:
   Ref<SurvivalProjectile> CreateProjectile(const Template&, world::IDamagable&, SceneObject&, Vec3, Quat,
@@ -278,7 +268,7 @@ class SurvivalShotTest : public WorldTest {
 
   StillRun _pause;
   NoCrowd _crowd;
-  Hush _audio;
+  SilentAudio _audio;
   Returns _factory;
 };
 

@@ -211,6 +211,12 @@ struct PhysicsInside {
   // Lets each mover ride its ground and leave what pushed into it, once the step's poses are written.
   void FollowMovers();
   void Gather(std::map<PairKey, Touch>& into) const;
+  // The touch of a pair in `into`, made when it is new; the pair is put in key order, and the contact's normal with
+  // it, and the contact is kept.
+  Touch& Meet(std::map<PairKey, Touch>& into, Collider* a, Collider* b, ContactPoint contact) const;
+  // Adds a touch for each dynamic body that a driven continuous kinematic body passed over on its way through the
+  // step, from where it stood before (continuous.cpp).
+  void SweepDriven(const std::vector<std::pair<Rigidbody*, btTransform>>& driven, std::map<PairKey, Touch>& into);
   void ReadJoints();
   void KeepJointFrames(const Rigidbody& body, Vec3 shift);
   void Deliver(std::map<PairKey, Touch> now);

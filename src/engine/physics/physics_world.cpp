@@ -195,6 +195,15 @@ void PhysicsWorld::Simulate() {
     _frameOfSeconds = Time().Frame();
     _stepSecondsThisFrame = 0;
   }
+  // A continuous kinematic body the game drives is swept along its way, so that what it passed over between two
+  // steps is touched too: a blade flicked across the screen.
+  std::vector<std::pair<Rigidbody*, btTransform>> driven;
+  for (Rigidbody* body : inside.Bodies) {
+    const Rigidbody::State& state = *body->_state;
+    if (body->_isKinematic && body->_continuous && state.MoveTarget && !state.Solids.empty()) {
+      driven.emplace_back(body, state.Body->getWorldTransform());
+    }
+  }
   std::map<PairKey, Touch> touching;
   for (int i = 0; i < _subSteps; ++i) {
     inside.PrepareSubStep(static_cast<float>(i + 1) / static_cast<float>(_subSteps), subStep);
@@ -209,6 +218,7 @@ void PhysicsWorld::Simulate() {
     inside.Gather(touching);
   }
   _lastFrameStepSeconds = _stepSecondsThisFrame;
+  inside.SweepDriven(driven, touching);
   inside.WritePoses();
   inside.FollowMovers();
   inside.ReadJoints();
@@ -272,47 +282,42 @@ uint64_t PhysicsWorld::StateHash() const {
 void PhysicsInside::Gather(std::map<PairKey, Touch>& into) const {
   for (int m = 0; m < Dispatcher.getNumManifolds(); ++m) {
     const btPersistentManifold& manifold = *Dispatcher.getManifoldByIndexInternal(m);
-    // A manifold's points nearly always belong to one pair, so the touch found for one is kept for the next.
-    Touch* last = nullptr;
-    PairKey lastKey;
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold.getContactPoint(p);
       if (point.getDistance() > kTouchingDistance) continue;
       Collider* a = ColliderOf(manifold.getBody0(), point.m_index0);
       Collider* b = ColliderOf(manifold.getBody1(), point.m_index1);
       if (!a || !b) continue;
-      const Vec3 normal = FromBullet(point.m_normalWorldOnB);
-      ContactPoint contact{FromBullet(point.getPositionWorldOnB()), normal, point.getDistance(),
-                           point.getAppliedImpulse()};
-      if (b->Id().Slot < a->Id().Slot || (b->Id().Slot == a->Id().Slot && b->Id().Generation < a->Id().Generation)) {
-        std::swap(a, b);
-        contact.Normal = -contact.Normal;
-      }
-      const PairKey key{a->Id(), b->Id()};
-      if (!last || key != lastKey) {
-        last = &into[key];
-        lastKey = key;
-      }
-      Touch& touch = *last;
-      if (!touch.A) {
-        touch.A = a;
-        touch.B = b;
-        touch.BodyA = a->AttachedRigidbody();
-        touch.BodyB = b->AttachedRigidbody();
-        touch.Trigger = a->IsTrigger() || b->IsTrigger();
-        const auto pointVelocity = [&](const Rigidbody* body) {
-          if (!body) return Vec3();
-          const Rigidbody::State& state = *body->_state;
-          return state.VelocityBefore + Cross(state.AngularBefore, contact.Point - state.CenterBefore);
-        };
-        touch.RelativeVelocity = pointVelocity(touch.BodyA.Get()) - pointVelocity(touch.BodyB.Get());
-        touch.Contacts.clear();
-        touch.Contacts.reserve(kKeptContacts);
-      }
-      touch.Impulse += contact.Impulse;
-      if (touch.Contacts.size() < kKeptContacts) touch.Contacts.push_back(contact);
+      Meet(into, a, b,
+           {FromBullet(point.getPositionWorldOnB()), FromBullet(point.m_normalWorldOnB), point.getDistance(),
+            point.getAppliedImpulse()});
     }
   }
+}
+
+Touch& PhysicsInside::Meet(std::map<PairKey, Touch>& into, Collider* a, Collider* b, ContactPoint contact) const {
+  if (b->Id().Slot < a->Id().Slot || (b->Id().Slot == a->Id().Slot && b->Id().Generation < a->Id().Generation)) {
+    std::swap(a, b);
+    contact.Normal = -contact.Normal;
+  }
+  Touch& touch = into[PairKey{a->Id(), b->Id()}];
+  if (!touch.A) {
+    touch.A = a;
+    touch.B = b;
+    touch.BodyA = a->AttachedRigidbody();
+    touch.BodyB = b->AttachedRigidbody();
+    touch.Trigger = a->IsTrigger() || b->IsTrigger();
+    const auto pointVelocity = [&](const Rigidbody* body) {
+      if (!body) return Vec3();
+      const Rigidbody::State& state = *body->_state;
+      return state.VelocityBefore + Cross(state.AngularBefore, contact.Point - state.CenterBefore);
+    };
+    touch.RelativeVelocity = pointVelocity(touch.BodyA.Get()) - pointVelocity(touch.BodyB.Get());
+    touch.Contacts.reserve(kKeptContacts);
+  }
+  touch.Impulse += contact.Impulse;
+  if (touch.Contacts.size() < kKeptContacts) touch.Contacts.push_back(contact);
+  return touch;
 }
 
 Collider* PhysicsInside::ColliderOf(const btCollisionObject* object, int childIndex) {

@@ -61,6 +61,8 @@ class World {
   void SetFallbackScene(std::string_view name) { _fallbackScene = name; }
   bool HasScene(std::string_view name) const;
   bool IsLoadPending() const { return !_pendingScene.empty(); }
+  // The scene to be loaded at the end of this frame, or nothing.
+  const std::string& PendingScene() const { return _pendingScene; }
   const std::string& SceneName() const { return _sceneName; }
   // Fires once the new scene has run its start steps.
   const Signal<>& SceneLoaded() const { return _sceneLoaded; }

@@ -48,6 +48,7 @@ class Image final : public Graphic {
   void Draw(Painter& painter, const Rect& place, float scale) override;
 
   // 0..1 of the fill, from the left, the bottom, or clockwise from the top.
+  float FillAmount() const { return _fill; }
   void SetFillAmount(float amount) { _fill = Clamp01(amount); }
   // An RGBA texture multiplied by the tint; shared with whoever made it.
   void SetPicture(std::shared_ptr<const Texture> picture) { _picture = std::move(picture); }

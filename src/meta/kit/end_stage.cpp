@@ -3,6 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/sound_clip.h"
 #include "engine/content/fields.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/task.h"
 #include "engine/tween/tween.h"
@@ -11,6 +13,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_box.h"
 #include "engine/ui/text.h"
+#include "frame/audio/audio_service.h"
+#include "frame/prefs/mini_game_prefs.h"
+#include "frame/services/analytics.h"
 #include "frame/settings/graphic_settings.h"
 
 namespace meta {
@@ -26,6 +31,20 @@ void EndStageView::Describe(Fields& fields) {
   FIELD(ConfettiClip);
   FIELD(JoystickBlock);
   FIELD(FightButton);
+}
+
+void EndStageView::Celebrate(Camera& camera, frame::IAudioService& audioService) const {
+  if (Confetti) Confetti.Instantiate({.Parent = &camera.Self()});
+  if (ConfettiClip) audioService.PlayOneShot(ConfettiClip, camera.Self().Position(), kConfettiVolume);
+}
+
+void EndStageView::LabelSandbox() const {
+  if (const Ref<Text> label = Button->Self().GetInChildren<Text>()) label->SetValue(std::string(kSandboxLabel));
+}
+
+void EndStageView::Leave(bool toSandbox) {
+  World& world = World::Current();
+  world.LoadScene(toSandbox ? std::string(kSandboxScene) : world.SceneName());
 }
 
 void SandboxUnlockView::Describe(Fields& fields) {
@@ -54,6 +73,21 @@ void SandboxUnlockController::ShowUnlock(const std::string& text, const std::str
     co_await NextFrame();
     if (audio) audio->Play();
   }(View->Audio));
+}
+
+void EndMiniGameLevelController::Start() {
+  View->Button->Clicked().Subscribe(*this, [this] { EndStageView::Leave(_last); });
+}
+
+void EndMiniGameLevelController::OnShow() {
+  View->Celebrate(_camera, _audioService);
+  if (_prefsController.CompletedEventCount() != kUnlockingStage) return;
+  const std::string event = _prefsController.CurrentEvent();
+  SystemOf<frame::Analytics>().DesignEvent("Unlock:" + event);
+  Prefs().SetInt(event, 1);
+  _last = true;
+  View->LabelSandbox();
+  _sandboxUnlockController.ShowUnlock(std::string(kUnlockText), "");
 }
 
 }  // namespace meta

@@ -14,6 +14,7 @@
 namespace engine {
 class AudioSource;
 class Button;
+class Camera;
 class CanvasGroup;
 class Icon;
 class RectBox;
@@ -21,8 +22,10 @@ class SoundClip;
 class Text;
 }  // namespace engine
 namespace frame {
+class IAudioService;
+class IMiniGamePrefsController;
 class IUiSettingsService;
-}
+}  // namespace frame
 
 namespace meta {
 
@@ -31,7 +34,19 @@ using namespace engine;
 // Each end controller uses the fields it needs.
 class EndStageView final : public frame::UiView {
  public:
+  static constexpr std::string_view kSandboxLabel = "沙盒";
+  static constexpr std::string_view kSandboxScene = "Scenes/Sandbox";
+  static constexpr float kConfettiVolume = 0.7f;
+
   void Describe(Fields& fields) override;
+
+  // The confetti under the camera, and its pop at the camera.
+  void Celebrate(Camera& camera, frame::IAudioService& audioService) const;
+  // Relabels the main button as the way back to the sandbox.
+  void LabelSandbox() const;
+  // What the main button does: the sandbox, or this scene again. Both bypass the scene loader, so no scene change is
+  // announced.
+  static void Leave(bool toSandbox);
 
   // Replay, or the way back to the sandbox once the stage has unlocked its reward.
   Ref<engine::Button> Button;
@@ -74,6 +89,36 @@ class SandboxUnlockController final : public frame::UiController<SandboxUnlockVi
  private:
   frame::IUiSettingsService& _uiSettingsService;
   Lifetime _disposable;
+};
+
+// The blade mode's win screen. The mode raises its stage count before it opens the screen; the win that makes it
+// exactly 5 unlocks the event's reward (its preference set to 1, "Unlock:" sent), relabels the button as the way to
+// the sandbox and slides the banner in. Other wins show the confetti and replay the scene.
+class EndMiniGameLevelController final : public frame::UiController<EndStageView> {
+ public:
+  static constexpr int kUnlockingStage = 5;
+  static constexpr std::string_view kUnlockText = "KATANA UNLOCKED";
+
+  EndMiniGameLevelController(SandboxUnlockController& sandboxUnlockController,
+                             frame::IMiniGamePrefsController& prefsController, Camera& camera,
+                             frame::IAudioService& audioService)
+      : _sandboxUnlockController(sandboxUnlockController),
+        _prefsController(prefsController),
+        _camera(camera),
+        _audioService(audioService) {}
+
+  void Start() override;
+
+ protected:
+  void OnShow() override;
+
+ private:
+  SandboxUnlockController& _sandboxUnlockController;
+  frame::IMiniGamePrefsController& _prefsController;
+  Camera& _camera;
+  frame::IAudioService& _audioService;
+  // This win completed the last stage: the button leads to the sandbox.
+  bool _last = false;
 };
 
 }  // namespace meta

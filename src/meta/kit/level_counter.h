@@ -3,9 +3,13 @@
 // The strip of five dots toward a mode's sandbox reward: one dot and a fifth of the fill for each stage won, the dot of
 // the stage being played lit too, and the reward's icon at the end, which darkens once the last dot is lit. Each
 // mode's progress controller drives it from the mode's stage count.
+//
+//   AddController<meta::LevelProgressController>();   // in a HUD window whose scope has the mode's prefs controller
 
 #include <vector>
 
+#include "engine/core/lifetime.h"
+#include "frame/windows/ui_controller.h"
 #include "frame/windows/ui_view.h"
 
 namespace engine {
@@ -14,6 +18,9 @@ namespace ui {
 class Image;
 }
 }  // namespace engine
+namespace frame {
+class IMiniGamePrefsController;
+}
 
 namespace meta {
 
@@ -27,6 +34,26 @@ class LevelCounterView final : public frame::UiView {
   std::vector<Ref<ui::Image>> Dots;
   Ref<ui::Image> Progress;
   Ref<Graphic> Ico;
+};
+
+// Sets the strip once from the stored count and then follows each change of it: the fill slides to its new fifth in
+// a second, and then the dots are lit again. A strip begun with more than four stages done is hidden for the scene.
+class LevelProgressController final : public frame::UiController<LevelCounterView> {
+ public:
+  static constexpr float kFillPerStage = 0.2f;
+  static constexpr float kFillSeconds = 1;
+
+  explicit LevelProgressController(const frame::IMiniGamePrefsController& prefsController)
+      : _prefsController(prefsController) {}
+
+  void PostStart() override;
+  void Dispose() override { _disposable.EndActivities(); }
+
+ private:
+  void Update(int count);
+
+  const frame::IMiniGamePrefsController& _prefsController;
+  Lifetime _disposable;
 };
 
 }  // namespace meta

@@ -20,11 +20,6 @@
 
 namespace modes::survival {
 
-namespace {
-constexpr float kConfettiVolume = 0.7f;
-constexpr std::string_view kSandboxScene = "Scenes/Sandbox";
-}  // namespace
-
 void SurvivalHud::AddControllers() {
   AddController<sandbox::ConversationController>();
   AddController<SurvivalHomeController>();
@@ -42,30 +37,23 @@ void WinSurvivalWindow::AddControllers() {
 }
 
 void EndSurvivalController::Start() {
-  View->Button->Clicked().Subscribe(*this, [this] { OnClick(); });
+  View->Button->Clicked().Subscribe(*this, [this] { meta::EndStageView::Leave(_last); });
   _uiSettingsService.OnInvisibleButtons().Subscribe(
       *this, [this](bool invisible) { View->CanvasGroup->SetAlpha(invisible ? 0 : 1); });
 }
 
 void EndSurvivalController::OnShow() {
-  if (View->Confetti) View->Confetti.Instantiate({.Parent = &_camera.Self()});
-  if (View->ConfettiClip) _audioService.PlayOneShot(View->ConfettiClip, _camera.Self().Position(), kConfettiVolume);
+  View->Celebrate(_camera, _audioService);
   const int count = _prefsController.CompletedEventCount() + 1;
   _prefsController.SetCompletedEventCount(count);
   if (count != 1) return;
   _last = true;
-  if (const Ref<Text> label = View->Button->Self().GetInChildren<Text>()) label->SetValue(std::string(kSandboxLabel));
+  View->LabelSandbox();
   for (const frame::MiniGameEventInfo& info : _miniGameEventsData.EventInfos) {
     if (info.PrefsKey != _prefsController.CurrentEvent()) continue;
     _sandboxUnlockController.ShowUnlock(info.UnlockDisplayName, "");
     break;
   }
-}
-
-// Both ways bypass the scene loader, so no scene change is announced.
-void EndSurvivalController::OnClick() {
-  World& world = World::Current();
-  world.LoadScene(_last ? std::string(kSandboxScene) : world.SceneName());
 }
 
 void SurvivalHomeController::OnClickHome() {

@@ -51,8 +51,6 @@ class LoseSurvivalWindow final : public meta::LoseWindow {};
 
 class EndSurvivalController final : public frame::UiController<meta::EndStageView> {
  public:
-  static constexpr std::string_view kSandboxLabel = "沙盒";
-
   EndSurvivalController(SurvivalPrefsController& prefsController, frame::IUiSettingsService& uiSettingsService,
                         Camera& camera, frame::IAudioService& audioService,
                         meta::SandboxUnlockController& sandboxUnlockController,
@@ -70,8 +68,6 @@ class EndSurvivalController final : public frame::UiController<meta::EndStageVie
   void OnShow() override;
 
  private:
-  void OnClick();
-
   SurvivalPrefsController& _prefsController;
   frame::IUiSettingsService& _uiSettingsService;
   Camera& _camera;
