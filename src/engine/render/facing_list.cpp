@@ -43,6 +43,20 @@ void FacingList::Cap(Vec3 centre, Vec3 side, Vec3 outward, float halfWidth, Colo
   }
 }
 
+void FacingList::Fan(Vec3 origin, std::span<const Vec3> rim, bool closed, Color tint) {
+  if (rim.size() < 2) return;
+  const int first = static_cast<int>(_vertices.size());
+  Vec3 centre = origin;
+  const size_t edges = closed ? rim.size() : rim.size() - 1;
+  for (size_t i = 0; i < edges; ++i) {
+    Add(origin, tint, {0, 0}, 0);
+    Add(rim[i], tint, {0, 0}, 0);
+    Add(rim[(i + 1) % rim.size()], tint, {0, 0}, 0);
+    centre += rim[i];
+  }
+  EndPiece(first, centre / static_cast<float>(edges + 1));
+}
+
 void FacingList::Strip(std::span<const StripPoint> points, bool roundEnds, float softness) {
   std::vector<StripPoint> kept;
   kept.reserve(points.size());

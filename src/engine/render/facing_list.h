@@ -45,6 +45,9 @@ class FacingList {
   // A ribbon through the points, turned about its length to face the eye. Points closer together than a hundred
   // thousandth are one; fewer than two distinct points draw nothing. Round ends add a half disc at each end.
   void Strip(std::span<const StripPoint> points, bool roundEnds, float softness);
+  // Flat triangles from `origin` to each pair of neighbouring rim points, the last back to the first when `closed`:
+  // a fan of one colour, such as a view cone lying on the ground. Fewer than two rim points draw nothing.
+  void Fan(Vec3 origin, std::span<const Vec3> rim, bool closed, Color tint);
   // A round sprite of that diameter.
   void Sprite(Vec3 centre, float size, Color tint, float softness) { Sprite(centre, Vec2(size), tint, softness); }
   // An oval one, `size.x` across the screen and `size.y` up it.

@@ -162,5 +162,30 @@ TEST(FacingPieces, SortFarToNearAndKeepEachPiecesVerticesTogether) {
   EXPECT_NEAR(list.Vertices().back().Position.z, 5, 1e-4f) << "the nearest sprite last";
 }
 
+TEST_F(LineDrawing, AFanLiesSeeThroughOverTheFloorInItsOwnColourAndStopsAtItsRim) {
+  // A grey floor tilted toward the camera, and a red wedge a hair over it whose left edge is cut short.
+  Make(R"({"rotation": [-60, 0, 0], "children": {
+    "Floor": {"components": {"Shape": {"_size": [8, 0.1, 8], "_offset": [0, -0.05, 0], "_color": "#808080",
+                                       "_emissive": 1}}},
+    "Fan": {"position": [0, 0.02, 0], "components": {"FanRenderer": {
+      "_rim": [[-1, 0, 3], [0, 0, 3], [3, 0, 3]], "_closed": false, "_color": "#E63333 0.5"}}}
+  }})",
+       {.Position = Vec3(0, 0.5f, 0)});
+  RunFrames(1);
+  const Pose tilt{Vec3(0, 0.5f, 0), Euler(-60, 0, 0)};
+  const auto at = [&](const Image& image, Vec3 local) { return At(image, tilt.ToWorld(local)); };
+  const Image first = DrawFrame();
+  const Color inside = at(first, {1, 0, 2}), outside = at(first, {-2, 0, 2}), beyond = at(first, {0.2f, 0, 3.6f});
+  EXPECT_GT(inside.R - inside.B, 0.2f) << "red shows in the wedge";
+  EXPECT_GT(inside.B, 0.1f) << "and the floor through it";
+  EXPECT_TRUE(Near(outside, Hex(0x808080), 12)) << "outside the wedge the floor is bare";
+  EXPECT_TRUE(Near(beyond, Hex(0x808080), 12)) << "past the rim too";
+  // Drawn again, every pixel of the wedge is the same: nothing flickers between the fan and the floor.
+  const Image second = DrawFrame();
+  for (const Vec3& local : {Vec3(1, 0, 2), Vec3(0.2f, 0, 1), Vec3(2, 0, 2.8f)}) {
+    EXPECT_TRUE(Near(at(first, local), at(second, local), 1));
+  }
+}
+
 }  // namespace
 }  // namespace engine
