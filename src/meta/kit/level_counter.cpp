@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "frame/prefs/mini_game_prefs.h"
+#include "frame/settings/graphic_settings.h"
 
 namespace meta {
 
@@ -28,28 +29,54 @@ bool LightDots(LevelCounterView& view, int count) {
   }
   return last == static_cast<int>(view.Dots.size()) - 1;
 }
+
+// The stage counts up to which the reward is still to be won; a strip begun past them is hidden.
+constexpr int kLastStage = 4;
+
+// Sets the strip from the stored count; false, hiding it, once the reward is won.
+bool SetUp(LevelCounterView& view, const frame::IMiniGamePrefsController& prefsController) {
+  const int count = prefsController.CompletedEventCount();
+  if (count > kLastStage) {
+    view.Self().SetActive(false);
+    return false;
+  }
+  view.Progress->SetFillAmount(LevelProgressController::kFillPerStage * count);
+  // At the start the icon keeps its colour even with every dot lit: only a win that lights the last dot darkens it.
+  LightDots(view, count);
+  return true;
+}
+
+// Slides the fill to the count's fifth in a second, then lights the dots again.
+void SlideTo(LevelCounterView& view, const frame::IMiniGamePrefsController& prefsController, int count) {
+  const Ref<ui::Image> fill = view.Progress;
+  const Ref<LevelCounterView> strip = &view;
+  TweenTo(
+      view, [fill] { return fill->FillAmount(); }, [fill](float value) { fill->SetFillAmount(value); },
+      LevelProgressController::kFillPerStage * count, LevelProgressController::kFillSeconds)
+      .OnComplete([strip, &prefsController] {
+        if (LightDots(*strip, prefsController.CompletedEventCount())) strip->Ico->SetTint({0, 0, 0, 1});
+      });
+}
 }  // namespace
 
 void LevelProgressController::PostStart() {
-  const int count = _prefsController.CompletedEventCount();
-  if (count > 4) {
-    View->Self().SetActive(false);
-    return;
-  }
-  View->Progress->SetFillAmount(kFillPerStage * count);
-  // At the start the icon keeps its colour even with every dot lit: only a win that lights the last dot darkens it.
-  LightDots(*View, count);
-  _prefsController.OnEventLevelChanged().Changed().Subscribe(_disposable, [this](int changed) { Update(changed); });
+  if (!SetUp(*View, _prefsController)) return;
+  _prefsController.OnEventLevelChanged().Changed().Subscribe(
+      _disposable, [this](int changed) { SlideTo(*View, _prefsController, changed); });
 }
 
-void LevelProgressController::Update(int count) {
-  const Ref<ui::Image> fill = View->Progress;
-  TweenTo(
-      *View, [fill] { return fill->FillAmount(); }, [fill](float value) { fill->SetFillAmount(value); },
-      kFillPerStage * count, kFillSeconds)
-      .OnComplete([this] {
-        if (LightDots(*View, _prefsController.CompletedEventCount())) View->Ico->SetTint({0, 0, 0, 1});
-      });
+bool ZorbinProgressController::Won() const { return _prefsController.CompletedEventCount() > kLastStage; }
+
+void ZorbinProgressController::PostStart() {
+  _settingsService.OnCloseUi().Subscribe(_disposable,
+                                         [this](bool closed) { View->Self().SetActive(!closed && !Won()); });
+  if (!SetUp(*View, _prefsController)) return;
+  _prefsController.OnEventLevelChanged().Changed().Subscribe(
+      _disposable, [this](int changed) { SlideTo(*View, _prefsController, changed); });
+}
+
+void ZorbinProgressController::OnShow() {
+  if (Won() || _settingsService.CloseUi()) View->Self().SetActive(false);
 }
 
 }  // namespace meta

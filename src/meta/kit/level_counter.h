@@ -5,6 +5,8 @@
 // mode's progress controller drives it from the mode's stage count.
 //
 //   AddController<meta::LevelProgressController>();   // in a HUD window whose scope has the mode's prefs controller
+//
+// ZorbinProgressController does the same and also hides the strip while the player has closed the interface.
 
 #include <vector>
 
@@ -20,7 +22,8 @@ class Image;
 }  // namespace engine
 namespace frame {
 class IMiniGamePrefsController;
-}
+class IUiSettingsService;
+}  // namespace frame
 
 namespace meta {
 
@@ -50,9 +53,29 @@ class LevelProgressController final : public frame::UiController<LevelCounterVie
   void Dispose() override { _disposable.EndActivities(); }
 
  private:
-  void Update(int count);
+  const frame::IMiniGamePrefsController& _prefsController;
+  Lifetime _disposable;
+};
+
+// The strip as LevelProgressController drives it, hidden while the interface is closed and each time its window shows
+// with the reward won or the interface closed; one hidden at the start for a won reward stays hidden.
+class ZorbinProgressController final : public frame::UiController<LevelCounterView> {
+ public:
+  ZorbinProgressController(const frame::IMiniGamePrefsController& prefsController,
+                           const frame::IUiSettingsService& settingsService)
+      : _prefsController(prefsController), _settingsService(settingsService) {}
+
+  void PostStart() override;
+  void Dispose() override { _disposable.EndActivities(); }
+
+ protected:
+  void OnShow() override;
+
+ private:
+  bool Won() const;
 
   const frame::IMiniGamePrefsController& _prefsController;
+  const frame::IUiSettingsService& _settingsService;
   Lifetime _disposable;
 };
 

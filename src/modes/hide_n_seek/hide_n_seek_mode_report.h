@@ -1,0 +1,41 @@
+#pragma once
+
+// The hide-and-seek level as tools see it: the hero, its body's hop, the cards it holds, the doors it opened and the
+// alarm.
+
+#include "frame/services/mode_report.h"
+
+namespace modes::hide_n_seek {
+
+class AlarmService;
+class HideNSeekLevelService;
+class HideNSeekPrefsController;
+class IHideNSeekPlayerSpawnService;
+class IHideNSeekWinService;
+class KeyCardService;
+
+class HideNSeekModeReport final : public engine::Object, public frame::IModeReport {
+ public:
+  HideNSeekModeReport(IHideNSeekPlayerSpawnService& playerSpawnService, HideNSeekLevelService& levelService,
+                      HideNSeekPrefsController& prefsController, IHideNSeekWinService& winService,
+                      KeyCardService& keyCardService, AlarmService& alarmService)
+      : _playerSpawnService(playerSpawnService),
+        _levelService(levelService),
+        _prefsController(prefsController),
+        _winService(winService),
+        _keyCardService(keyCardService),
+        _alarmService(alarmService) {}
+
+  frame::HeroReport Hero() const override;
+  frame::ModeReport Mode() const override;
+
+ private:
+  IHideNSeekPlayerSpawnService& _playerSpawnService;
+  HideNSeekLevelService& _levelService;
+  HideNSeekPrefsController& _prefsController;
+  IHideNSeekWinService& _winService;
+  KeyCardService& _keyCardService;
+  AlarmService& _alarmService;
+};
+
+}  // namespace modes::hide_n_seek
