@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/navigation/nav_agent.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -93,10 +94,13 @@ struct Soup {
   }
 };
 
-// Whether a collider is ground or an obstacle that stays where it is.
+// Whether a collider is ground or an obstacle that stays where it is: a walker's own body, whether a mover or the
+// collider of a navigation agent, is neither.
 bool IsScenery(const Collider& collider, LayerMask layers) {
-  return collider.IsActiveAndEnabled() && !collider.IsTrigger() && !collider.Self().GetInParents<Rigidbody>() &&
-         !dynamic_cast<const CharacterMover*>(&collider) && (layers.Bits & (1u << collider.Self().Layer()));
+  const SceneObject& object = collider.Self();
+  return collider.IsActiveAndEnabled() && !collider.IsTrigger() && !dynamic_cast<const CharacterMover*>(&collider) &&
+         (layers.Bits & (1u << object.Layer())) && !object.GetInParents<Rigidbody>() &&
+         !object.GetInParents<NavAgent>();
 }
 
 const float* Raw(const Vec3& v) { return &v.x; }

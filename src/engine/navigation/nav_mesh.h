@@ -9,8 +9,9 @@
 //   if (path.Partial) ...                              // the goal is cut off: the path ends as near as it gets
 //
 // The colliders it reads are the static, solid, switched-on ones of the settings' layers: triggers, colliders on a
-// body (ragdolls, crates, doors that swing) and walking characters' movers are left out, so heroes and guards never
-// carve holes in the ground they walk on. Spheres and capsules count as the boxes around them.
+// body (ragdolls, crates, doors that swing), walking characters' movers and the colliders of navigation agents are
+// left out, so heroes and guards never carve holes in the ground they walk on. Spheres and capsules count as the boxes
+// around them.
 
 #include <memory>
 #include <optional>

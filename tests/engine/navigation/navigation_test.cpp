@@ -88,6 +88,8 @@ TEST_F(Navigation, TriggersBodiesAndWalkersLeaveNoHoleInTheGround) {
   Make(R"({"components": {"BoxCollider": {"size": [1, 2, 1], "trigger": true}}})", {.Position = Vec3(-5, 1, -3)});
   Make(R"({"components": {"CharacterMover": {"radius": 0.5, "height": 2, "center": [0, 1, 0]}}})",
        {.Position = Vec3(-5, 0, -6)});
+  Make(R"({"components": {"NavAgent": {}, "CapsuleCollider": {"radius": 0.5, "height": 2, "center": [0, 1, 0]}}})",
+       {.Position = Vec3(-5, 0, -4.5f)});
   ASSERT_TRUE(Mesh().Build());
   const NavPath path = Mesh().FindPath({-5, 0, 3}, {-5, 0, -8});
   EXPECT_EQ(path.Corners.size(), 2u);
