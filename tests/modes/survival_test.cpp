@@ -13,6 +13,7 @@
 #include "frame/audio/audio_service.h"
 #include "modes/survival/survival_attack.h"
 #include "modes/survival/survival_crowd.h"
+#include "modes/survival/survival_drops.h"
 #include "modes/survival/survival_endless.h"
 #include "modes/survival/survival_enemy.h"
 #include "modes/survival/survival_pause.h"
@@ -209,6 +210,58 @@ TEST_F(SurvivalEventTest, AStaleEventNamePlaysTheDefault) {
   EXPECT_EQ(Prefs().GetInt("TitanGlimbo_event_STAGE"), 3);
   EXPECT_FALSE(Prefs().HasKey("Katana_event_STAGE"));
   EXPECT_EQ(prefs.OnEventLevelChanged().Value(), 3);
+}
+
+// Counts the crystals given back.
+class DropsBack final : public Object, public IDropsFactory {
+ public:
+  Ref<SurvivalDrop> CreateDrops(Vec3) override { return {}; }
+  void Release(SurvivalDrop&) override { ++Released; }
+  int Released = 0;
+};
+
+class SurvivalDropTest : public WorldTest {
+ protected:
+  Ref<SurvivalDrop> Drop() {
+    const Ref<SurvivalDrop> drop =
+        Make(R"({"extends": "modes/survival/drops/crystal"})", {.Position = Vec3(0, 1, 0)})->Get<SurvivalDrop>();
+    drop->OnCreate(_factory);
+    drop->Init();
+    return drop;
+  }
+
+  DropsBack _factory;
+};
+
+TEST_F(SurvivalDropTest, ACrystalLeftOnTheFloorGoesBackOnceAfterThirtySeconds) {
+  const Ref<SurvivalDrop> drop = Drop();
+  RunFor(29.8f);
+  EXPECT_TRUE(drop->OnFloor());
+  EXPECT_EQ(_factory.Released, 0);
+  RunFor(0.4f);
+  EXPECT_EQ(_factory.Released, 1);
+  RunFor(31);
+  EXPECT_EQ(_factory.Released, 1);
+}
+
+TEST_F(SurvivalDropTest, ALatePickUpCountsOnceFliesIntoThePickerAndGoesBackOnce) {
+  const Ref<SurvivalDrop> drop = Drop();
+  const Ref<SceneObject> hero = SceneObject::Create("Hero");
+  hero->SetPosition({3, 0, 2});
+  RunFor(29.9f);
+  int crystals = 0;
+  drop->PickUp([&crystals] { ++crystals; }, *hero);
+  drop->PickUp([&crystals] { ++crystals; }, *hero);
+  EXPECT_EQ(crystals, 1);
+  EXPECT_TRUE(drop->Flying());
+  // The floor's wait is over: the flight is its one way back.
+  RunFor(0.5f);
+  EXPECT_EQ(_factory.Released, 0);
+  RunFor(0.4f);
+  EXPECT_EQ(_factory.Released, 1);
+  EXPECT_LT(Distance(drop->Self().Position(), hero->Position() + Vec3(0, 1, 0)), 0.01f);
+  RunFor(31);
+  EXPECT_EQ(_factory.Released, 1);
 }
 
 }  // namespace

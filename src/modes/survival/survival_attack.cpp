@@ -13,6 +13,7 @@
 #include "frame/audio/audio_service.h"
 #include "frame/prefs/hashes.h"
 #include "frame/utils/scene_queries.h"
+#include "modes/survival/survival_boosts.h"
 #include "modes/survival/survival_charge.h"
 #include "modes/survival/survival_crowd.h"
 #include "modes/survival/survival_enemy.h"
@@ -79,9 +80,10 @@ void SurvivalPlayerAttack::Start() {
 }
 
 void SurvivalPlayerAttack::Upgrade() {
-  PlasmaLevel = 0;
-  HummerLevel = 0;
-  AttackSpeed = 1;
+  const ISurvivalBoostService& boosts = Scope.BoostService();
+  PlasmaLevel = boosts.GetBoostLevel("plasmaBoost");
+  HummerLevel = boosts.GetBoostLevel("hummerBoost");
+  AttackSpeed = boosts.GetBoost("plasmaBoost");
 }
 
 int SurvivalPlayerAttack::StepMs() const {

@@ -8,6 +8,7 @@
 #include "frame/audio/audio_service.h"
 #include "frame/prefs/hashes.h"
 #include "modes/survival/survival_crowd.h"
+#include "modes/survival/survival_drops.h"
 #include "modes/survival/survival_hero.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_projectiles.h"
@@ -46,7 +47,9 @@ void SurvivalEnemy::Describe(Fields& fields) {
   fields.Check(_speed > 0 && _radius > 0, "an enemy moves and takes room");
 }
 
-void SurvivalEnemy::Inject(Scope& scope) { scope.Fill(_repository, _audioService, _pauseService, _playerSpawnService); }
+void SurvivalEnemy::Inject(Scope& scope) {
+  scope.Fill(_repository, _audioService, _pauseService, _playerSpawnService, _dropsFactory);
+}
 
 void SurvivalEnemy::Init() {
   _health.Enable(false);
@@ -72,6 +75,8 @@ void SurvivalEnemy::OnDied() {
   for (const Ref<SceneObject>& part : _disableObj) {
     if (part) part->SetActive(false);
   }
+  // The crystal it leaves floats a unit over the floor.
+  if (_dropsFactory) _dropsFactory->CreateDrops(Self().Position() + Vec3(0, 1, 0));
   if (_deathAudioClip) _audioService->PlayOneShot(_deathAudioClip, Self().Position(), kDeathVolume);
   _isDead = true;
 }

@@ -30,6 +30,7 @@ namespace modes::survival {
 
 using namespace engine;
 
+class IDropsFactory;
 class ISurvivalPauseService;
 class ISurvivalPhysicService;
 class ISurvivalPlayerSpawnService;
@@ -95,6 +96,7 @@ class SurvivalEnemy : public Component,
   Ref<frame::IAudioService> _audioService;
   Ref<ISurvivalPauseService> _pauseService;
   Ref<ISurvivalPlayerSpawnService> _playerSpawnService;
+  Ref<IDropsFactory> _dropsFactory;
   bool _inAttack = false;
   bool _isMoving = true;
 

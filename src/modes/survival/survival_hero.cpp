@@ -15,8 +15,11 @@
 #include "meta/kit/animator_event_handler.h"
 #include "meta/kit/input_controller.h"
 #include "modes/survival/survival_attack.h"
+#include "modes/survival/survival_boosts.h"
 #include "modes/survival/survival_charge.h"
 #include "modes/survival/survival_crowd.h"
+#include "modes/survival/survival_crystals.h"
+#include "modes/survival/survival_drops.h"
 #include "modes/survival/survival_ik.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_projectiles.h"
@@ -38,6 +41,7 @@ constexpr float kStill = 0.0001f;
 constexpr float kTurning = 0.01f;
 constexpr float kDamageVolume = 0.2f;
 constexpr float kDeathVolume = 1;
+constexpr float kPickUpVolume = 1;
 constexpr float kRevivedHealth = 0.5f;
 // The revive: the run resumes after the first wait, the player steers again after the second.
 constexpr float kReviveResume = 1.5f;
@@ -173,7 +177,7 @@ void SurvivalPlayerScope::ResolveDependency() {
 
 void SurvivalPlayerScope::Inject(Scope& scope) {
   scope.Fill(_hpBarController, _pauseService, _loseController, _audioService, _projectileFactory, _chargeController,
-             _camera, _physicService);
+             _camera, _physicService, _boostService, _crystalService);
 }
 
 void SurvivalPlayerScope::StartStep() {
@@ -184,10 +188,14 @@ void SurvivalPlayerScope::StartStep() {
   _health.OnDied()->Subscribe(*this, [this] { OnDeath(); });
   _baseHealth = _health.CurrentHealth();
   AddHpBar();
+  _boostService->OnChange().Subscribe(*this, [this] { OnUpgrade(); });
   OnUpgrade();
 }
 
-void SurvivalPlayerScope::OnUpgrade() { _attack->Upgrade(); }
+void SurvivalPlayerScope::OnUpgrade() {
+  _health.AddHealth(_boostService->GetBoost("healthBoost") * _baseHealth - _health.MaxHealth());
+  _attack->Upgrade();
+}
 
 bool SurvivalPlayerScope::InAttackState() const {
   return dynamic_cast<SurvivalAttackState*>(_stateMachine->CurrentState()) != nullptr;
@@ -195,6 +203,19 @@ bool SurvivalPlayerScope::InAttackState() const {
 
 void SurvivalPlayerScope::CameraRigImpulse(Vec3 velocity) const {
   if (_camera) _camera->Shake(_cameraShake * (0.5f + 0.5f * std::min(1.0f, Length(velocity))));
+}
+
+float SurvivalPlayerScope::Speed() const { return _speed * _boostService->GetBoost("speedBoost"); }
+
+void SurvivalPlayerScope::TriggerEnter(Collider& other) {
+  const Ref<SurvivalDrop> drop = other.Self().Get<SurvivalDrop>();
+  if (!drop || !drop->OnFloor()) return;
+  if (_pickUpSound) _audioService->PlayOneShot(_pickUpSound, Self().Position(), kPickUpVolume);
+  drop->PickUp(
+      [crystals = _crystalService] {
+        if (crystals) crystals->AddCrystal();
+      },
+      Self());
 }
 
 void SurvivalPlayerScope::FrameStep() {

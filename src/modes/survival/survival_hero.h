@@ -7,6 +7,10 @@
 // Damage goes to the current state, and is dropped while the hero is invulnerable. At 0 health it falls, the lose
 // window opens and the run pauses; a revive from that window stands it up at half health under a fresh bar, resumes
 // the run after 1.5 s, gives it back to the player after 3 s and keeps it safe from harm for 5 s more.
+//
+// Walking into a crystal picks it up: one crystal more on the counter. Its upgrades (health and speed here, the gun's
+// in its attack) are read again after every upgrade: a health upgrade raises the maximum and the current health
+// alike, so the damage already taken stays.
 
 #include <functional>
 #include <map>
@@ -19,6 +23,7 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/container/own_scope.h"
 #include "engine/content/asset.h"
+#include "engine/physics/collision.h"
 #include "meta/kit/state_machine.h"
 #include "modes/survival/survival_enemy.h"
 #include "world/damage/health.h"
@@ -55,6 +60,8 @@ namespace modes::survival {
 using namespace engine;
 
 class IProjectileFactory;
+class ISurvivalBoostService;
+class ISurvivalCrystalService;
 class ISurvivalPauseService;
 class ISurvivalPhysicService;
 class ISurvivalRepository;
@@ -136,7 +143,10 @@ class SurvivalDeathState final : public AbstractSurvivalState {
   void OnExit() override;
 };
 
-class SurvivalPlayerScope : public OwnScope, public IVervletCollisionBody, public world::IDamagable {
+class SurvivalPlayerScope : public OwnScope,
+                            public IVervletCollisionBody,
+                            public world::IDamagable,
+                            public ITriggerListener {
  public:
   using Machine = meta::fighting::StateMachine<AbstractSurvivalState>;
 
@@ -155,10 +165,10 @@ class SurvivalPlayerScope : public OwnScope, public IVervletCollisionBody, publi
   // Dropped while invulnerable; otherwise the current state decides.
   void GetDamage(world::DamageArgs& args) override;
   world::HitScanBlocking HitScanBlocking() const override { return world::HitScanBlocking::Medium; }
+  // A crystal walked into is picked up.
+  void TriggerEnter(Collider& other) override;
 
   void SetRepository(ISurvivalRepository& repository);
-  // Reads the upgrades again: the health's, then the attack's.
-  void OnUpgrade();
   // Stands the fallen hero up; nothing while it is alive.
   Task<> RessurectAsync();
   // The end of a won run.
@@ -166,8 +176,11 @@ class SurvivalPlayerScope : public OwnScope, public IVervletCollisionBody, publi
   bool IsDancing() const;
   // Health takes the hit, with the hero's cry; what the standing states do with damage.
   void TakeHit(world::DamageArgs& args);
+  // Reads the upgrades again: health, speed and the attack's.
+  void OnUpgrade();
 
-  float Speed() const { return _speed; }
+  // The walking speed, upgrades included.
+  float Speed() const;
   // The length of one attack cycle at attack speed 1, in milliseconds.
   int AttackDelay() const { return _attackDelay; }
   Ref<SurvivalWeapon> Weapon() const { return _weapon; }
@@ -195,6 +208,7 @@ class SurvivalPlayerScope : public OwnScope, public IVervletCollisionBody, publi
   ISurvivalPauseService& PauseService() const { return *_pauseService; }
   const ISurvivalPhysicService& PhysicService() const { return *_physicService; }
   frame::IAudioService& AudioService() const { return *_audioService; }
+  ISurvivalBoostService& BoostService() const { return *_boostService; }
   Ref<ISurvivalRepository> Repository() const { return _repository; }
   Ref<world::HpBarElement> HpElement() const { return _hpElement; }
   float InvulnerableTime() const { return _invulabirutyTime; }
@@ -240,6 +254,8 @@ class SurvivalPlayerScope : public OwnScope, public IVervletCollisionBody, publi
   Ref<frame::IAudioService> _audioService;
   Ref<IProjectileFactory> _projectileFactory;
   Ref<SurvivalAttackChargeController> _chargeController;
+  Ref<ISurvivalBoostService> _boostService;
+  Ref<ISurvivalCrystalService> _crystalService;
   Ref<ISurvivalRepository> _repository;
   Ref<Camera> _camera;
   Ref<ISurvivalPhysicService> _physicService;

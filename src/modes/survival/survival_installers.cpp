@@ -14,8 +14,11 @@
 #include "frame/windows/register_ui.h"
 #include "meta/kit/end_stage.h"
 #include "meta/kit/lose_controller.h"
+#include "modes/survival/survival_boosts.h"
 #include "modes/survival/survival_charge.h"
 #include "modes/survival/survival_crowd.h"
+#include "modes/survival/survival_crystals.h"
+#include "modes/survival/survival_drops.h"
 #include "modes/survival/survival_endless.h"
 #include "modes/survival/survival_enemy_factory.h"
 #include "modes/survival/survival_level.h"
@@ -42,6 +45,7 @@ REGISTER_TYPE(SurvivalUiInstaller);
 void SurvivalInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_camera);
   REQUIRED_FIELD(_environment);
+  REQUIRED_FIELD(_survivalDrop);
 }
 
 void SurvivalInstaller::Install(engine::ScopeBuilder& builder) {
@@ -62,7 +66,10 @@ void SurvivalInstaller::Install(engine::ScopeBuilder& builder) {
   builder.Add<SurvivalEnemyFactory, ISurvivalEnemyFactory>();
   builder.Add<SurvivalPauseService, ISurvivalPauseService>();
   builder.Add<SurvivalTimerService, ISurvivalTimerService>();
+  builder.Add<SurvivalCrystalService, ISurvivalCrystalService>();
+  builder.Add<SurvivalBoostService, ISurvivalBoostService>();
   builder.Add<ProjectileFactory, IProjectileFactory>();
+  builder.Add<DropsFactory, IDropsFactory>(_survivalDrop);
   builder.Add<frame::VFXFactory, frame::IVFXFactory>();
   builder.Add<SurvivalModeReport, frame::IModeReport>();
 }
@@ -85,6 +92,8 @@ void SurvivalUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_conversation);
   REQUIRED_FIELD(_inputViews);
   REQUIRED_FIELD(_charge);
+  REQUIRED_FIELD(_boost);
+  REQUIRED_FIELD(_crystals);
   fields.Check(!_inputViews.empty(), "the arena has thumb controls");
 }
 
@@ -98,10 +107,14 @@ void SurvivalUiInstaller::Install(engine::ScopeBuilder& builder) {
   RegisterUiView<meta::InputController, meta::InputView>(
       builder, *meta::ChooseInputView(_inputViews, ChooseSurvivalEvent().Event), canvas);
   RegisterUiView<SurvivalTimerController, SurvivalTimerView>(builder, _timer, canvas)->Self().SetName("Timer");
+  RegisterUiView<SurvivalCrystalController, SurvivalCrystalView>(builder, _crystals, canvas)
+      ->Self()
+      .SetName("Crystals");
   RegisterUiView<SurvivalPauseController, SurvivalPauseView>(builder, _pause, canvas)->Self().SetName("Pause");
   RegisterUiView<SurvivalHomeController, sandbox::HomeView, sandbox::HomeController>(builder, _home, canvas)
       ->Self()
       .SetName("HomeButton");
+  RegisterUiView<SurvivalBoostController, SurvivalBoostView>(builder, _boost, canvas)->Self().SetName("Upgrades");
   RegisterUiView<EndSurvivalController, meta::EndStageView>(builder, _endStage, canvas);
   RegisterUiView<meta::SandboxUnlockController, meta::SandboxUnlockView>(builder, _sandboxUnlock, canvas);
   RegisterUiView<meta::LoseController, meta::LoseView>(builder, _lose, canvas);

@@ -19,7 +19,7 @@ namespace modes::survival {
 class EndlessTeleportEnviroment;
 
 // The services, in the order they start: the HUD, the level, the hero, the spawner, the repository, the arena, the
-// pause button, the countdown.
+// pause button, the countdown, the crystals and the upgrades.
 class SurvivalInstaller final : public engine::Installer {
  public:
   void Describe(engine::Fields& fields) override;
@@ -28,6 +28,8 @@ class SurvivalInstaller final : public engine::Installer {
  private:
   engine::Ref<engine::Camera> _camera;
   engine::Ref<EndlessTeleportEnviroment> _environment;
+  // The crystal a killed enemy leaves: its root carries a SurvivalDrop.
+  engine::Template _survivalDrop;
 };
 
 // Each data asset under the interfaces it offers.
@@ -47,7 +49,9 @@ class SurvivalUiInstaller final : public engine::Installer {
 
  private:
   engine::Template _canvas;
+  engine::Template _boost;
   engine::Template _charge;
+  engine::Template _crystals;
   engine::Template _endStage;
   engine::Template _hpBars;
   engine::Template _home;

@@ -45,9 +45,25 @@ void SurvivalLevelBundle::Describe(Fields& fields) {
   fields.Check(!Levels.empty(), "a level bundle holds at least one level");
 }
 
+void SurvivalBoost::Describe(Fields& fields) {
+  REQUIRED_FIELD(Name);
+  REQUIRED_FIELD(Image);
+  REQUIRED_FIELD(PrefKey);
+  REQUIRED_FIELD(BoostPerLevel);
+  REQUIRED_FIELD(MaxLevel);
+  fields.Check(!PrefKey.empty(), "an upgrade has a key");
+  fields.Check(MaxLevel >= 1, "an upgrade has at least one level");
+}
+
 void SurvivalPlayerData::Describe(Fields& fields) {
   REQUIRED_FIELD(Scope);
   REQUIRED_FIELD(Name);
+  FIELD(Boosts);
+  for (size_t i = 0; i < Boosts.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      fields.Check(Boosts[i].PrefKey != Boosts[j].PrefKey, "a hero's upgrades each have a key of their own");
+    }
+  }
 }
 
 void SurvivalLevelData::Describe(Fields& fields) {

@@ -80,12 +80,29 @@ struct SurvivalLevelBundle {
   std::string Name;
 };
 
+// One upgrade a hero offers. Its level is stored per event, under the event's name and the key joined; the hero and
+// its attacks read it by the key.
+struct SurvivalBoost {
+  void Describe(Fields& fields);
+
+  // Shown on the card, and part of the ticket's and the advert's texts.
+  std::string Name;
+  // The card's icon: a glyph of the icon font.
+  std::string Image;
+  std::string PrefKey;
+  // What a level adds to the stat's factor of 1.
+  float BoostPerLevel = 0;
+  int MaxLevel = 5;
+};
+
 struct SurvivalPlayerData {
   void Describe(Fields& fields);
 
   // The hero template: its root carries a SurvivalPlayerScope.
   Template Scope;
   std::string Name;
+  // What crystals can buy for this hero, each with its own key.
+  std::vector<SurvivalBoost> Boosts;
 };
 
 struct ISurvivalLevelData : Interface {

@@ -1,11 +1,17 @@
 #include "modes/survival/survival_mode_report.h"
 
+#include "engine/ui/button.h"
+#include "meta/kit/boost_card.h"
 #include "modes/survival/survival_attack.h"
+#include "modes/survival/survival_boosts.h"
 #include "modes/survival/survival_crowd.h"
+#include "modes/survival/survival_crystals.h"
+#include "modes/survival/survival_drops.h"
 #include "modes/survival/survival_endless.h"
 #include "modes/survival/survival_enemy.h"
 #include "modes/survival/survival_hero.h"
 #include "modes/survival/survival_ik.h"
+#include "modes/survival/survival_level.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_prefs_controller.h"
 #include "modes/survival/survival_projectiles.h"
@@ -78,9 +84,17 @@ frame::ModeReport SurvivalModeReport::Mode() const {
   const Vec3 moved = _arena.Moved();
   const Crowd crowd = Measure(_repository.Enemies(), hero ? hero->Self().Position() : Vec3());
   float shotStep = 0;
-  for (const Ref<SceneObject>& shot : _repository.OtherObjects()) {
-    if (const Ref<SurvivalProjectile> flying = shot ? shot->Get<SurvivalProjectile>() : nullptr) {
+  int shots = 0;
+  int drops = 0;
+  int flyingDrops = 0;
+  for (const Ref<SceneObject>& other : _repository.OtherObjects()) {
+    if (!other) continue;
+    if (const Ref<SurvivalProjectile> flying = other->Get<SurvivalProjectile>()) {
       shotStep += flying->LastStep();
+      ++shots;
+    } else if (const Ref<SurvivalDrop> drop = other->Get<SurvivalDrop>()) {
+      if (drop->OnFloor()) ++drops;
+      if (drop->Flying()) ++flyingDrops;
     }
   }
   const AttackTally tally = hero ? hero->Attack().Tally() : AttackTally();
@@ -88,41 +102,62 @@ frame::ModeReport SurvivalModeReport::Mode() const {
   for (const Ref<world::HpBarElement>& bar : _hpBars.Bars()) {
     if (bar && hero && bar->Target() == &hero->Self() && !bar->Remove) ++heroBars;
   }
-  return {.Name = "Survival",
-          .Event = _prefsController.CurrentEvent(),
-          .Stage = _prefsController.CompletedEventCount(),
-          .Level = 0,
-          .Paused = _pauseService.PauseStatus(),
-          .Won = _timerService.CurrentTimer() < 0,
-          .Lost = hero && hero->Health().IsDead(),
-          .Figures = {{"timer", _timerService.CurrentTimer()},
-                      {"enemies", static_cast<double>(_repository.Enemies().size())},
-                      {"shots", static_cast<double>(_repository.OtherObjects().size())},
-                      {"shotStep", shotStep},
-                      {"queued", _spawner.Queued()},
-                      {"strays", _spawner.Strays()},
-                      {"kills", _spawner.Kills()},
-                      {"farthest", crowd.Farthest},
-                      {"overlap", crowd.Overlap},
-                      {"standing", crowd.Standing},
-                      {"crowdStep", _control.LastStep()},
-                      {"crowdX", crowd.Middle.x},
-                      {"crowdZ", crowd.Middle.z},
-                      {"heroBars", heroBars},
-                      {"dancing", hero && hero->IsDancing() ? 1 : 0},
-                      {"tileX", moved.x},
-                      {"tileZ", moved.z},
-                      {"targets", hero ? static_cast<double>(hero->Attack().CurrentTargets().size()) : 0},
-                      {"charge", hero ? hero->Attack().ChargePercent() : 0},
-                      {"aimRest", hero ? AimRest(*hero) : 0},
-                      {"specials", tally.Specials},
-                      {"hammers", tally.Hammers},
-                      {"stuns", tally.Stuns},
-                      {"heroShots", tally.Shots},
-                      {"secondShots", tally.SecondShots},
-                      {"blades", tally.Blades},
-                      {"bladeHits", tally.BladeHits},
-                      {"waveRadius", tally.WaveRadius}}};
+  int offered = 0;
+  int free = 0;
+  for (const Ref<meta::BoostCard>& card : _panel.ActiveCards()) {
+    if (!card) continue;
+    ++offered;
+    if (card->FreeButton->Self().IsActiveSelf()) ++free;
+  }
+  frame::ModeReport report{
+      .Name = "Survival",
+      .Event = _prefsController.CurrentEvent(),
+      .Stage = _prefsController.CompletedEventCount(),
+      .Level = 0,
+      .Paused = _pauseService.PauseStatus(),
+      .Won = _timerService.CurrentTimer() < 0,
+      .Lost = hero && hero->Health().IsDead(),
+      .Figures = {{"timer", _timerService.CurrentTimer()},
+                  {"enemies", static_cast<double>(_repository.Enemies().size())},
+                  {"shots", shots},
+                  {"shotStep", shotStep},
+                  {"queued", _spawner.Queued()},
+                  {"strays", _spawner.Strays()},
+                  {"kills", _spawner.Kills()},
+                  {"farthest", crowd.Farthest},
+                  {"overlap", crowd.Overlap},
+                  {"standing", crowd.Standing},
+                  {"crowdStep", _control.LastStep()},
+                  {"crowdX", crowd.Middle.x},
+                  {"crowdZ", crowd.Middle.z},
+                  {"heroBars", heroBars},
+                  {"dancing", hero && hero->IsDancing() ? 1 : 0},
+                  {"tileX", moved.x},
+                  {"tileZ", moved.z},
+                  {"targets", hero ? static_cast<double>(hero->Attack().CurrentTargets().size()) : 0},
+                  {"charge", hero ? hero->Attack().ChargePercent() : 0},
+                  {"aimRest", hero ? AimRest(*hero) : 0},
+                  {"specials", tally.Specials},
+                  {"hammers", tally.Hammers},
+                  {"stuns", tally.Stuns},
+                  {"heroShots", tally.Shots},
+                  {"secondShots", tally.SecondShots},
+                  {"blades", tally.Blades},
+                  {"bladeHits", tally.BladeHits},
+                  {"waveRadius", tally.WaveRadius},
+                  {"crystals", _crystals.CrystalsCount().Value()},
+                  {"target", _crystals.TargetCount().Value()},
+                  {"counter", _counter.Hidden() ? 0 : 1},
+                  {"drops", drops},
+                  {"pickups", flyingDrops},
+                  {"panel", _panel.IsOpen() ? 1 : 0},
+                  {"cards", offered},
+                  {"freeCards", free}}};
+  // Each upgrade's level, by its key.
+  for (const auto& boost : _boosts.RuntimeBoosts()) {
+    report.Figures.emplace_back(boost->Boost().PrefKey, boost->GetBoostLevel());
+  }
+  return report;
 }
 
 }  // namespace modes::survival

@@ -1,6 +1,7 @@
 #pragma once
 
-// The survival run as tools see it: the hero, and the countdown, the crowd, the shots and the hero's health bars.
+// The survival run as tools see it: the hero, and the countdown, the crowd, the shots, the hero's health bars, the
+// crystals and the upgrades.
 
 #include "frame/services/mode_report.h"
 
@@ -10,10 +11,14 @@ class HpBarController;
 
 namespace modes::survival {
 
+class ISurvivalCrystalService;
 class ISurvivalPauseService;
 class ISurvivalPlayerSpawnService;
 class ISurvivalRepository;
 class ISurvivalTimerService;
+class SurvivalBoostController;
+class SurvivalBoostService;
+class SurvivalCrystalController;
 class SurvivalEndlessTeleportService;
 class SurvivalEnemiesControlService;
 class SurvivalEnemySpawner;
@@ -25,7 +30,8 @@ class SurvivalModeReport final : public engine::Object, public frame::IModeRepor
                      ISurvivalPauseService& pauseService, ISurvivalTimerService& timerService,
                      ISurvivalRepository& repository, SurvivalEnemySpawner& spawner,
                      SurvivalEndlessTeleportService& arena, SurvivalEnemiesControlService& control,
-                     world::HpBarController& hpBars)
+                     world::HpBarController& hpBars, ISurvivalCrystalService& crystals,
+                     SurvivalCrystalController& counter, SurvivalBoostService& boosts, SurvivalBoostController& panel)
       : _playerSpawnService(playerSpawnService),
         _prefsController(prefsController),
         _pauseService(pauseService),
@@ -34,7 +40,11 @@ class SurvivalModeReport final : public engine::Object, public frame::IModeRepor
         _spawner(spawner),
         _arena(arena),
         _control(control),
-        _hpBars(hpBars) {}
+        _hpBars(hpBars),
+        _crystals(crystals),
+        _counter(counter),
+        _boosts(boosts),
+        _panel(panel) {}
 
   frame::HeroReport Hero() const override;
   frame::ModeReport Mode() const override;
@@ -49,6 +59,10 @@ class SurvivalModeReport final : public engine::Object, public frame::IModeRepor
   SurvivalEndlessTeleportService& _arena;
   SurvivalEnemiesControlService& _control;
   world::HpBarController& _hpBars;
+  ISurvivalCrystalService& _crystals;
+  SurvivalCrystalController& _counter;
+  SurvivalBoostService& _boosts;
+  SurvivalBoostController& _panel;
 };
 
 }  // namespace modes::survival

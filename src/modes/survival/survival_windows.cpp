@@ -10,7 +10,9 @@
 #include "frame/data/events_data.h"
 #include "frame/settings/graphic_settings.h"
 #include "meta/kit/input_controller.h"
+#include "modes/survival/survival_boosts.h"
 #include "modes/survival/survival_charge.h"
+#include "modes/survival/survival_crystals.h"
 #include "modes/survival/survival_hero.h"
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_prefs_controller.h"
@@ -22,8 +24,10 @@ namespace modes::survival {
 
 void SurvivalHud::AddControllers() {
   AddController<sandbox::ConversationController>();
+  AddController<SurvivalBoostController>();
   AddController<SurvivalHomeController>();
   AddController<SurvivalPauseController>();
+  AddController<SurvivalCrystalController>();
   AddController<SurvivalTimerController>();
   AddController<meta::InputController>();
   AddController<world::HpBarController>();

@@ -29,7 +29,8 @@ class ISurvivalPauseService;
 class ISurvivalPlayerSpawnService;
 class SurvivalPrefsController;
 
-// The run's HUD: the dialog, home, pause, countdown, stick and health bars.
+// The run's HUD: the dialog, the upgrade panel, home, pause, the crystal counter, the countdown, stick and health
+// bars, the dialog drawn over everything and the upgrade panel over the rest.
 class SurvivalHud final : public frame::WindowBase {
  public:
   std::string Name() const override { return "SurvivalHud"; }
