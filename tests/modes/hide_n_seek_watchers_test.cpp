@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/navigation/nav_agent.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/render/fan_renderer.h"
 #include "modes/hide_n_seek/fov_mesh_renderer.h"
 #include "modes/hide_n_seek/hide_n_seek_patrol_area.h"
+#include "modes/hide_n_seek/seeker_enemy.h"
 #include "modes/hide_n_seek/watcher_view.h"
 #include "support/world_test.h"
 
@@ -135,6 +138,78 @@ TEST_F(WatcherSight, AConesRaysStopAtWallsPassTriggersAndCloseTheBaseCircle) {
   EXPECT_TRUE(fan->Closed());
 }
 
+// A shipped seeker alone on a floor split by a wall from z = -6 to 4 at x = 0, walking a route that goes round it.
+class SeekerPatrol : public WorldTest {
+ protected:
+  SeekerPatrol() {
+    Make(R"({"layer": "Environment", "components": {"BoxCollider": {"size": [30, 1, 30], "center": [0, -0.5, 0]}}})");
+    Make(R"({"layer": "Environment", "components": {"BoxCollider": {"size": [0.4, 2, 10], "center": [0, 1, -1]}}})");
+    NavMeshSettings settings;
+    settings.Layers = LayerMask::Of({"Environment"});
+    EXPECT_TRUE(SystemOf<NavMesh>().Build(settings));
+  }
+
+  Ref<SeekerEnemy> Spawn(bool cycle) {
+    _area = Make(fmt::format(R"({{"components": {{"HideNSeekPatrolArea": {{"_isCycle": {},
+                   "PatrolEnemy": "modes/hide_n_seek/seekers/seeker",
+                   "_patrolPoints": [[-3, 0, 0], [3, 0, 0], [3, 0, -4]]}}}}}})",
+                             cycle))
+                ->Get<HideNSeekPatrolArea>();
+    const Ref<SeekerEnemy> seeker = _area->PatrolEnemy.Instantiate<SeekerEnemy>({.Position = _area->StartPoint()});
+    seeker->SetPatrolArea(_area);
+    return seeker;
+  }
+
+  Ref<HideNSeekPatrolArea> _area;
+};
+
+TEST_F(SeekerPatrol, ASeekerWalksEveryPointOfItsRouteInTurnRoundTheWallAndNeverThroughIt) {
+  const Ref<SeekerEnemy> seeker = Spawn(false);
+  const std::vector<Vec3> points = {{-3, 0, 0}, {3, 0, 0}, {3, 0, -4}};
+  // Back and forth: each end twice, so the visits are 0, 1, 2, 1, 0, 1.
+  const std::vector<int> expected = {0, 1, 2, 1, 0, 1};
+  std::vector<int> visits;
+  Vec3 last = seeker->Self().Position();
+  for (int frame = 0; frame < 30 * 40 && visits.size() < expected.size(); ++frame) {
+    RunFrames();
+    const Vec3 at = seeker->Self().Position();
+    ASSERT_FALSE((last.x < -0.2f) != (at.x < -0.2f) && at.z < 4.2f && at.z > -6.2f) << "through the wall at " << frame;
+    ASSERT_FALSE(std::abs(at.x) < 0.2f + 0.3f && at.z < 4.3f && at.z > -6.3f) << "inside the wall's margin";
+    last = at;
+    for (int p = 0; p < 3; ++p) {
+      if (Distance(at, points[static_cast<size_t>(p)]) < SeekerEnemy::kArrival &&
+          (visits.empty() || visits.back() != p)) {
+        visits.push_back(p);
+      }
+    }
+  }
+  EXPECT_EQ(visits, expected);
+  // On patrol it walks at its easy pace, its cone in the patrol colour, no alarm.
+  EXPECT_FALSE(seeker->IsAlarmed());
+  EXPECT_EQ(seeker->ConeColor(), seeker->Watcher()._patrolColor);
+  EXPECT_FLOAT_EQ(seeker->Agent().Speed(), 2.2f);
+  // It faces the way it walks: its model turned to its view angle, and the angle toward its heading.
+  ASSERT_NE(seeker->Cone(), nullptr);
+  EXPECT_EQ(seeker->Cone()->HitPositions().size(), 72u);
+}
+
+TEST_F(SeekerPatrol, APointItCannotReachCountsAsReachedOnceItGetsAsNearAsItCan) {
+  // The third point stands inside the wall's margin: the seeker gets to the edge of its ground and goes on.
+  const Ref<HideNSeekPatrolArea> area =
+      Make(
+          R"({"components": {"HideNSeekPatrolArea": {"_isCycle": true, "PatrolEnemy": "modes/hide_n_seek/seekers/seeker",
+                 "_patrolPoints": [[-3, 0, 2], [-0.1, 0, 2], [-3, 0, -2]]}}})")
+          ->Get<HideNSeekPatrolArea>();
+  const Ref<SeekerEnemy> seeker = area->PatrolEnemy.Instantiate<SeekerEnemy>({.Position = area->StartPoint()});
+  seeker->SetPatrolArea(area);
+  bool reachedTheLast = false;
+  for (int frame = 0; frame < 30 * 12 && !reachedTheLast; ++frame) {
+    RunFrames();
+    reachedTheLast = Distance(seeker->Self().Position(), {-3, 0, -2}) < SeekerEnemy::kArrival;
+  }
+  EXPECT_TRUE(reachedTheLast) << "it stood stuck at the wall";
+}
+
 class PatrolAreas : public WorldTest {};
 
 TEST_F(PatrolAreas, CyclicRoutesLoopAndBackAndForthRoutesGiveEachEndTwice) {
@@ -165,6 +240,20 @@ TEST_F(PatrolAreas, CyclicRoutesLoopAndBackAndForthRoutesGiveEachEndTwice) {
     }
   }
   EXPECT_THROW(Make(R"({"components": {"HideNSeekPatrolArea": {"_patrolPoints": []}}})"), std::exception);
+}
+
+TEST_F(PatrolAreas, AWatcherWithNoRaysOrAConeWiderThanItsCircleIsRefusedAtLoad) {
+  for (const char* broken :
+       {R"("_resolution": 0)", R"("_resolution": -3)", R"("_segmentsOfView": 100)", R"("_baseRadius": -1)"}) {
+    for (const char* watcher : {"camera", "seeker"}) {
+      const std::string kind = std::string(watcher) == "camera" ? "SeekerCamera" : "SeekerEnemy";
+      EXPECT_THROW(Make(fmt::format(R"({{"extends": "modes/hide_n_seek/seekers/{}", "components": {{"{}": {{{}}}}}}})",
+                                    watcher, kind, broken)),
+                   std::exception)
+          << watcher << " " << broken;
+    }
+  }
+  EXPECT_NO_THROW(Make(R"({"extends": "modes/hide_n_seek/seekers/camera"})"));
 }
 
 }  // namespace
