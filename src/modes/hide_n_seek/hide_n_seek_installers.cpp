@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "frame/adverts/adv_provider.h"
 #include "frame/adverts/adv_services.h"
+#include "frame/adverts/adv_window.h"
 #include "frame/audio/audio_service.h"
 #include "frame/data/events_data.h"
 #include "frame/effects/vfx_factory.h"
@@ -71,6 +72,7 @@ void HideNSeekUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_conversation);
   REQUIRED_FIELD(_home);
   REQUIRED_FIELD(_levelCounter);
+  REQUIRED_FIELD(_advView);
   REQUIRED_FIELD(_inputViews);
   fields.Check(!_inputViews.empty(), "the level has thumb controls");
 }
@@ -94,6 +96,7 @@ void HideNSeekUiInstaller::Install(engine::ScopeBuilder& builder) {
   RegisterUiView<meta::SandboxUnlockController, meta::SandboxUnlockView>(builder, _sandboxUnlock, canvas);
   RegisterUiView<meta::LoseController, meta::LoseView>(builder, _lose, canvas);
   RegisterUiView<sandbox::ConversationController, sandbox::ConversationView>(builder, _conversation, canvas);
+  frame::RegisterAdvWindow(builder, _advView, canvas);
   frame::RegisterWindow<HideNSeekHud>(builder);
   frame::RegisterWindow<WinHideNSeekWindow>(builder);
   frame::RegisterWindow<LoseHideNSeekWindow>(builder);

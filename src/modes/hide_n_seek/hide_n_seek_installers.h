@@ -50,6 +50,8 @@ class HideNSeekUiInstaller final : public engine::Installer {
   engine::Template _conversation;
   engine::Template _home;
   engine::Template _levelCounter;
+  // The end-of-level advert's countdown card.
+  engine::Template _advView;
   // The thumb controls of each event; the first serves an event that has none.
   std::vector<meta::InputViewBundle> _inputViews;
 };

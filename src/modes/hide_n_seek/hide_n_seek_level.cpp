@@ -15,7 +15,7 @@ void HideNSeekLevelRoomPoint::Describe(Fields& fields) { REQUIRED_FIELD(PatrolAr
 
 void HideNSeekLevel::Describe(Fields& fields) {
   FIELD(Rooms);
-  REQUIRED_FIELD(EndZone);
+  FIELD(EndZone);
   FIELD(_debugHolder);
 }
 

@@ -1,6 +1,8 @@
 #include "modes/hide_n_seek/hide_n_seek_mode_report.h"
 
 #include "engine/scene/scene_object.h"
+#include "engine/ui/graphic.h"
+#include "meta/kit/level_counter.h"
 #include "modes/hide_n_seek/hide_n_seek_alarm.h"
 #include "modes/hide_n_seek/hide_n_seek_hero.h"
 #include "modes/hide_n_seek/hide_n_seek_level.h"
@@ -53,7 +55,8 @@ frame::ModeReport HideNSeekModeReport::Mode() const {
               {"cards", _keyCardService.Total()},
               {"cardsLeft", level ? static_cast<double>(level->Self().GetAllInChildren<HideNSeekKeyCard>().size()) : 0},
               {"openings", Openings(level)},
-              {"alarm", _alarmService.CoolingDown() ? 1 : 0}}};
+              {"alarm", _alarmService.CoolingDown() ? 1 : 0},
+              {"strip", _strip.View->Self().IsActiveSelf() ? _strip.View->Progress->FillAmount() : -1}}};
 }
 
 }  // namespace modes::hide_n_seek

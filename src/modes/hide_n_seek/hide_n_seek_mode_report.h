@@ -1,9 +1,13 @@
 #pragma once
 
-// The hide-and-seek level as tools see it: the hero, its body's hop, the cards it holds, the doors it opened and the
-// alarm.
+// The hide-and-seek level as tools see it: the hero, its body's hop, the cards it holds, the doors it opened, the
+// alarm and the strip's fill.
 
 #include "frame/services/mode_report.h"
+
+namespace meta {
+class ZorbinProgressController;
+}
 
 namespace modes::hide_n_seek {
 
@@ -18,13 +22,14 @@ class HideNSeekModeReport final : public engine::Object, public frame::IModeRepo
  public:
   HideNSeekModeReport(IHideNSeekPlayerSpawnService& playerSpawnService, HideNSeekLevelService& levelService,
                       HideNSeekPrefsController& prefsController, IHideNSeekWinService& winService,
-                      KeyCardService& keyCardService, AlarmService& alarmService)
+                      KeyCardService& keyCardService, AlarmService& alarmService, meta::ZorbinProgressController& strip)
       : _playerSpawnService(playerSpawnService),
         _levelService(levelService),
         _prefsController(prefsController),
         _winService(winService),
         _keyCardService(keyCardService),
-        _alarmService(alarmService) {}
+        _alarmService(alarmService),
+        _strip(strip) {}
 
   frame::HeroReport Hero() const override;
   frame::ModeReport Mode() const override;
@@ -36,6 +41,7 @@ class HideNSeekModeReport final : public engine::Object, public frame::IModeRepo
   IHideNSeekWinService& _winService;
   KeyCardService& _keyCardService;
   AlarmService& _alarmService;
+  meta::ZorbinProgressController& _strip;
 };
 
 }  // namespace modes::hide_n_seek

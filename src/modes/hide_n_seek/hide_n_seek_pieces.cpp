@@ -2,9 +2,11 @@
 
 #include "engine/audio/sound_clip.h"
 #include "engine/content/fields.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 #include "engine/tween/object_tween.h"
 #include "frame/audio/audio_service.h"
 #include "modes/hide_n_seek/hide_n_seek_alarm.h"
@@ -56,7 +58,11 @@ void HideNSeekKeyDoor::TryOpen(IKeyCardService& keyCardService, frame::IAudioSer
   if (!keyCardService.TakeKeyCard(_key, _cost)) return;
   ++_openings;
   if (_openClip) audioService.PlayOneShot(_openClip, Self().Position(), kOpenVolume);
-  for (const HideNSeekDoorPart& part : _parts) MoveTo(*part.Door, part.EndPoint->Position(), kOpenSeconds);
+  for (const HideNSeekDoorPart& part : _parts) {
+    Tween slide = MoveTo(*part.Door, part.EndPoint->Position(), kOpenSeconds);
+    // Once the leaves are out of the way, the seekers may walk through.
+    if (&part == &_parts.front()) slide.OnComplete([] { SystemOf<NavMesh>().Build(LevelNavigation()); });
+  }
 }
 
 void HideNSeekLevelEnd::FinishLevel(IHideNSeekWinService& winService) { winService.Win(); }

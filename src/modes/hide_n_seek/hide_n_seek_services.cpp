@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/navigation/nav_mesh.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -32,6 +33,15 @@ void HideNSeekLevelService::Start() {
   _currentLevel = bundle.Levels[_levelIndex].Instantiate<HideNSeekLevel>();
   PlaceRooms(*_currentLevel);
   _scope->InjectTree(_currentLevel->Self());
+  SystemOf<NavMesh>().Build(LevelNavigation());
+}
+
+NavMeshSettings LevelNavigation() {
+  NavMeshSettings settings;
+  // The seekers' size; the floor, the walls and the doors are what they walk on and around.
+  settings.AgentRadius = 0.45f;
+  settings.Layers = LayerMask::Of({"Environment"});
+  return settings;
 }
 
 void HideNSeekLevelService::PlaceRooms(HideNSeekLevel& level) {

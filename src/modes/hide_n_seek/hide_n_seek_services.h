@@ -14,7 +14,8 @@
 
 namespace engine {
 class Camera;
-}
+struct NavMeshSettings;
+}  // namespace engine
 
 namespace frame {
 class IMiniGameAdvService;
@@ -31,6 +32,9 @@ class HideNSeekPatrolArea;
 class HideNSeekPlayerScope;
 class HideNSeekPrefsController;
 class SeekerEnemy;
+
+// How the seekers' ground is worked out from a level: built once the level stands, and again when a door has opened.
+NavMeshSettings LevelNavigation();
 
 class IHideNSeekLevelService : public Interface {
  public:
