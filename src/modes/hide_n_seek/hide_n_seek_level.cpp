@@ -4,6 +4,7 @@
 #include "engine/scene/scene_object.h"
 #include "frame/prefs/player_prefs.h"
 #include "modes/hide_n_seek/hide_n_seek_pieces.h"
+#include "modes/hide_n_seek/seeker_camera.h"
 
 namespace modes::hide_n_seek {
 
@@ -15,6 +16,7 @@ void HideNSeekLevelRoomPoint::Describe(Fields& fields) { REQUIRED_FIELD(PatrolAr
 
 void HideNSeekLevel::Describe(Fields& fields) {
   FIELD(Rooms);
+  FIELD(Camers);
   FIELD(EndZone);
   FIELD(_debugHolder);
 }

@@ -19,6 +19,7 @@ namespace modes::hide_n_seek {
 using namespace engine;
 
 class HideNSeekLevelEnd;
+class SeekerCamera;
 
 // Where the level service places a patrol area (and the area's seeker), at this object's position and rotation; the
 // point itself is destroyed once the area stands.
@@ -37,6 +38,9 @@ class HideNSeekLevel final : public Component {
   void StartStep() override;
 
   std::vector<Ref<HideNSeekLevelRoomPoint>> Rooms;
+  // The level's security cameras.
+  std::vector<Ref<SeekerCamera>> Camers;
+  // The way out; the fifth level has the headphones instead.
   Ref<HideNSeekLevelEnd> EndZone;
 
  private:

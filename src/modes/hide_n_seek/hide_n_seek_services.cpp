@@ -13,8 +13,10 @@
 #include "frame/windows/window_messages.h"
 #include "modes/hide_n_seek/hide_n_seek_hero.h"
 #include "modes/hide_n_seek/hide_n_seek_level.h"
+#include "modes/hide_n_seek/hide_n_seek_patrol_area.h"
 #include "modes/hide_n_seek/hide_n_seek_prefs_controller.h"
 #include "modes/hide_n_seek/hide_n_seek_windows.h"
+#include "modes/hide_n_seek/seeker_enemy.h"
 
 namespace modes::hide_n_seek {
 
@@ -47,7 +49,10 @@ NavMeshSettings LevelNavigation() {
 void HideNSeekLevelService::PlaceRooms(HideNSeekLevel& level) {
   for (const Ref<HideNSeekLevelRoomPoint>& room : level.Rooms) {
     SceneObject& point = room->Self();
-    room->PatrolArea.Instantiate({.Position = point.Position(), .Rotation = point.Rotation()});
+    const Ref<HideNSeekPatrolArea> area =
+        room->PatrolArea.Instantiate<HideNSeekPatrolArea>({.Position = point.Position(), .Rotation = point.Rotation()});
+    _patrolAreas.push_back(area);
+    if (const Ref<SeekerEnemy> seeker = SpawnSeeker(area, *_scope)) _enemies.push_back(seeker);
     point.Destroy();
   }
 }
