@@ -6,6 +6,7 @@
 
 #include "characters/monster/monster_attack.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/math/random.h"
 #include "engine/particles/particle_system.h"
 #include "engine/tasks/task.h"
@@ -22,6 +23,7 @@
 #include "modes/survival/survival_pause.h"
 #include "modes/survival/survival_projectiles.h"
 #include "modes/survival/survival_repository.h"
+#include "world/damage/stun.h"
 
 namespace modes::survival {
 
@@ -39,6 +41,9 @@ constexpr float kWaveStretch = 40;
 constexpr float kWaveStretchPerLevel = 16;
 constexpr float kHammerGrowth = 0.06f;
 constexpr float kHammerPulseSeconds = 0.025f;
+constexpr float kStunGrowth = 0.1f;
+constexpr float kStunPulseSeconds = 0.15f;
+constexpr float kStunVolume = 1;
 // Each frame the aiming goals go this share of the way.
 constexpr float kAimShare = 0.3f;
 constexpr float kHeadShare = 0.1f;
@@ -80,10 +85,9 @@ void SurvivalPlayerAttack::Start() {
 }
 
 void SurvivalPlayerAttack::Upgrade() {
-  const ISurvivalBoostService& boosts = Scope.BoostService();
-  PlasmaLevel = boosts.GetBoostLevel("plasmaBoost");
-  HummerLevel = boosts.GetBoostLevel("hummerBoost");
-  AttackSpeed = boosts.GetBoost("plasmaBoost");
+  PlasmaLevel = BoostLevel("plasmaBoost");
+  HummerLevel = BoostLevel("hummerBoost");
+  AttackSpeed = Boost("plasmaBoost");
 }
 
 int SurvivalPlayerAttack::StepMs() const {
@@ -178,6 +182,38 @@ Task<> SurvivalPlayerAttack::ShockWave() {
   }
 }
 
+Task<> SurvivalPlayerAttack::StunWave(std::vector<Ref<ParticleSystem>> systems, Asset<SoundClip> clip, float power,
+                                      int level, world::StunType type) {
+  ++_tally.Stuns;
+  for (const Ref<ParticleSystem>& system : systems) {
+    if (system) system->Play();
+  }
+  const Ref<AudioSource> source =
+      clip ? Scope.AudioService().Play(clip, Scope.Self().Position(), kStunVolume) : nullptr;
+  // Let go however the wave ends, also when the hero goes.
+  const Finally done([&] {
+    if (source) Scope.AudioService().Release(source);
+    for (const Ref<ParticleSystem>& system : systems) {
+      if (system) system->Stop();
+    }
+  });
+  std::array<Ref<SurvivalEnemy>, 50> found;
+  for (int pulse = 1; pulse <= kWavePulses; ++pulse) {
+    co_await Delay(kStunPulseSeconds);
+    const Ref<ParticleSystem> centre = Scope.HummerParticleSystem();
+    const Vec3 at = centre ? centre->Self().Position() : Scope.Self().Position();
+    _tally.WaveRadius = WaveRadius(level, pulse, kStunGrowth);
+    const int count = Scope.PhysicService().SphereCast(at, _tally.WaveRadius, found);
+    for (int k = 0; k < count; ++k) {
+      if (const Ref<SurvivalEnemy> enemy = found[k]) enemy->Stun(power, type);
+    }
+  }
+}
+
+float SurvivalPlayerAttack::Boost(const char* name) const { return Scope.BoostService().GetBoost(name); }
+
+int SurvivalPlayerAttack::BoostLevel(const char* name) const { return Scope.BoostService().GetBoostLevel(name); }
+
 void SurvivalPlayerAttack::FindTarget() {
   const Ref<ISurvivalRepository> repository = Scope.Repository();
   if (!repository || repository->Enemies().empty()) return;
@@ -212,15 +248,32 @@ void SurvivalPlayerAttack::AimHeadAndHand() {
     frame::TransformLerp(*ik.HandTarget, *ik.HandHolster, kAimShare);
     return;
   }
+  ik.HeadTarget->SetPosition(Lerp(ik.HeadTarget->Position(), target->Self().Position() + kUp, kHeadShare));
+  AimHand(*ik.HandTarget, *target, ik.HandAside());
+}
+
+void SurvivalPlayerAttack::AimSecondHand(int secondHandLevel) {
+  SimpleIK& ik = Scope.SimpleIk();
+  if (!ik.SecondHandTarget) return;
+  const size_t count = CurrentTargetsList.size();
+  const Ref<SurvivalEnemy> target =
+      count == 0 || secondHandLevel == 0 ? Ref<SurvivalEnemy>() : CurrentTargetsList[count > 1 ? 1 : 0];
+  if (!target || target->IsDead()) {
+    frame::TransformLerp(*ik.SecondHandTarget, *ik.SecondHandHolster, kAimShare);
+    return;
+  }
+  AimHand(*ik.SecondHandTarget, *target, ik.SecondHandAside());
+}
+
+void SurvivalPlayerAttack::AimHand(SceneObject& hand, const SurvivalEnemy& target, float aside) {
   const SceneObject& body = Scope.BodyModel();
-  const Vec3 at = target->Self().Position();
-  ik.HeadTarget->SetPosition(Lerp(ik.HeadTarget->Position(), at + kUp, kHeadShare));
-  const Vec3 d = DirectionTo(body.Position(), at);
-  const Vec3 goal = body.Position() + d + ik.HandLift() * kUp + ik.HandAside() * body.Right();
-  ik.HandTarget->SetPosition(Lerp(ik.HandTarget->Position(), goal, kAimShare));
+  const Vec3 at = target.Self().Position();
+  const Vec3 goal =
+      body.Position() + DirectionTo(body.Position(), at) + Scope.SimpleIk().HandLift() * kUp + aside * body.Right();
+  hand.SetPosition(Lerp(hand.Position(), goal, kAimShare));
   // The hand's -right axis points at the target.
-  const Quat aim = FromToRotation(ik.HandTarget->Right(), body.Position() + kUp - at);
-  ik.HandTarget->SetRotation(Normalized(Slerp(ik.HandTarget->Rotation(), aim * ik.HandTarget->Rotation(), kAimShare)));
+  const Quat aim = FromToRotation(hand.Right(), body.Position() + kUp - at);
+  hand.SetRotation(Normalized(Slerp(hand.Rotation(), aim * hand.Rotation(), kAimShare)));
 }
 
 }  // namespace modes::survival

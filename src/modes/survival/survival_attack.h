@@ -19,11 +19,21 @@
 #include <vector>
 
 #include "engine/container/scope.h"
+#include "engine/content/asset.h"
 #include "engine/math/math.h"
 #include "engine/tasks/task.h"
 
 namespace cast {
 struct MeleeEventObject;
+}
+
+namespace engine {
+class ParticleSystem;
+class SoundClip;
+}  // namespace engine
+
+namespace world {
+enum class StunType;
 }
 
 namespace modes::survival {
@@ -86,6 +96,8 @@ class SurvivalPlayerAttack : public Service {
   int HummerLevelNow() const { return HummerLevel; }
   float AttackSpeedNow() const { return AttackSpeed; }
   const AttackTally& Tally() const { return _tally; }
+  // A thrown blade tells how many it hit.
+  void TallyBladeHits(int hits) { _tally.BladeHits += hits; }
 
  protected:
   virtual Task<> AttackLoop();
@@ -94,6 +106,17 @@ class SurvivalPlayerAttack : public Service {
   virtual void OnAttack(const cast::MeleeEventObject& event);
   // Aims the head and the gun hand.
   void AimHeadAndHand();
+  // Moves a hand's goal a share of the way to reach toward `target`, `aside` to the model's right.
+  void AimHand(SceneObject& hand, const SurvivalEnemy& target, float aside);
+  // Aims a titan's second hand at the second target (the first when there is one), or rests it at level 0.
+  void AimSecondHand(int secondHandLevel);
+  // The stun wave: the systems play, the clip sounds, and fifteen pulses 150 ms apart stun every enemy inside for
+  // `power` seconds; then the sound is let go and the systems stop.
+  Task<> StunWave(std::vector<Ref<ParticleSystem>> systems, Asset<SoundClip> clip, float power, int level,
+                  world::StunType type);
+  // An upgrade of the current event: its factor (1 when it is not sold) and its level (0).
+  float Boost(const char* name) const;
+  int BoostLevel(const char* name) const;
   // The shock wave, for the text "Hammer" only.
   void HammerAttack(const std::string& attackText);
   // One of the hero's swing sounds, for the text "Swush" only.

@@ -161,15 +161,6 @@ void SurvivalPlayerScope::CreateStep() {
   ResolveDependency();
 }
 
-void SurvivalPlayerScope::CreateState() {
-  _stateMachine = std::make_unique<Machine>(Container());
-  _stateMachine->AddState(std::make_unique<SurvivalIdleState>());
-  _stateMachine->AddState(std::make_unique<SurvivalMoveState>());
-  _stateMachine->AddState(std::make_unique<SurvivalDeathState>());
-  _stateMachine->AddState(std::make_unique<SurvivalAttackState>());
-  _stateMachine->ChangeState<SurvivalIdleState>();
-}
-
 void SurvivalPlayerScope::ResolveDependency() {
   _movementController = &Container().Get<SurvivalMovementController>();
   _attack = &Container().Get<SurvivalPlayerAttack>();

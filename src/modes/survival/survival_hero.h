@@ -217,8 +217,18 @@ class SurvivalPlayerScope : public OwnScope,
   void Install(ScopeBuilder& builder) override;
   // What a titan changes: its attack in place of the gun's, its special's state, and its own start.
   virtual void RegisterInherentsDependency(ScopeBuilder& builder);
-  virtual void CreateState();
+  virtual void CreateState() { CreateStates<SurvivalAttackState>(); }
   virtual void ResolveDependency();
+  // Idle, walking, fallen, and the special's state under the type of SurvivalAttackState; idle to begin.
+  template <class Special>
+  void CreateStates() {
+    _stateMachine = std::make_unique<Machine>(Container());
+    _stateMachine->AddState(std::make_unique<SurvivalIdleState>());
+    _stateMachine->AddState(std::make_unique<SurvivalMoveState>());
+    _stateMachine->AddState(std::make_unique<SurvivalDeathState>());
+    _stateMachine->template AddStateAs<SurvivalAttackState>(std::make_unique<Special>());
+    _stateMachine->ChangeState<SurvivalIdleState>();
+  }
 
  private:
   void AddHpBar();
