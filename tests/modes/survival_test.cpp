@@ -23,6 +23,7 @@
 #include "modes/survival/survival_services.h"
 #include "modes/survival/survival_spawner.h"
 #include "modes/survival/survival_timer.h"
+#include "modes/survival/survival_titans.h"
 #include "support/silent_audio.h"
 #include "support/world_test.h"
 
@@ -142,6 +143,30 @@ TEST(SurvivalWaves, GrowFromTheirFirstPulseToTheirFifteenthFasterAtEachLevel) {
     EXPECT_NEAR(WaveRadius(c.level, 1, c.growth), c.first, 1e-4f) << c.level << " " << c.growth;
     EXPECT_NEAR(WaveRadius(c.level, 15, c.growth), c.last, 1e-4f) << c.level << " " << c.growth;
   }
+}
+
+TEST(SurvivalBlades, BulgeToTheSideTheirAxesExchangedGiveAndRunAlongADiagonal) {
+  struct Case {
+    Vec3 toward;
+    Vec3 left;
+    Vec3 right;
+  };
+  const float half = std::sqrt(0.5f);
+  for (const Case& c : {Case{{0, 0, 1}, {-1, 0, 0}, {1, 0, 0}}, Case{{1, 0, 0}, {0, 0, -1}, {0, 0, 1}},
+                        Case{{half, 0, half}, {-half, 0, -half}, {half, 0, half}}, Case{{0, 1, 0}, {}, {}}}) {
+    for (const bool isLeft : {true, false}) {
+      const Vec3 side = BladeSide(c.toward, isLeft), want = isLeft ? c.left : c.right;
+      EXPECT_NEAR(Distance(side, want), 0, 1e-5f) << c.toward.x << " " << c.toward.z << (isLeft ? " left" : " right");
+    }
+  }
+  // Thrown 10 along +z: level with the ends, 5 out at the middle.
+  const Vec3 side = BladeSide({0, 0, 1}, false);
+  EXPECT_EQ(BladeAt({}, {0, 0, 10}, side, 0), Vec3());
+  EXPECT_NEAR(Distance(BladeAt({}, {0, 0, 10}, side, 0.5f), Vec3(5, 0, 5)), 0, 1e-5f);
+  // Along the diagonal the right blade runs 5 ahead of its straight path at the middle, with no curve aside.
+  const Vec3 point{10, 0, 10};
+  const Vec3 middle = BladeAt({}, point, BladeSide(Normalized(point), false), 0.5f);
+  EXPECT_NEAR(Distance(middle, point * 0.5f + Normalized(point) * 5.0f), 0, 1e-4f);
 }
 
 TEST_F(SurvivalCrowdTest, TargetsAreTheEnemiesInFrontNearestFirstAndBesideCounts) {
