@@ -9,6 +9,7 @@
 #include "modes/hide_n_seek/hide_n_seek_pieces.h"
 #include "modes/hide_n_seek/hide_n_seek_prefs_controller.h"
 #include "modes/hide_n_seek/hide_n_seek_services.h"
+#include "modes/hide_n_seek/watcher_report.h"
 
 namespace modes::hide_n_seek {
 
@@ -41,22 +42,25 @@ int Openings(const Ref<HideNSeekLevel>& level) {
 frame::ModeReport HideNSeekModeReport::Mode() const {
   const Ref<HideNSeekPlayerScope> hero = _playerSpawnService.Player();
   const Ref<HideNSeekLevel> level = _levelService.CurrentLevel();
-  return {.Name = "HideNSeek",
-          .Event = _prefsController.CurrentEvent(),
-          .Stage = _prefsController.CompletedEventCount(),
-          .Level = _levelService.LevelIndex(),
-          .Paused = false,
-          .Won = _winService.IsWin(),
-          .Lost = hero && hero->Health().IsDead(),
-          .Figures = {
-              {"bodyY", hero ? hero->BodyModel().Position().y : 0},
-              {"headShown", hero && hero->HeadShown() ? 1 : 0},
-              {"headphones", hero && hero->DjHeadphones().IsActiveSelf() ? 1 : 0},
-              {"cards", _keyCardService.Total()},
-              {"cardsLeft", level ? static_cast<double>(level->Self().GetAllInChildren<HideNSeekKeyCard>().size()) : 0},
-              {"openings", Openings(level)},
-              {"alarm", _alarmService.CoolingDown() ? 1 : 0},
-              {"strip", _strip.View->Self().IsActiveSelf() ? _strip.View->Progress->FillAmount() : -1}}};
+  frame::ModeReport report = {
+      .Name = "HideNSeek",
+      .Event = _prefsController.CurrentEvent(),
+      .Stage = _prefsController.CompletedEventCount(),
+      .Level = _levelService.LevelIndex(),
+      .Paused = false,
+      .Won = _winService.IsWin(),
+      .Lost = hero && hero->Health().IsDead(),
+      .Figures = {
+          {"bodyY", hero ? hero->BodyModel().Position().y : 0},
+          {"headShown", hero && hero->HeadShown() ? 1 : 0},
+          {"headphones", hero && hero->DjHeadphones().IsActiveSelf() ? 1 : 0},
+          {"cards", _keyCardService.Total()},
+          {"cardsLeft", level ? static_cast<double>(level->Self().GetAllInChildren<HideNSeekKeyCard>().size()) : 0},
+          {"openings", Openings(level)},
+          {"alarm", _alarmService.CoolingDown() ? 1 : 0},
+          {"strip", _strip.View->Self().IsActiveSelf() ? _strip.View->Progress->FillAmount() : -1}}};
+  AddWatcherFigures(_levelService.Enemies(), level ? &level->Self() : nullptr, report.Figures);
+  return report;
 }
 
 }  // namespace modes::hide_n_seek

@@ -20,8 +20,9 @@ Vec3 HideNSeekPatrolArea::WorldPoint(int index) const {
 
 Vec3 HideNSeekPatrolArea::GetNextPoint() {
   const int count = PointCount();
+  ++_given;
   if (_isCycle) {
-    const int point = _currentPoint;
+    const int point = _lastGiven = _currentPoint;
     _currentPoint = (_currentPoint + 1) % count;
     return WorldPoint(point);
   }
@@ -30,7 +31,7 @@ Vec3 HideNSeekPatrolArea::GetNextPoint() {
     _currentPoint -= _dir;
     _dir = -_dir;
   }
-  const int point = _currentPoint;
+  const int point = _lastGiven = _currentPoint;
   _currentPoint += _dir;
   return WorldPoint(point);
 }

@@ -25,6 +25,9 @@ class HideNSeekPatrolArea final : public Component {
   // The next point of the route, in the world.
   Vec3 GetNextPoint();
   int PointCount() const { return static_cast<int>(_patrolPoints.size()); }
+  // How many points the route has given, and the index of the last one: what the journeys follow.
+  int Given() const { return _given; }
+  int LastGiven() const { return _lastGiven; }
   bool IsCycle() const { return _isCycle; }
 
   // The seeker to spawn for this area; none spawns nothing.
@@ -38,6 +41,8 @@ class HideNSeekPatrolArea final : public Component {
   Vec3 _offsetPoint;
   int _currentPoint = 0;
   int _dir = 1;
+  int _given = 0;
+  int _lastGiven = -1;
 };
 
 }  // namespace modes::hide_n_seek

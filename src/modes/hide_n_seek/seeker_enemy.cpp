@@ -249,6 +249,7 @@ void SeekerEnemy::OnAlarm(Vec3 where) {
 }
 
 void SeekerEnemy::OnShot() {
+  ++_shots;
   if (_weapon) _weapon->Shoot();
   const Ref<HideNSeekPlayerScope> hero = _playerSpawnService ? _playerSpawnService->Player() : nullptr;
   if (!hero) return;

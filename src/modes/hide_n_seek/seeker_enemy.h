@@ -92,6 +92,8 @@ class SeekerEnemy final : public Component {
   float HalfConeAngle() const { return _angelsFov; }
   NavAgent& Agent() const { return *_agent; }
   const FovMeshRenderer* Cone() const { return _fovMeshRenderer.get(); }
+  const Ref<HideNSeekPatrolArea>& PatrolArea() const { return _patrolArea; }
+  int Shots() const { return _shots; }
 
  private:
   BehaviourTree BuildTree();
@@ -150,6 +152,7 @@ class SeekerEnemy final : public Component {
   float _nearest = 0;
   float _stuck = 0;
   bool _walkGaveUp = false;
+  int _shots = 0;
 };
 
 // Spawns the area's seeker at the start of its route, unturned, injects it from the scene and gives it its area, as
