@@ -105,7 +105,22 @@ bool IsScenery(const Collider& collider, LayerMask layers) {
 
 const float* Raw(const Vec3& v) { return &v.x; }
 
+// The triangles of every scenery collider under `root`.
+void Gather(const SceneObject& root, LayerMask layers, Soup& into) {
+  for (const Ref<Collider>& collider : root.GetAllInChildren<Collider>()) {
+    if (IsScenery(*collider, layers)) into.Add(*collider);
+  }
+}
+
 }  // namespace
+
+void FitArea(NavMeshSettings& settings, const SceneObject& root, float margin) {
+  Soup soup;
+  Gather(root, settings.Layers, soup);
+  if (soup.Triangles.empty()) return;
+  settings.AreaMin = soup.Min - Vec3(margin);
+  settings.AreaMax = soup.Max + Vec3(margin);
+}
 
 float NavPath::Length() const {
   float length = 0;
@@ -167,11 +182,7 @@ bool NavMesh::Build(const NavMeshSettings& settings) {
   ++_version;
 
   Soup soup;
-  for (SceneObject* root : World::Current().Graph().Roots()) {
-    for (const Ref<Collider>& collider : root->GetAllInChildren<Collider>()) {
-      if (IsScenery(*collider, settings.Layers)) soup.Add(*collider);
-    }
-  }
+  for (SceneObject* root : World::Current().Graph().Roots()) Gather(*root, settings.Layers, soup);
   if (soup.Triangles.empty()) return false;
 
   rcConfig config{};

@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class SceneObject;
+
 struct NavMeshSettings {
   // The walker the mesh is cut for: it keeps its radius from every wall.
   float AgentRadius = 0.4f;
@@ -39,6 +41,11 @@ struct NavMeshSettings {
   Vec3 AreaMin{-100, -20, -100};
   Vec3 AreaMax{100, 50, 100};
 };
+
+// Fits the settings' area to the box round the solid static colliders under `root` that they would read, grown by
+// `margin` on every side: a level's own yard is meshed, and none of the ground beyond its walls, which makes a rebuild
+// (after a door opens) quick. A root with no such collider leaves the area as it was.
+void FitArea(NavMeshSettings& settings, const SceneObject& root, float margin = 1);
 
 // A way across the mesh: its corners from the start to the end, both included.
 struct NavPath {

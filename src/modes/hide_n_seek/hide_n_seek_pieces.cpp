@@ -11,6 +11,7 @@
 #include "frame/audio/audio_service.h"
 #include "modes/hide_n_seek/hide_n_seek_alarm.h"
 #include "modes/hide_n_seek/hide_n_seek_hero.h"
+#include "modes/hide_n_seek/hide_n_seek_level.h"
 #include "modes/hide_n_seek/hide_n_seek_services.h"
 
 namespace modes::hide_n_seek {
@@ -61,7 +62,11 @@ void HideNSeekKeyDoor::TryOpen(IKeyCardService& keyCardService, frame::IAudioSer
   for (const HideNSeekDoorPart& part : _parts) {
     Tween slide = MoveTo(*part.Door, part.EndPoint->Position(), kOpenSeconds);
     // Once the leaves are out of the way, the seekers may walk through.
-    if (&part == &_parts.front()) slide.OnComplete([] { SystemOf<NavMesh>().Build(LevelNavigation()); });
+    if (&part == &_parts.front()) {
+      slide.OnComplete([level = Self().GetInParents<HideNSeekLevel>()] {
+        if (level) SystemOf<NavMesh>().Build(LevelNavigation(level->Self()));
+      });
+    }
   }
 }
 

@@ -35,14 +35,15 @@ void HideNSeekLevelService::Start() {
   _currentLevel = bundle.Levels[_levelIndex].Instantiate<HideNSeekLevel>();
   PlaceRooms(*_currentLevel);
   _scope->InjectTree(_currentLevel->Self());
-  SystemOf<NavMesh>().Build(LevelNavigation());
+  SystemOf<NavMesh>().Build(LevelNavigation(_currentLevel->Self()));
 }
 
-NavMeshSettings LevelNavigation() {
+NavMeshSettings LevelNavigation(const SceneObject& level) {
   NavMeshSettings settings;
   // The seekers' size; the floor, the walls and the doors are what they walk on and around.
   settings.AgentRadius = 0.45f;
   settings.Layers = LayerMask::Of({"Environment"});
+  FitArea(settings, level);
   return settings;
 }
 

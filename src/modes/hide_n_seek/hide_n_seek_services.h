@@ -34,7 +34,8 @@ class HideNSeekPrefsController;
 class SeekerEnemy;
 
 // How the seekers' ground is worked out from a level: built once the level stands, and again when a door has opened.
-NavMeshSettings LevelNavigation();
+// Only the level's own yard, inside its walls, is meshed.
+NavMeshSettings LevelNavigation(const SceneObject& level);
 
 class IHideNSeekLevelService : public Interface {
  public:

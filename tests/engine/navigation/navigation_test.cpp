@@ -97,6 +97,21 @@ TEST_F(Navigation, TriggersBodiesAndWalkersLeaveNoHoleInTheGround) {
   EXPECT_TRUE(Mesh().Blocked({-5, 0, 0}, {5, 0, 0}));
 }
 
+TEST_F(Navigation, AnAreaFittedToALevelMeshesItsYardAndNothingBeyond) {
+  // A level of two walls 4 apart, its own root, on the yard's wide floor.
+  const Ref<SceneObject> level = Make(R"({"children": {
+    "A": {"position": [-2, 1, 0], "components": {"BoxCollider": {"size": [0.4, 2, 4]}}},
+    "B": {"position": [2, 1, 0], "components": {"BoxCollider": {"size": [0.4, 2, 4]}}}}})",
+                                      {.Position = Vec3(-5, 0, 0)});
+  NavMeshSettings settings;
+  FitArea(settings, *level, 1);
+  EXPECT_NEAR(settings.AreaMin.x, -8.2f, 1e-4f);
+  EXPECT_NEAR(settings.AreaMax.z, 3, 1e-4f);
+  ASSERT_TRUE(Mesh().Build(settings));
+  EXPECT_TRUE(Mesh().NearestPoint({-5, 0, 0}, {0.1f, 1, 0.1f}));
+  EXPECT_FALSE(Mesh().NearestPoint({5, 0, 0}, {0.5f, 1, 0.5f})) << "the yard's floor beyond the level";
+}
+
 TEST_F(Navigation, WithoutAMeshNothingIsFound) {
   EXPECT_FALSE(Mesh().IsBuilt());
   EXPECT_FALSE(Mesh().FindPath({-5, 0, 0}, {5, 0, 0}).Found());
