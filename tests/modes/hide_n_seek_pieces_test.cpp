@@ -1,5 +1,5 @@
-// The hideout's pieces on their own: the key cards a door takes, the alarm's second of quiet, a door's slide, and
-// which win unlocks the DJ.
+// The hideout's pieces on their own: the key cards a door takes, the alarm's second of quiet, a door's slide, which
+// win unlocks the DJ, and the wins that do not count.
 
 #include "modes/hide_n_seek/hide_n_seek_pieces.h"
 
@@ -7,8 +7,11 @@
 
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_object.h"
+#include "frame/adverts/adv_services.h"
 #include "modes/hide_n_seek/hide_n_seek_alarm.h"
+#include "modes/hide_n_seek/hide_n_seek_hero.h"
 #include "modes/hide_n_seek/hide_n_seek_prefs_controller.h"
+#include "modes/hide_n_seek/hide_n_seek_services.h"
 #include "support/silent_audio.h"
 #include "support/world_test.h"
 
@@ -98,6 +101,42 @@ TEST_F(HideNSeekPieces, TheWinThatTakesTheCountPastFourUnlocksTheDjUnlessItIsAlr
   // Another mode's event left behind plays the DJ's.
   Prefs().SetString("CURRENT_EVENT_NAME", "Titan_event");
   EXPECT_EQ(HideNSeekPrefsController().CurrentEvent(), "ZorbinDj_event");
+}
+
+// Counts the end-of-level adverts asked for, and shows none.
+class CountedAdverts final : public Object, public frame::IMiniGameAdvService {
+ public:
+  void RewardRequest(std::function<void()>, std::string) override {}
+  void OnLevelComplete(std::function<void()>, float delay) override { Delays.push_back(delay); }
+
+  std::vector<float> Delays;
+};
+
+class OneHero final : public Object, public IHideNSeekPlayerSpawnService {
+ public:
+  Ref<HideNSeekPlayerScope> Player() const override { return Hero; }
+
+  Ref<HideNSeekPlayerScope> Hero;
+};
+
+TEST_F(HideNSeekPieces, ALevelIsWonOnceAndNotByAHeroShotDeadOnTheWayOut) {
+  HideNSeekPrefsController prefs;
+  CountedAdverts adverts;
+  OneHero spawn;
+  spawn.Hero = Make(R"({"extends": "modes/hide_n_seek/hero/hero"})")->Get<HideNSeekPlayerScope>();
+  for (const bool dead : {false, true}) {
+    spawn.Hero->Health().SetIsDead(dead);
+    adverts.Delays.clear();
+    HideNSeekWinService win(prefs, adverts, spawn);
+    Lifetime listener;
+    int told = 0;
+    win.OnWin().Subscribe(listener, [&] { ++told; });
+    win.Win();
+    win.Win();  // the end zone touched again, or the headphones after it
+    EXPECT_EQ(win.IsWin(), !dead) << dead;
+    EXPECT_EQ(told, dead ? 0 : 1) << dead;
+    EXPECT_EQ(adverts.Delays, dead ? std::vector<float>{} : std::vector<float>{0.5f}) << dead;
+  }
 }
 
 }  // namespace
