@@ -278,6 +278,26 @@ Action Ai(const Line& line) {
   };
 }
 
+Action Walk(const Line& line) {
+  Count(line, 2, 2, "walk LABEL|all on|off");
+  const std::string& state = line.Words[2].Text;
+  if (state != "on" && state != "off") Malformed("it should read: walk LABEL|all on|off");
+  const std::string label = line.Words[1].Text == "all" ? "" : LabelWord(line.Words[1]);
+  return [label, on = state == "on"](Player& player) {
+    SetWalking(player, label, on);
+    player.RunFrames(1);
+  };
+}
+
+Action Kill(const Line& line) {
+  Count(line, 1, 1, "kill LABEL|all");
+  const std::string label = line.Words[1].Text == "all" ? "" : LabelWord(line.Words[1]);
+  return [label](Player& player) {
+    playtest::Kill(player, label);
+    player.RunFrames(1);
+  };
+}
+
 // Labels are kept as `spawn` keeps them, so the entity can be pointed at and read afterwards.
 Action Place(const Line& line) {
   constexpr std::string_view kUsage = "place ID POINT [as LABEL] [unless gone]";
@@ -677,6 +697,8 @@ constexpr Command kCommands[] = {
     {"act", "act LABEL ACTION [unless gone]", false, Act},
     {"spawn", "spawn ID X Y [as LABEL] [left|right]", false, Spawn},
     {"ai", "ai LABEL|all on|off", false, Ai},
+    {"walk", "walk LABEL|all on|off", false, Walk},
+    {"kill", "kill LABEL|all", false, Kill},
     {"remove", "remove LABEL [unless gone]", false, Remove},
     {"scene", "scene NAME", false, Scene},
     {"veteran", "veteran", true, Veteran},

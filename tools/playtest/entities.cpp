@@ -315,6 +315,33 @@ void Remove(Player& player, const std::string& label, bool unlessGone) {
   RootOf(Alive(player, label)).Destroy();
 }
 
+namespace {
+
+template <class Act>
+void EachCharacter(Player& player, const std::string& label, Act act) {
+  if (!label.empty()) {
+    const Ref<cast::Character> character = RootOf(Alive(player, label)).Get<cast::Character>();
+    if (!character) throw Failure{fmt::format("a character labelled {}", label), "it is none"};
+    act(*character);
+    return;
+  }
+  for (const auto& entity : SandboxScope().Get<world::ISandboxRepository>().Characters()) {
+    if (const Ref<cast::Character> character = entity ? entity->Self().Get<cast::Character>() : nullptr) {
+      act(*character);
+    }
+  }
+}
+
+}  // namespace
+
+void SetWalking(Player& player, const std::string& label, bool on) {
+  EachCharacter(player, label, [on](cast::Character& character) { character.Locomotion().Move(on); });
+}
+
+void Kill(Player& player, const std::string& label) {
+  EachCharacter(player, label, [](cast::Character& character) { character.Health().Died({}); });
+}
+
 void SwitchAi(Player& player, const std::string& label, bool on) {
   if (!label.empty()) {
     const Ref<world::IAiSwitch> ai = RootOf(Alive(player, label)).Get<world::IAiSwitch>();

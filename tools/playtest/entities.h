@@ -29,5 +29,9 @@ void Spawn(Player& player, const std::string& id, engine::Vec2 at, bool facingRi
 void Remove(Player& player, const std::string& label, bool unlessGone);
 // Every entity when `label` is empty. Throws Failure when the labelled entity has no AI switch.
 void SwitchAi(Player& player, const std::string& label, bool on);
+// Every character when `label` is empty: it walks, or stops, as its walk button has it, and it dies at once, as a
+// fatal hit leaves it. Throws Failure when the labelled entity is no character.
+void SetWalking(Player& player, const std::string& label, bool on);
+void Kill(Player& player, const std::string& label);
 
 }  // namespace playtest

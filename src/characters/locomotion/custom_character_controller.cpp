@@ -29,26 +29,29 @@ void CustomCharacterController::Describe(Fields& fields) {
 
 namespace {
 constexpr float kGravity = 9.81f;
-// Rays toward the ground start this far above the feet, so that the ground they stand on is found.
-constexpr float kAboveFeet = 0.05f;
 // Air under the feet that a standing body leaves be: an uneven floor, a crate's settling.
 constexpr float kRestingGap = 0.03f;
 // Nothing this far under the feet is no ground to fall to: the body is out of the yard, or warped off it.
 constexpr float kDeepestFall = 30;
-// The landing ray starts this far above the feet: Bullet's ray test can miss a floor that lies a few centimetres
-// below where a ray starts, which let a body launched flat from the floor fall through it.
-constexpr float kLandingLift = 1;
+// The ground ray starts this far above the feet, so that the ground they stand on is found, and the landing ray too:
+// Bullet's ray test can miss a floor that lies a few centimetres below where a ray starts, which let a body launched
+// flat from the floor fall through it.
+constexpr float kAboveFeet = 1;
+// Ground this little above the feet still lands a falling body.
+constexpr float kFeetSlack = 0.05f;
 }  // namespace
 
 Animator* CustomCharacterController::CharacterAnimator() const { return _character->Animator().Get(); }
 
 void CustomCharacterController::PhysicsStep() {
+  // One ray a step tells both whether the body stands on ground and whether it stands over air. While the body stands
+  // still on ground that has not moved, the ray is not cast again.
   SceneObject& body = _character->Body();
-  const Ray down{body.Position() + body.Up(), -body.Up()};
-  const std::optional<RaycastHit> ground =
-      Raycast(down, kGroundProbe, {.Layers = _character->RagdollRig().GroundLayers(), .HitTriggers = false});
-  _isGrounded = ground.has_value();
-  if (ground) _groundY = ground->Point.y;
+  const Ray down{body.Position() + body.Up() * kAboveFeet, -body.Up()};
+  _ground = _groundRay.Cast(down, kAboveFeet + kDeepestFall,
+                            {.Layers = _character->RagdollRig().GroundLayers(), .HitTriggers = false});
+  _isGrounded = _ground && _ground->Distance <= kGroundProbe;
+  if (_isGrounded) _groundY = _ground->Point.y;
   if (_isMoving && _character->State() == RagdollState::Puppet) FixedMove();
   if (!_rigidbody) Fly(Time().Delta());
 }
@@ -60,11 +63,7 @@ void CustomCharacterController::Launch(Vec3 velocity) {
 
 bool CustomCharacterController::StandsOverAir() const {
   if (_character->State() != RagdollState::Puppet) return false;
-  const Vec3 feet = _character->Body().Position();
-  const std::optional<RaycastHit> ground =
-      Raycast({feet + kUp * kAboveFeet, -kUp}, kAboveFeet + kDeepestFall,
-              {.Layers = _character->RagdollRig().GroundLayers(), .HitTriggers = false});
-  return ground && feet.y - ground->Point.y > kRestingGap;
+  return _ground && _character->Body().Position().y - _ground->Point.y > kRestingGap;
 }
 
 void CustomCharacterController::Fly(float step) {
@@ -86,9 +85,9 @@ void CustomCharacterController::Fly(float step) {
     const float fall = from.y - to.y;
     // Of what the ray meets, the first ground no higher than the feet's own slack lands the body.
     for (const RaycastHit& ground :
-         RaycastAll({from + kUp * kLandingLift, -kUp}, fall + kLandingLift,
+         RaycastAll({from + kUp * kAboveFeet, -kUp}, fall + kAboveFeet,
                     {.Layers = _character->RagdollRig().GroundLayers(), .HitTriggers = false})) {
-      if (ground.Point.y > from.y + kAboveFeet) continue;
+      if (ground.Point.y > from.y + kFeetSlack) continue;
       body.SetPosition({to.x, ground.Point.y, to.z});
       _isAirborne = false;
       return;

@@ -3,6 +3,7 @@
 // How a character gets about: it walks its animated body forward along its facing, dances, checks the ground under
 // it and carries the stun with its timed recovery. The frail human's variant crawls once no leg is left.
 
+#include "engine/physics/queries.h"
 #include "engine/reactive/signal.h"
 #include "engine/scene/component.h"
 #include "world/damage/stun.h"
@@ -39,7 +40,7 @@ class CustomCharacterController : public engine::Component, public world::IStuna
   void Launch(engine::Vec3 velocity);
   bool IsAirborne() const { return _isAirborne; }
 
-  // From the animated body, one unit above its feet down to half a unit below them.
+  // The body stands on ground that lies between one unit above its feet and half a unit below them.
   static constexpr float kGroundProbe = 1.5f;
 
  protected:
@@ -56,6 +57,9 @@ class CustomCharacterController : public engine::Component, public world::IStuna
   bool StandsOverAir() const;
 
   engine::Ref<engine::Rigidbody> _rigidbody;
+  // The ground under the feet, down to far below them, as this step's ray found it.
+  engine::RepeatedRay _groundRay;
+  std::optional<engine::RaycastHit> _ground;
   float _speed = 100;
   bool _isGrounded = false;
   bool _isDancing = false;

@@ -32,6 +32,7 @@ void PhysicsInside::Rebuild(Rigidbody& body) {
   state.CenterOfMass = body._centerOfMass.value_or(volume > 0 ? middle / volume : Vec3());
   KeepJointFrames(body, state.CenterOfMass - oldCenter);
 
+  NoteSolidLayers(body);
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(state.Solids.size()));
   btMatrix3x3 inertia(0, 0, 0, 0, 0, 0, 0, 0, 0);
   for (Collider* collider : state.Solids) {
@@ -76,7 +77,9 @@ void PhysicsInside::KeepJointFrames(const Rigidbody& body, Vec3 shift) {
   const btVector3 back = ToBullet(-shift);
   for (Joint* joint : Joints) {
     btGeneric6DofSpring2Constraint* constraint = joint->_state->Constraint.get();
-    if (!constraint) continue;
+    // Only the body's own joints: setting a constraint's frames has Bullet work out its transforms again, which for
+    // every joint of a crowd made each new person's bodies cost as much as the crowd's joints.
+    if (!constraint || (joint->_state->Own != &body && joint->_state->Other != &body)) continue;
     btTransform frameA = constraint->getFrameOffsetA();
     btTransform frameB = constraint->getFrameOffsetB();
     if (joint->_state->Own == &body) frameA.setOrigin(frameA.getOrigin() + back);
@@ -173,10 +176,16 @@ void PhysicsInside::WritePoses() {
       continue;
     }
     state.True = stepped;
-    body->Self().SetPositionAndRotation(state.True.Position, state.True.Rotation);
+    WriteStepped(*body, state.True.Position, state.True.Rotation);
     state.ShowsInterpolated = false;
   }
   for (Rigidbody* body : WriteOrder) body->_state->Written = body->Self().WorldPose();
+}
+
+void PhysicsInside::WriteStepped(Rigidbody& body, Vec3 position, Quat rotation) {
+  WritingPoses = true;
+  body.Self().SetPositionAndRotation(position, rotation);
+  WritingPoses = false;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -48,12 +50,16 @@ struct Collider::Native {
   uint64_t Order = 0;
   // A character mover's capsule: never on a body, and it sets off triggers that have none.
   bool Mover = false;
+  // Waits in the world's list of colliders to be put on the nearest body above them.
+  bool Unassigned = false;
 };
 
 struct Rigidbody::State {
   std::unique_ptr<btRigidBody> Body;
   std::unique_ptr<btCompoundShape> Compound;
   std::vector<Collider*> Solids;
+  // The layers of the solids, so that a body's move tells them without visiting each.
+  LayerMask SolidLayers;
   Vec3 CenterOfMass;
   // The pose last written to the object, the simulated one, and the one before the last step.
   Pose Written;
@@ -163,14 +169,27 @@ struct PhysicsInside {
   std::set<PairKey> Ignored;
   std::map<PairKey, Touch> Touching;
   std::vector<std::pair<Ref<Joint>, float>> BrokenJoints;
+  // While the world writes bodies' poses from Bullet's own, the bodies and their solids need no sync for it: every
+  // body's written pose is taken as its own once the writing is done, and a solid keeps its place in its body. Each
+  // body's own triggers, objects of their own, still go where it goes.
+  bool WritingPoses = false;
   // Touches of the last step, to be told in Phase::Contacts.
   std::map<PairKey, Touch> Pending;
   bool TopologyChanged = true;
+  // Colliders that came, or whose body may have changed (it came or went, or they moved under another), since the
+  // last sync: only these are put on a body anew.
+  std::vector<Collider*> UnassignedColliders;
+  // Something was put under another object since the last sync: every collider and body is assigned and built anew.
+  bool Reparented = false;
   // What moved, was reshaped or was set by code since the last sync; a sync looks at these alone.
   std::vector<Collider*> ChangedColliders;
   std::vector<Rigidbody*> ChangedBodies;
   bool JointsPending = false;
   uint64_t NextOrder = 0;
+  // Counts the moves of colliders: each layer keeps the count at the last time one of its colliders moved, was
+  // reshaped, came or went. A repeated query reads these to know whether what it met can have changed.
+  uint64_t Moves = 0;
+  std::array<uint64_t, kMaxLayers> LayerMoved{};
 
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
@@ -180,6 +199,14 @@ struct PhysicsInside {
   void Remove(Joint& joint);
   void MarkChanged(Collider& collider);
   void MarkChanged(Rigidbody& body);
+  // The colliders of a layer, or of every layer, are not where they were.
+  void LayerMoves(int layer) { LayerMoved[layer] = ++Moves; }
+  void LayersMove(LayerMask layers);
+  void EveryLayerMoves();
+  static void NoteSolidLayers(Rigidbody& body);
+  // What is assigned to which body has changed: the next sync assigns anew the colliders waiting for it.
+  void Restructure();
+  void Unassign(Collider& collider);
   // Drops Bullet's cached pairs of an object, so that a changed filter takes hold. Finding them walks every pair
   // there is, so an object that has not been stepped since it came or was last forgotten is passed over.
   void ForgetPairs(btCollisionObject* object);
@@ -194,6 +221,14 @@ struct PhysicsInside {
   static bool SetsOffTrigger(const Collider& a, const Collider& b);
   // The collider a leaf of the object stands for.
   static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+  // Whether any collider the object stands for (a body's solids, or its own collider) passes the test.
+  template <class Test>
+  static bool AnyColliderOf(const btCollisionObject& object, Test test) {
+    if (object.getUserIndex() != int(ObjectKind::Body))
+      return test(static_cast<const Collider*>(object.getUserPointer()));
+    const std::vector<Collider*>& solids = static_cast<const Rigidbody*>(object.getUserPointer())->_state->Solids;
+    return std::any_of(solids.begin(), solids.end(), test);
+  }
   // Where a collider's shape sits in its body's frame, whose origin is the centre of mass.
   static btTransform Placement(const Rigidbody& body, const Collider& collider);
 
@@ -208,6 +243,8 @@ struct PhysicsInside {
   // Moves kinematic bodies `fraction` of the way to their targets and applies the step's forces.
   void PrepareSubStep(float fraction, float subStep);
   void WritePoses();
+  // Writes a body's pose as the world has it: the stepped pose, one drawn between two steps, or the true one back.
+  void WriteStepped(Rigidbody& body, Vec3 position, Quat rotation);
   // Lets each mover ride its ground and leave what pushed into it, once the step's poses are written.
   void FollowMovers();
   void Gather(std::map<PairKey, Touch>& into) const;

@@ -52,11 +52,16 @@ void Collider::DisableStep() {
 }
 
 void Collider::AncestryChanged() {
-  if (_native) Physics().TopologyChanged = true;
+  if (!_native) return;
+  Physics().Reparented = true;
+  Physics().Restructure();
 }
 
 void Collider::LayerChanged() {
-  if (_native) Physics().ForgetPairs(*this);
+  if (!_native) return;
+  Physics().ForgetPairs(*this);
+  Physics().EveryLayerMoves();
+  if (_native->Body) PhysicsInside::NoteSolidLayers(*_native->Body);
 }
 
 void Collider::SetGroup(int group) {

@@ -235,8 +235,8 @@ void PhysicsWorld::Interpolate() {
     // A body that the last step left where it was (asleep, say) shows its true pose, as it is, so that writing it
     // again changes nothing: a blend of a rotation with itself would differ in its last bits each frame.
     const bool still = state.Previous.Position == state.True.Position && state.Previous.Rotation == state.True.Rotation;
-    body->Self().SetPositionAndRotation(
-        LerpUnclamped(state.Previous.Position, state.True.Position, t),
+    _inside->WriteStepped(
+        *body, LerpUnclamped(state.Previous.Position, state.True.Position, t),
         still ? state.True.Rotation : SlerpUnclamped(state.Previous.Rotation, state.True.Rotation, t));
     state.ShowsInterpolated = true;
   }

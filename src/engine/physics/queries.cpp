@@ -13,6 +13,13 @@ bool Accepts(const Collider* collider, const QueryFilter& filter) {
          (filter.HitTriggers || !collider->IsTrigger());
 }
 
+// Whether anything of a collision object can pass the filter, asked before Bullet tests its shapes: a figure's own
+// limbs, on a layer the query leaves out, cost a look at their bounds and no more.
+bool MayAccept(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
+  return PhysicsInside::AnyColliderOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject),
+                                      [&](const Collider* collider) { return Accepts(collider, filter); });
+}
+
 RaycastHit HitOn(Collider& collider, Vec3 point, Vec3 normal, float distance) {
   return {&collider, collider.AttachedRigidbody(), point, Normalized(normal), distance};
 }
@@ -28,7 +35,7 @@ std::vector<RaycastHit> Nearest(std::vector<RaycastHit> hits, const QueryFilter&
 
 struct RayHits : btCollisionWorld::RayResultCallback {
   RayHits(const Ray& ray, float length, const QueryFilter& filter) : ray(ray), length(length), filter(filter) {}
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, filter); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     Collider* collider = PhysicsInside::ColliderOf(result.m_collisionObject, child);
@@ -48,7 +55,7 @@ struct RayHits : btCollisionWorld::RayResultCallback {
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
   Overlaps(const btCollisionObject& probe, const QueryFilter& filter) : probe(probe), filter(filter) {}
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, filter); }
   btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     const btCollisionObjectWrapper* other = a->getCollisionObject() == &probe ? b : a;
@@ -82,7 +89,7 @@ std::vector<Collider*> Overlapping(btCollisionShape& shape, const btTransform& p
 struct SweepHits : btCollisionWorld::ConvexResultCallback {
   SweepHits(const Ray& ray, float length, const QueryFilter& filter, const std::vector<Collider*>& skip)
       : ray(ray), length(length), filter(filter), skip(skip) {}
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return MayAccept(proxy, filter); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
     const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
     Collider* collider = PhysicsInside::ColliderOf(result.m_hitCollisionObject, child);
@@ -142,6 +149,33 @@ std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, QueryFilte
 std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, QueryFilter filter) {
   filter.MaxHits = 1;
   return First(RaycastAll(ray, maxDistance, filter));
+}
+
+std::optional<RaycastHit> RepeatedRay::Cast(const Ray& ray, float maxDistance, QueryFilter filter) {
+  PhysicsInside& inside = Physics();
+  filter.MaxHits = 1;
+  const bool same = _cast && ray.Origin == _ray.Origin && ray.Direction == _ray.Direction &&
+                    maxDistance == _maxDistance && filter.Layers == _filter.Layers &&
+                    filter.HitTriggers == _filter.HitTriggers;
+  const auto unmoved = [&] {
+    for (int layer = 0; layer < kMaxLayers; ++layer) {
+      if (filter.Layers.Has(layer) && inside.LayerMoved[layer] > _castAt) return false;
+    }
+    return true;
+  };
+  // A met collider that has gone or been switched off counts as moved, even had its layer not heard of it.
+  if (same && unmoved() && (!_hit || (_hit->Collider && _hit->Collider->IsActiveAndEnabled()))) {
+    // Bullet still catches up with the scene here, as the cast would have: where that happens steers how it solves.
+    SystemOf<PhysicsWorld>().Sync();
+    return _hit;
+  }
+  _hit = Raycast(ray, maxDistance, filter);
+  _cast = true;
+  _ray = ray;
+  _maxDistance = maxDistance;
+  _filter = filter;
+  _castAt = inside.Moves;
+  return _hit;
 }
 
 std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance, QueryFilter filter) {

@@ -38,6 +38,22 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity, QueryFilter filter = {});
 std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity, QueryFilter filter = {});
 
+// A ray cast again and again, as a figure looks at the ground under its feet: cast from the same place the same way
+// with the same filter, it meets what it met the last time unless a collider on one of the filter's layers has moved,
+// been reshaped, come or gone since, and then it is cast anew. Standing still on still ground costs no cast.
+class RepeatedRay {
+ public:
+  std::optional<RaycastHit> Cast(const Ray& ray, float maxDistance, QueryFilter filter = {});
+
+ private:
+  bool _cast = false;
+  Ray _ray;
+  float _maxDistance = 0;
+  QueryFilter _filter;
+  uint64_t _castAt = 0;
+  std::optional<RaycastHit> _hit;
+};
+
 // Swept shapes. A collider the shape already overlaps at the start is hit at distance 0, with point zero and the
 // normal against the direction.
 std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, float maxDistance = kInfinity,

@@ -55,11 +55,15 @@ void Rigidbody::DisableStep() {
 }
 
 void Rigidbody::AncestryChanged() {
-  if (_state) Physics().TopologyChanged = true;
+  if (!_state) return;
+  Physics().Reparented = true;
+  Physics().Restructure();
 }
 
 void Rigidbody::LayerChanged() {
-  if (_state) Physics().ForgetPairs(_state->Body.get());
+  if (!_state) return;
+  Physics().ForgetPairs(_state->Body.get());
+  Physics().EveryLayerMoves();
 }
 
 btRigidBody* Rigidbody::Native() const { return _state ? _state->Body.get() : nullptr; }

@@ -1,5 +1,7 @@
 // Bringing Bullet up to date with the scene, and the scene with Bullet.
 
+#include <bit>
+
 #include "engine/physics/bullet_world.h"
 #include "engine/scene/layers.h"
 
@@ -67,7 +69,7 @@ void PhysicsInside::Add(Collider& collider) {
                                    }),
                   mover);
   }
-  TopologyChanged = true;
+  Unassign(collider);
 }
 
 void PhysicsInside::Remove(Collider& collider) {
@@ -78,6 +80,7 @@ void PhysicsInside::Remove(Collider& collider) {
     MarkChanged(*native.Body);
   }
   if (native.Changed) std::erase(ChangedColliders, &collider);
+  if (native.Unassigned) std::erase(UnassignedColliders, &collider);
   // A compound may still hold the shape until the next sync rebuilds it.
   if (native.Shape) RetiredShapes.push_back(std::move(native.Shape));
   std::erase(Colliders, &collider);
@@ -86,7 +89,7 @@ void PhysicsInside::Remove(Collider& collider) {
   std::erase_if(Touching,
                 [&](const auto& entry) { return entry.first.A == collider.Id() || entry.first.B == collider.Id(); });
   collider._native.reset();
-  TopologyChanged = true;
+  Restructure();
 }
 
 void PhysicsInside::Add(Rigidbody& body) {
@@ -107,7 +110,12 @@ void PhysicsInside::Add(Rigidbody& body) {
       &body);
   World.addRigidBody(state.Body.get());
   body.ApplySettings();
-  TopologyChanged = true;
+  MarkChanged(body);
+  // The colliders below it that lay on a body above it, or on none, may now lie on it.
+  for (const Ref<Collider>& collider : body.Self().GetAllInChildren<Collider>()) {
+    if (collider->_native) Unassign(*collider);
+  }
+  Restructure();
   // A joint may have waited for this body.
   JointsPending = true;
 }
@@ -122,9 +130,11 @@ void PhysicsInside::Remove(Rigidbody& body) {
   }
   Rigidbody::State& state = *body._state;
   World.removeRigidBody(state.Body.get());
-  for (Collider* collider : state.Solids) collider->_native->Body = nullptr;
+  // What lay on it goes to the next body above, or to none.
   for (Collider* collider : Colliders) {
-    if (collider->_native->Body == &body) collider->_native->Body = nullptr;
+    if (collider->_native->Body != &body) continue;
+    collider->_native->Body = nullptr;
+    Unassign(*collider);
   }
   state.Solids.clear();
   std::erase(Bodies, &body);
@@ -133,50 +143,109 @@ void PhysicsInside::Remove(Rigidbody& body) {
   JointsPending = true;
   state.Body.reset();
   state.Compound.reset();
-  TopologyChanged = true;
+  Restructure();
 }
 
-// Every collider lies on the nearest enabled body above it.
+void PhysicsInside::Unassign(Collider& collider) {
+  if (!std::exchange(collider._native->Unassigned, true)) UnassignedColliders.push_back(&collider);
+  Restructure();
+}
+
+// Every collider lies on the nearest enabled body above it. Only the colliders that wait for it are looked at, so a
+// person added to a crowd costs what the person has, and a body whose solids stay as they were is left as it is.
 void PhysicsInside::Assign() {
-  for (Rigidbody* body : Bodies) {
-    body->_state->Solids.clear();
-    body->_state->NeedsShape = true;
-    body->_state->Depth = DepthOf(body->Self());
+  if (std::exchange(Reparented, false)) {
+    // An object moved under another takes its bodies' pairs and shapes along in ways that only building every body
+    // again settles, as a charge stuck to a crate shows: so it does, as rarely as things are put under others.
+    for (Collider* collider : Colliders) {
+      collider->_native->NeedsShape = true;
+      if (!collider->_native->Unassigned) Unassign(*collider);
+    }
+    for (Rigidbody* body : Bodies) {
+      body->_state->NeedsShape = true;
+      MarkChanged(*body);
+    }
   }
-  for (Collider* collider : Colliders) {
+  std::vector<Collider*> waiting = std::move(UnassignedColliders);
+  UnassignedColliders.clear();
+  const auto inOrder = [](const Collider* a, const Collider* b) {
+    return std::pair(a->Self().Serial(), a->_native->Order) < std::pair(b->Self().Serial(), b->_native->Order);
+  };
+  std::sort(waiting.begin(), waiting.end(), inOrder);
+  for (Collider* collider : waiting) {
+    Collider::Native& native = *collider->_native;
+    native.Unassigned = false;
     Rigidbody* body = nullptr;
     for (Ref<SceneObject> object = &collider->Self(); object && !body; object = object->Parent()) {
       for (const Ref<Rigidbody>& candidate : object->GetAll<Rigidbody>()) {
         if (candidate->_state && candidate->_state->Body) body = candidate.Get();
       }
     }
-    Collider::Native& native = *collider->_native;
     if (native.Mover) body = nullptr;
     const bool ownObject = !body || collider->IsTrigger();
     if (native.Object && (!ownObject || native.Body != body)) {
       World.removeCollisionObject(native.Object.get());
       native.Object.reset();
     }
+    if (native.Body != body && !collider->IsTrigger()) {
+      // A body's solids keep the order of the colliders, which is the order of its compound's children.
+      if (native.Body) {
+        std::erase(native.Body->_state->Solids, collider);
+        native.Body->_state->NeedsShape = true;
+        MarkChanged(*native.Body);
+      }
+      if (body) {
+        std::vector<Collider*>& solids = body->_state->Solids;
+        solids.insert(std::upper_bound(solids.begin(), solids.end(), collider, inOrder), collider);
+        body->_state->NeedsShape = true;
+        MarkChanged(*body);
+      }
+    }
     native.Body = body;
-    native.NeedsShape = true;
-    if (body && !collider->IsTrigger()) body->_state->Solids.push_back(collider);
+    MarkChanged(*collider);
   }
+  for (Rigidbody* body : Bodies) body->_state->Depth = DepthOf(body->Self());
   WriteOrder = Bodies;
   std::stable_sort(WriteOrder.begin(), WriteOrder.end(),
                    [](const Rigidbody* a, const Rigidbody* b) { return a->_state->Depth < b->_state->Depth; });
   TopologyChanged = false;
-  for (Collider* collider : Colliders) MarkChanged(*collider);
-  for (Rigidbody* body : Bodies) MarkChanged(*body);
 }
 
 void PhysicsInside::MarkChanged(Collider& collider) {
-  if (!collider._native || std::exchange(collider._native->Changed, true)) return;
+  if (!collider._native) return;
+  LayerMoves(collider.Self().Layer());
+  if (WritingPoses && collider._native->Body && !collider.IsTrigger()) return;
+  if (std::exchange(collider._native->Changed, true)) return;
   ChangedColliders.push_back(&collider);
 }
 
 void PhysicsInside::MarkChanged(Rigidbody& body) {
-  if (!body._state || std::exchange(body._state->Changed, true)) return;
+  if (!body._state) return;
+  // A body's colliders go where it goes, whether or not their own objects hear of it.
+  LayersMove(body._state->SolidLayers);
+  if (WritingPoses || std::exchange(body._state->Changed, true)) return;
   ChangedBodies.push_back(&body);
+}
+
+void PhysicsInside::LayersMove(LayerMask layers) {
+  if (layers.Bits == 0) return;
+  ++Moves;
+  for (uint32_t bits = layers.Bits; bits != 0; bits &= bits - 1) LayerMoved[std::countr_zero(bits)] = Moves;
+}
+
+void PhysicsInside::EveryLayerMoves() {
+  ++Moves;
+  LayerMoved.fill(Moves);
+}
+
+void PhysicsInside::NoteSolidLayers(Rigidbody& body) {
+  body._state->SolidLayers = {};
+  for (const Collider* solid : body._state->Solids) body._state->SolidLayers.Bits |= 1u << solid->Self().Layer();
+}
+
+void PhysicsInside::Restructure() {
+  TopologyChanged = true;
+  EveryLayerMoves();
 }
 
 // Only what changed since the last sync is looked at, in creation order as if every collider and body were walked:

@@ -5,16 +5,25 @@
 namespace engine {
 namespace {
 
-// A query brings Bullet up to date with only what changed since the last one, so each way a shape can change must
-// reach it. Every case builds a unit box ahead of a ray along x, queries once, changes the box without a step and
-// queries again.
+// A query brings Bullet up to date with only what changed since the last one, and a repeated ray casts again only
+// when something on its layers changed, so each way a shape can change must reach both. Every case builds a unit box
+// ahead of a ray along x, queries once, changes the box without a step and queries again.
 class QueriesSeeChanges : public PhysicsTest {
  protected:
   std::optional<float> Distance() {
-    const std::optional<RaycastHit> hit = Raycast({{0, 5, 0}, {1, 0, 0}}, kInfinity, {.HitTriggers = true});
+    const Ray ray{{0, 5, 0}, {1, 0, 0}};
+    const QueryFilter filter{.Layers = ~LayerMask::Of({"Weapon"}), .HitTriggers = true};
+    const std::optional<RaycastHit> hit = Raycast(ray, kInfinity, filter);
+    const std::optional<RaycastHit> again = _repeated.Cast(ray, kInfinity, filter);
+    EXPECT_EQ(hit.has_value(), again.has_value()) << "the repeated ray missed a change";
     if (!hit) return std::nullopt;
+    if (again) {
+      EXPECT_EQ(again->Collider, hit->Collider);
+      EXPECT_EQ(again->Distance, hit->Distance);
+    }
     return hit->Distance;
   }
+  RepeatedRay _repeated;
 };
 
 struct Change {
@@ -47,6 +56,10 @@ TEST_F(QueriesSeeChanges, EveryKindOfChangeReachesTheNextQuery) {
        }},
       {"a static collider disabled", still, std::nullopt, [&](SceneObject& o) { box(o)->SetEnabled(false); }},
       {"an object deactivated", still, std::nullopt, [](SceneObject& o) { o.SetActive(false); }},
+      {"a static collider moved to a layer the ray leaves out", still, std::nullopt,
+       [](SceneObject& o) { o.SetLayer(LayerNamed("Weapon")); }},
+      {"a body moved to a layer the ray leaves out", body, std::nullopt,
+       [](SceneObject& o) { o.SetLayer(LayerNamed("Weapon")); }},
       {"a body set by code", body, 8.5f,
        [](SceneObject& o) {
          o.SetPosition({9, 5, 0});
