@@ -6,9 +6,12 @@
 #include "engine/navigation/nav_agent.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/queries.h"
 #include "engine/render/fan_renderer.h"
 #include "modes/hide_n_seek/fov_mesh_renderer.h"
+#include "modes/hide_n_seek/hide_n_seek_level.h"
 #include "modes/hide_n_seek/hide_n_seek_patrol_area.h"
+#include "modes/hide_n_seek/hide_n_seek_services.h"
 #include "modes/hide_n_seek/seeker_enemy.h"
 #include "modes/hide_n_seek/watcher_view.h"
 #include "support/world_test.h"
@@ -209,6 +212,41 @@ TEST_F(SeekerPatrol, APointItCannotReachCountsAsReachedOnceItGetsAsNearAsItCan) 
   }
   EXPECT_TRUE(reachedTheLast) << "it stood stuck at the wall";
 }
+
+// Every shipped level's guards, walking their beats for half a minute over the level's own ground: none ever stands
+// in a wall, and each reaches the points of its route in turn.
+class ShippedBeats : public WorldTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ShippedBeats, GuardsKeepOutOfTheWallsAndWalkTheirWholeRoute) {
+  Make(R"({"layer": "Environment", "components": {"BoxCollider": {"size": [80, 0.5, 90], "center": [0, -0.25, 12]}}})");
+  const Ref<HideNSeekLevel> level =
+      Make(fmt::format(R"({{"extends": "modes/hide_n_seek/levels/{}"}})", GetParam()))->Get<HideNSeekLevel>();
+  std::vector<Ref<SeekerEnemy>> seekers;
+  for (const Ref<HideNSeekLevelRoomPoint>& room : level->Rooms) {
+    const Ref<HideNSeekPatrolArea> area = room->PatrolArea.Instantiate<HideNSeekPatrolArea>(
+        {.Position = room->Self().Position(), .Rotation = room->Self().Rotation()});
+    const Ref<SeekerEnemy> seeker = area->PatrolEnemy.Instantiate<SeekerEnemy>({.Position = area->StartPoint()});
+    seeker->SetPatrolArea(area);
+    seekers.push_back(seeker);
+  }
+  ASSERT_FALSE(seekers.empty());
+  ASSERT_TRUE(SystemOf<NavMesh>().Build(LevelNavigation(level->Self())));
+  const QueryFilter walls{.Layers = LayerMask::Of({"Environment"}), .HitTriggers = false};
+  for (int frame = 0; frame < 30 * 30; ++frame) {
+    RunFrames();
+    for (const Ref<SeekerEnemy>& seeker : seekers) {
+      // The middle of the guard's body, a little thinner than the ground's margin.
+      const Vec3 body = seeker->Self().Position() + Vec3(0, 1, 0);
+      ASSERT_TRUE(OverlapSphere(body, 0.3f, walls).empty()) << GetParam() << " at frame " << frame;
+    }
+  }
+  for (const Ref<SeekerEnemy>& seeker : seekers) {
+    EXPECT_GT(seeker->PatrolArea()->Given(), seeker->PatrolArea()->PointCount()) << "stuck on its route";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedBeats,
+                         ::testing::Values("lobby", "storeroom", "offices", "loading_bay", "dj_booth"));
 
 class PatrolAreas : public WorldTest {};
 
