@@ -21,7 +21,6 @@ REGISTER_TYPE(HideNSeekKeyDoor);
 REGISTER_TYPE(HideNSeekLevelEnd);
 REGISTER_TYPE(HeadPhonesEndLevel);
 REGISTER_TYPE(ColliderPusher);
-REGISTER_TYPE(WallBuilder);
 REGISTER_TYPE(HideNSeekKeyCardTrigger);
 
 namespace {
@@ -87,14 +86,6 @@ void ColliderPusher::CollisionEnter(const Collision& collision) {
   const Ref<Rigidbody> body = collision.Other ? collision.Other->AttachedRigidbody() : nullptr;
   if (body) body->AddForce(_force * Self().Forward(), ForceMode::Force);
 }
-
-void WallBuilder::Describe(Fields& fields) {
-  FIELD(_leftPart);
-  FIELD(_rightPart);
-  FIELD(_middlePart);
-}
-
-void WallBuilder::StartStep() { Self().Remove(*this); }
 
 void HideNSeekKeyCardTrigger::Init(IKeyCardService& keyCardService, frame::IAudioService& audioService,
                                    IHideNSeekWinService& hideNSeekWinService, HideNSeekPlayerScope& scope) {

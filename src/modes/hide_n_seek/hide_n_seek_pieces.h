@@ -1,12 +1,12 @@
 #pragma once
 
 // The pieces a hide-and-seek level is built from, and the hero's trigger where they meet it: key cards to pick up,
-// doors that take them and slide open, the end zone and the headphones that end the level, a pusher that shoves
-// loose bodies, and the wall builder's leftovers.
+// doors that take them and slide open, the end zone and the headphones that end the level, and a pusher that shoves
+// loose bodies.
 //
 // Pick-ups, doors and ends carry a trigger collider on their own object; the hero's mover sets it off and the hero's
 // HideNSeekKeyCardTrigger decides. A door keeps no opened state: touched again with enough cards, it takes another
-// card and slides again.
+// card and slides again. Walls are plain content (pieces/wall), sized by their vars.
 
 #include <string>
 #include <vector>
@@ -94,18 +94,6 @@ class ColliderPusher final : public Component, public ICollisionListener {
 
  private:
   float _force = 0;
-};
-
-// A wall assembled from its parts while designing; it takes itself away as the scene starts.
-class WallBuilder final : public Component {
- public:
-  void Describe(Fields& fields) override;
-  void StartStep() override;
-
- private:
-  Ref<SceneObject> _leftPart;
-  Ref<SceneObject> _rightPart;
-  Ref<SceneObject> _middlePart;
 };
 
 // On the hero, beside its mover: what the hero walks into. A key card is picked up and nothing else of that contact
