@@ -118,8 +118,11 @@ void NavAgent::FrameStep() {
   const float dt = Time().Delta();
   const Vec3 feet = Feet();
   Advance(feet);
-  const Vec3 desired = _stopped ? Vec3() : DesiredVelocity();
+  Vec3 desired = _stopped ? Vec3() : DesiredVelocity();
   if (_acceleration > 0) {
+    // It brakes in time to stop at the end: no faster than it can lose over what is left.
+    const float left = std::max(0.0f, RemainingDistance() - _stoppingDistance);
+    desired = ClampLength(desired, std::sqrt(2 * _acceleration * left));
     const Vec3 change = desired - _velocity;
     _velocity += ClampLength(change, _acceleration * dt);
   } else {
@@ -132,8 +135,20 @@ void NavAgent::FrameStep() {
   float budget = Length(_velocity) * dt;
   if (_stoppingDistance > 0) budget = std::min(budget, std::max(0.0f, RemainingDistance() - _stoppingDistance));
   Vec3 at = feet;
+  bool arrived = false;
   if (_acceleration > 0) {
-    at = mesh.MoveAlongSurface(feet, feet + Normalized(_velocity) * budget);
+    const bool last = _next + 1 >= _path.Corners.size();
+    if (last && _next < _path.Corners.size() && Flat(feet, _path.Corners[_next]) <= budget) {
+      // The end is within this frame's reach: it steps onto it and stands.
+      at = mesh.MoveAlongSurface(feet, _path.Corners[_next]);
+      arrived = true;
+    } else {
+      at = mesh.MoveAlongSurface(feet, feet + Normalized(_velocity) * budget);
+    }
+    // Carried past a corner by its speed, it turns for the next one rather than coming back for it; only the end
+    // must be reached itself.
+    const float turning = std::max(0.05f, 1.5f * budget);
+    while (_next + 1 < _path.Corners.size() && Flat(at, _path.Corners[_next]) <= turning) ++_next;
   } else {
     // Along the path's own legs, which lie on the ground: a corner round a wall's end is never cut.
     for (size_t corner = _next; corner < _path.Corners.size() && budget > 0; ++corner) {
@@ -149,7 +164,7 @@ void NavAgent::FrameStep() {
     }
   }
   Self().SetPosition(at);
-  _velocity = dt > 0 ? (at - feet) / dt : Vec3();
+  _velocity = arrived ? Vec3() : (at - feet) / dt;
   Advance(at);
 }
 

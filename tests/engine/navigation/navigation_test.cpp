@@ -43,6 +43,8 @@ class Navigation : public WorldTest {
     return a.z + (b.z - a.z) * t < 6;
   }
 
+  void WalkRoundTheWall(float acceleration);
+
   Ref<SceneObject> _wall;
 };
 
@@ -124,8 +126,16 @@ TEST_F(Navigation, WithoutAMeshNothingIsFound) {
 }
 
 TEST_F(Navigation, AnAgentHeadsOffAtOnceAndWalksThereWithoutCrossingTheWall) {
+  for (const float acceleration : {0.0f, 12.0f}) {
+    SCOPED_TRACE(acceleration);
+    WalkRoundTheWall(acceleration);
+  }
+}
+
+void Navigation::WalkRoundTheWall(float acceleration) {
   ASSERT_TRUE(Mesh().Build());
   const Ref<NavAgent> agent = Walker({-5, 0, 0});
+  agent->SetAcceleration(acceleration);
   ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
   // In the frame it is sent, it already heads for the first corner, toward the gap.
   const Vec3 heading = agent->DesiredVelocity();
@@ -141,7 +151,8 @@ TEST_F(Navigation, AnAgentHeadsOffAtOnceAndWalksThereWithoutCrossingTheWall) {
     ASSERT_FALSE(CrossesWall(last, at)) << frame;
     EXPECT_NEAR(at.y, 0, 0.1f);
     EXPECT_LE(Flat(at, last), 4 * kFrame + 1e-3f);
-    EXPECT_LE(agent->RemainingDistance(), previousRemaining + 1e-3f);
+    // Turning at once, it only ever gains ground; turning by its acceleration, it may swing wide of a corner.
+    if (acceleration == 0) EXPECT_LE(agent->RemainingDistance(), previousRemaining + 1e-3f);
     previousRemaining = agent->RemainingDistance();
     last = at;
   }
