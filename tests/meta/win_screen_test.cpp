@@ -154,5 +154,47 @@ TEST_F(LevelStrip, FiveDoneHidesItForTheScene) {
   EXPECT_EQ(Fill(), 0);
 }
 
+// The hideout's strip: the same, and out of the way while the player has closed the interface.
+class ZorbinStrip : public WorldTest {
+ protected:
+  void Begin(int done) {
+    progress.count.Set(done);
+    strip.View = Make(R"({"extends": "ui/kit/level_counter"})")->Get<LevelCounterView>();
+    strip.PostStart();
+  }
+  ~ZorbinStrip() override {
+    strip.Dispose();
+    settings.Dispose();
+  }
+  bool Shown() const { return strip.View->Self().IsActiveSelf(); }
+
+  Progress progress;
+  frame::UiSettingsService settings;
+  ZorbinProgressController strip{progress, settings};
+};
+
+TEST_F(ZorbinStrip, ClosingTheInterfaceHidesItAndOpeningItBringsItBack) {
+  Begin(2);
+  EXPECT_TRUE(Shown());
+  EXPECT_FLOAT_EQ(strip.View->Progress->FillAmount(), 0.4f);
+  settings.SetCloseUi(true);
+  EXPECT_FALSE(Shown());
+  Show(strip);  // its window opening over a closed interface
+  EXPECT_FALSE(Shown());
+  settings.SetCloseUi(false);
+  EXPECT_TRUE(Shown());
+  progress.SetCompletedEventCount(3);
+  RunFor(1.1f);
+  EXPECT_FLOAT_EQ(strip.View->Progress->FillAmount(), 0.6f);
+}
+
+TEST_F(ZorbinStrip, WithTheRewardWonItStaysHiddenWhateverTheInterfaceDoes) {
+  Begin(5);
+  EXPECT_FALSE(Shown());
+  settings.SetCloseUi(true);
+  settings.SetCloseUi(false);
+  EXPECT_FALSE(Shown());
+}
+
 }  // namespace
 }  // namespace meta
