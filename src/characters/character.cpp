@@ -27,6 +27,11 @@ using namespace engine;
 
 REGISTER_TYPE(Character);
 
+namespace {
+// Off the play plane by no more than this, a figure is on it: Bullet's rounding leaves its bodies there.
+constexpr float kPlaneSlack = 1e-5f;
+}  // namespace
+
 uint32_t Character::_nextId = 1;
 
 void Character::Describe(Fields& fields) {
@@ -150,7 +155,9 @@ void Character::HoldOnPlane(float step) {
   if (_ragdollRig->Muscles().empty() || TempDead) return;
   SceneObject& pelvis = _ragdollRig->Muscles()[0].Object();
   position = pelvis.Position();
-  if (position.z != 0) pelvis.SetPosition({position.x, position.y, toward(position.z)});
+  // Bullet drifts a body off the plane by rounding every step. Putting it back by as little would move nothing that
+  // Bullet keeps, yet would send all of the figure's bodies through the next sync.
+  if (std::abs(position.z) > kPlaneSlack) pelvis.SetPosition({position.x, position.y, toward(position.z)});
 }
 
 void Character::GetDamage(CharacterPart& part, world::DamageArgs& args) {

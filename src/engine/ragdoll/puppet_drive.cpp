@@ -191,10 +191,12 @@ void Puppet::CarryProps() {
   for (const Ref<PropSlot>& slot : _propSlots) {
     const Ref<PuppetProp> prop = slot ? slot->ActiveProp() : nullptr;
     const Ref<Rigidbody> held = prop ? prop->Body() : nullptr;
-    const Ref<Rigidbody> hand = slot ? slot->Self().GetInParents<Rigidbody>() : nullptr;
     btRigidBody* body = held ? held->Native() : nullptr;
+    // An empty hand has nothing to turn: the search for its body is left for a hand that holds something.
+    if (!body) continue;
+    const Ref<Rigidbody> hand = slot->Self().GetInParents<Rigidbody>();
     const int muscle = hand ? MuscleIndexOf(*hand) : -1;
-    if (!body || !hand->Native() || muscle < 0) continue;
+    if (!hand || !hand->Native() || muscle < 0) continue;
     const float w = _inside->Drives[muscle].Pinned;
     if (w <= 0) continue;
     // A prop with many times the hand's inertia soaks up the pin's turn through the joint, and the hand swings it
