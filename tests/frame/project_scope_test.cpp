@@ -34,11 +34,11 @@ TEST_F(ProjectScope, BootsIntoTheFirstSceneWithEveryServiceInPlace) {
   EXPECT_FALSE(scope.Get<IPauseService>().IsPaused());
   EXPECT_EQ(scope.Get<ITimeScaleService>().TimeScale().Value(), 1);
   EXPECT_EQ(scope.Get<ISceneLoaderService>().LastScene(), "Main");
-  // The survival arena's three events and the hideout's, by key; each later mode brings its own.
+  // The events of the modes that are in, by key: the survival arena's three, the hideout's and the blade mode's.
   std::vector<std::string> events;
   for (const auto& [key, controller] : scope.Get<IEventsService>().EventElementControllers()) events.push_back(key);
-  EXPECT_EQ(events,
-            (std::vector<std::string>{"TitanGlimbo_event", "TitanHollin_event", "Titan_event", "ZorbinDj_event"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"Katana_event", "TitanGlimbo_event", "TitanHollin_event", "Titan_event",
+                                              "ZorbinDj_event"}));
   const auto& settings = scope.Get<ISettingsManager>();
   EXPECT_GT(settings.GetValue<int>("MAIN_SETTING", "CHARACTER_MAX_COUNT", GameSetting::ParameterType::Int), 0);
   scope.Get<IGraphicSettingsService>().ActiveSetting();

@@ -17,25 +17,12 @@
 #include "frame/settings/graphic_settings.h"
 #include "meta/kit/end_stage.h"
 #include "meta/kit/level_counter.h"
+#include "support/mode_progress.h"
 #include "support/silent_audio.h"
 #include "support/world_test.h"
 
 namespace meta {
 namespace {
-
-// A mode's progress held in memory.
-struct Progress final : frame::IMiniGamePrefsController {
-  std::string MiniGameName() const override { return "TEST_"; }
-  std::string CurrentEvent() const override { return "Katana_event"; }
-  int CompletedEventCount() const override { return count.Value(); }
-  void SetCompletedEventCount(int value) override { count.Set(value); }
-  int AllCompletedLevels() const override { return all; }
-  void SetAllCompletedLevels(int value) override { all = value; }
-  const Property<int>& OnEventLevelChanged() const override { return count; }
-
-  Property<int> count;
-  int all = 0;
-};
 
 template <class Controller>
 void Show(Controller& controller) {
@@ -71,7 +58,7 @@ class WinScreen : public WorldTest, public ::testing::WithParamInterface<Win> {
     return static_cast<int>(std::count(sent.begin(), sent.end(), "Unlock:Katana_event"));
   }
 
-  Progress progress;
+  ModeProgress progress;
   SilentAudio sounds;
   frame::UiSettingsService settings;
   SandboxUnlockController banner{settings};
@@ -80,7 +67,7 @@ class WinScreen : public WorldTest, public ::testing::WithParamInterface<Win> {
 
 TEST_P(WinScreen, TheFifthWinUnlocksAndLeadsToTheSandboxAndOthersReplay) {
   const Win win = GetParam();
-  progress.count.Set(win.count);
+  progress.Count.Set(win.count);
   Show(*end);
   EXPECT_EQ(sounds.Volumes, std::vector<float>{EndStageView::kConfettiVolume});
   EXPECT_EQ(Unlocks(), win.unlocks ? 1 : 0);
@@ -96,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Wins, WinScreen, ::testing::Values(Win{4, false}, Win{5
 class LevelStrip : public WorldTest {
  protected:
   void Begin(int done) {
-    progress.count.Set(done);
+    progress.Count.Set(done);
     strip.View = Make(R"({"extends": "ui/kit/level_counter"})")->Get<LevelCounterView>();
     designed = strip.View->Dots[0]->Tint();
     icon = strip.View->Ico->Tint();
@@ -111,7 +98,7 @@ class LevelStrip : public WorldTest {
   }
   float Fill() const { return strip.View->Progress->FillAmount(); }
 
-  Progress progress;
+  ModeProgress progress;
   LevelProgressController strip{progress};
   Color designed, icon;
 };

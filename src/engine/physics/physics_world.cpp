@@ -25,6 +25,9 @@ class PairFilter : public btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
     const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    // A body whose shape is not made yet meets nothing. Were its pair kept, the layers of the lone collider it
+    // gets next would never be asked: the broadphase finds the pair again once the shape is there.
+    if (IsBare(objectA) || IsBare(objectB)) return false;
     const Rigidbody* bodyA = BodyOf(objectA);
     const Rigidbody* bodyB = BodyOf(objectB);
     // The leaves of a compound are sorted out as they meet.
@@ -41,6 +44,10 @@ class PairFilter : public btOverlapFilterCallback {
     return !colliderA || !colliderB || _inside.Touches(*colliderA, *colliderB);
   }
 
+  static bool IsBare(const btCollisionObject* object) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    return !shape || (shape->isCompound() && static_cast<const btCompoundShape*>(shape)->getNumChildShapes() == 0);
+  }
   static const Collider* ColliderOf(const btCollisionObject* object) {
     return static_cast<const Collider*>(object->getUserPointer());
   }

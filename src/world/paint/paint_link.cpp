@@ -23,6 +23,7 @@ void PaintLink::Describe(Fields& fields) {
   REQUIRED_FIELD(_decal);
   REQUIRED_FIELD(_wound);
   FIELD(_delay);
+  FIELD(_layers);
   REQUIRED_FIELD(PaintData);
   fields.Check(_delay >= 0, "_delay cannot be negative");
 }
@@ -48,7 +49,7 @@ bool PaintLink::HandleDecal(Vec3 position, Quat rotation) {
   const double now = Time().Now(TimeBase::Real);
   if (!_isEnabled || now < _activeUntil) return false;
   _activeUntil = now + _delay;
-  SystemOf<Decals>().Project(*_decal, position, rotation * kForward, _tint);
+  SystemOf<Decals>().Project(*_decal, position, rotation * kForward, _tint, _layers);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/content/asset.h"
+#include "engine/scene/layers.h"
 #include "frame/utils/singleton.h"
 
 namespace engine {
@@ -63,6 +64,8 @@ class PaintLink final : public frame::Singleton<PaintLink> {
  private:
   engine::Asset<engine::DecalStyle> _decal;
   engine::Asset<engine::DecalStyle> _wound;
+  // What splats land on: a side-on scene with things flying before its backdrop paints the backdrop alone.
+  engine::LayerMask _layers = engine::LayerMask::All();
   // Real seconds between two splats.
   float _delay = 1;
   bool _isEnabled = false;
