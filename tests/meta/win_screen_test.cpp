@@ -145,7 +145,7 @@ TEST_F(LevelStrip, FiveDoneHidesItForTheScene) {
 class ZorbinStrip : public WorldTest {
  protected:
   void Begin(int done) {
-    progress.count.Set(done);
+    progress.Count.Set(done);
     strip.View = Make(R"({"extends": "ui/kit/level_counter"})")->Get<LevelCounterView>();
     strip.PostStart();
   }
@@ -155,7 +155,7 @@ class ZorbinStrip : public WorldTest {
   }
   bool Shown() const { return strip.View->Self().IsActiveSelf(); }
 
-  Progress progress;
+  ModeProgress progress;
   frame::UiSettingsService settings;
   ZorbinProgressController strip{progress, settings};
 };
