@@ -188,11 +188,11 @@ Task<> SurvivalPlayerAttack::StunWave(std::vector<Ref<ParticleSystem>> systems, 
   for (const Ref<ParticleSystem>& system : systems) {
     if (system) system->Play();
   }
-  const Ref<AudioSource> source =
-      clip ? Scope.AudioService().Play(clip, Scope.Self().Position(), kStunVolume) : nullptr;
-  // Let go however the wave ends, also when the hero goes.
+  const Ref<frame::IAudioService> audio = &Scope.AudioService();
+  const Ref<AudioSource> source = clip ? audio->Play(clip, Scope.Self().Position(), kStunVolume) : nullptr;
+  // Let go however the wave ends, also when the hero or the scene goes first.
   const Finally done([&] {
-    if (source) Scope.AudioService().Release(source);
+    if (source && audio) audio->Release(source);
     for (const Ref<ParticleSystem>& system : systems) {
       if (system) system->Stop();
     }
