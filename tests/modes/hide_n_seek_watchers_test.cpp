@@ -213,6 +213,25 @@ TEST_F(SeekerPatrol, APointItCannotReachCountsAsReachedOnceItGetsAsNearAsItCan) 
   EXPECT_TRUE(reachedTheLast) << "it stood stuck at the wall";
 }
 
+TEST_F(SeekerPatrol, ASeekerThatGainsNoGroundForASecondGoesOnToItsNextPoint) {
+  // Far off the walkable ground it finds no way at all, and would stand alarmed for ever.
+  const Ref<HideNSeekPatrolArea> area =
+      Make(
+          R"({"components": {"HideNSeekPatrolArea": {"_isCycle": true, "PatrolEnemy": "modes/hide_n_seek/seekers/seeker",
+                 "_patrolPoints": [[40, 0, 0], [44, 0, 0]]}}})")
+          ->Get<HideNSeekPatrolArea>();
+  const Ref<SeekerEnemy> seeker = area->PatrolEnemy.Instantiate<SeekerEnemy>({.Position = area->StartPoint()});
+  seeker->SetPatrolArea(area);
+  RunFrames(2);
+  ASSERT_EQ(area->Given(), 2);
+  EXPECT_FALSE(seeker->Agent().HasPath());
+  RunFor(0.8f);
+  EXPECT_EQ(area->Given(), 2) << "it gave up before a second";
+  // Given up, it takes the next point (the one it stands on, which it reaches at once, and then the far one again).
+  RunFor(0.4f);
+  EXPECT_GE(area->Given(), 3);
+}
+
 // Every shipped level's guards, walking their beats for half a minute over the level's own ground: none ever stands
 // in a wall, and each reaches the points of its route in turn.
 class ShippedBeats : public WorldTest, public ::testing::WithParamInterface<const char*> {};
