@@ -145,6 +145,29 @@ TEST(SurvivalWaves, GrowFromTheirFirstPulseToTheirFifteenthFasterAtEachLevel) {
   }
 }
 
+TEST(SurvivalPurpleSpecials, TakeTurnsBackWeaponFirstWhenBothAreBoughtAndRepeatTheOneThatIs) {
+  using enum PurpleSpecial;
+  struct Case {
+    int hummer;
+    int stun;
+    std::array<PurpleSpecial, 4> specials;
+  };
+  for (const Case& c :
+       {Case{1, 1, {BackWeapon, Stun, BackWeapon, Stun}}, Case{2, 0, {BackWeapon, BackWeapon, BackWeapon, BackWeapon}},
+        Case{0, 3, {Stun, Stun, Stun, Stun}}, Case{0, 0, {None, None, None, None}}}) {
+    bool stunNext = false;
+    for (size_t i = 0; i < c.specials.size(); ++i) {
+      EXPECT_EQ(NextPurpleSpecial(stunNext, c.hummer, c.stun), c.specials[i]) << c.hummer << " " << c.stun << " #" << i;
+    }
+  }
+  // A stun bought after a run of back weapons plays at the very next special, and then they take turns.
+  bool stunNext = false;
+  NextPurpleSpecial(stunNext, 1, 0);
+  NextPurpleSpecial(stunNext, 1, 0);
+  EXPECT_EQ(NextPurpleSpecial(stunNext, 1, 1), Stun);
+  EXPECT_EQ(NextPurpleSpecial(stunNext, 1, 1), BackWeapon);
+}
+
 TEST(SurvivalBlades, BulgeToTheSideTheirAxesExchangedGiveAndRunAlongADiagonal) {
   struct Case {
     Vec3 toward;

@@ -94,29 +94,32 @@ void SurvivalPurpleTitanAttack::Upgrade() {
   AttackSpeed = Boost("secondHandBoost") + Boost("handBoost") - 1 + kPurpleSpeedBonus;
 }
 
-void SurvivalPurpleTitanAttack::CheckAwailableAttackTypes() {
-  if (HummerLevel == 0) _attackType = true;
-  if (_stunLevel == 0) _attackType = false;
+PurpleSpecial NextPurpleSpecial(bool& stunNext, int hummerLevel, int stunLevel) {
+  if (hummerLevel == 0) stunNext = true;
+  if (stunLevel == 0) stunNext = false;
+  const PurpleSpecial special = stunNext && stunLevel > 0 ? PurpleSpecial::Stun
+                                : hummerLevel > 0         ? PurpleSpecial::BackWeapon
+                                                          : PurpleSpecial::None;
+  stunNext = !stunNext;
+  return special;
 }
 
 void SurvivalPurpleTitanAttack::CycleEnd() {
   if (HummerDelay <= 0 && (_stunLevel > 0 || HummerLevel > 0)) {
     if (const Ref<SurvivalEnemy> enemy = SpecialTarget()) {
       TurnToward(*enemy);
-      CheckAwailableAttackTypes();
-      if (_attackType && _stunLevel > 0) {
+      const PurpleSpecial special = NextPurpleSpecial(_attackType, HummerLevel, _stunLevel);
+      if (special != PurpleSpecial::None) {
         EnterAttack();
-        Run(StunWave({_purpleTitanScope.ScreenParticleSystem()}, _purpleTitanScope.SoundWave(),
-                     _purpleTitanScope.StunDuration() + 1, _stunLevel, world::StunType::Screen));
-        HummerDelay = kSpecialEvery;
-        ++_tally.Specials;
-      } else if (HummerLevel > 0) {
-        EnterAttack();
-        _purpleTitanScope.BackWeapon().Attack([this](const std::string& name) { BackWeaponCallback(name); });
         HummerDelay = kSpecialEvery;
         ++_tally.Specials;
       }
-      _attackType = !_attackType;
+      if (special == PurpleSpecial::Stun) {
+        Run(StunWave({_purpleTitanScope.ScreenParticleSystem()}, _purpleTitanScope.SoundWave(),
+                     _purpleTitanScope.StunDuration() + 1, _stunLevel, world::StunType::Screen));
+      } else if (special == PurpleSpecial::BackWeapon) {
+        _purpleTitanScope.BackWeapon().Attack([this](const std::string& name) { BackWeaponCallback(name); });
+      }
     }
   }
   --HummerDelay;

@@ -90,14 +90,10 @@ class SurvivalPurpleTitanAttack final : public SurvivalPlayerAttack {
 
   void Upgrade() override;
   void LateTick() override;
-  // Which special comes next: with only one bought, that one.
-  void CheckAwailableAttackTypes();
   // The back weapon's moments: "Swush" its swing's sound, "Extend" its blade's, any other the shock wave.
   void BackWeaponCallback(const std::string& name);
   // Throws the side blades: the left at the nearest target, the right at the second.
   void Attack();
-  // True when the next special is the stun wave.
-  bool NextIsStun() const { return _attackType; }
 
  protected:
   void CycleEnd() override;
@@ -105,6 +101,7 @@ class SurvivalPurpleTitanAttack final : public SurvivalPlayerAttack {
 
  private:
   SurvivalPurpleTitanScope& _purpleTitanScope;
+  // True when the next special is to be the stun wave.
   bool _attackType = false;
   int _stunLevel = 0;
   int _handLevel = 0;
@@ -188,6 +185,11 @@ class SurvivalPurpleTitanSidearm final : public Component {
   Tween _tween;
   Ref<SceneObject> _parent;
 };
+
+enum class PurpleSpecial { None, Stun, BackWeapon };
+// The purple titan's next special, and the turn after it: with both bought they take turns, the back weapon first;
+// with one bought, that one every time; with none, none.
+PurpleSpecial NextPurpleSpecial(bool& stunNext, int hummerLevel, int stunLevel);
 
 // The way a thrown blade bulges to its side: the x and z of the flight's direction exchanged, unsigned, made unit on
 // the ground, toward -1 for the left blade and +1 for the right; zero for a throw straight up or down.
