@@ -75,7 +75,7 @@ TEST_F(RestingItems, EveryItemComesToRestOnTheFloor) {
       {world::EntityKind::Object, &factory->Objects()}};
   int checked = 0;
   // Each in a place of its own, clear of what the last one left.
-  float x = -45;
+  float x = -48;
   for (const auto& [kind, table] : tables) {
     for (const frame::FactoryInfo& info : *table) {
       const Ref<Component> made = MakeAndSettle(kind, info.Id, x += 1.5f);

@@ -264,6 +264,7 @@ void ConfigurableJoint::Describe(Fields& fields) {
   fields("angularZLimit", _angularZ);
   fields("targetRotation", _targetRotation);
   fields("angularDrive", _drive);
+  fields("linearDrive", _linearDrive);
 }
 
 void ConfigurableJoint::SetMotion(int axis, JointMotion motion) {
@@ -295,6 +296,12 @@ void ConfigurableJoint::SetAngularDrive(JointDrive drive) {
   Reconfigure();
 }
 
+void ConfigurableJoint::SetLinearDrive(JointDrive drive) {
+  RefuseNonFinite(Vec3(drive.Stiffness, drive.Damper, 0), "drive");
+  _linearDrive = drive;
+  Reconfigure();
+}
+
 void ConfigurableJoint::Configure(btGeneric6DofSpring2Constraint& constraint) const {
   const std::array<std::pair<float, float>, 6> limits{{{-_linearLimit, _linearLimit},
                                                        {-_linearLimit, _linearLimit},
@@ -323,6 +330,15 @@ void ConfigurableJoint::Configure(btGeneric6DofSpring2Constraint& constraint) co
     constraint.setStiffness(3 + i, _drive.Stiffness);
     constraint.setDamping(3 + i, _drive.Damper);
     constraint.setEquilibriumPoint(3 + i, target[i]);
+  }
+  const bool elastic = _linearDrive.Stiffness > 0 || _linearDrive.Damper > 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const bool pulled = elastic && _motion[axis] != JointMotion::Locked;
+    constraint.enableSpring(axis, pulled);
+    if (!pulled) continue;
+    constraint.setStiffness(axis, _linearDrive.Stiffness);
+    constraint.setDamping(axis, _linearDrive.Damper);
+    constraint.setEquilibriumPoint(axis, 0);
   }
 }
 

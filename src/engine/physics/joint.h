@@ -147,6 +147,8 @@ class ConfigurableJoint final : public Joint {
   // The rotation to reach, relative to the rest pose.
   void SetTargetRotation(Quat rotation);
   void SetAngularDrive(JointDrive drive);
+  // Pulls each linear axis that is not locked back toward the rest pose, as an elastic band does: N/m, N s/m.
+  void SetLinearDrive(JointDrive drive);
   void Describe(Fields& fields) override;
 
  protected:
@@ -158,6 +160,7 @@ class ConfigurableJoint final : public Joint {
   float _lowAngularX = 0, _highAngularX = 0, _angularY = 0, _angularZ = 0;
   Quat _targetRotation;
   JointDrive _drive;
+  JointDrive _linearDrive;
 };
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 
 namespace frame {
 
-REGISTER_TYPE(LevelInfo);
 REGISTER_TYPE(LevelsData);
 REGISTER_TYPE(CharacterLevels);
 REGISTER_TYPE(InfinityLevel);
@@ -20,7 +19,9 @@ void ALevelData::DescribeBase(Fields& fields) {
 
 void LevelsData::Describe(Fields& fields) {
   DescribeBase(fields);
-  FIELD(_levels);
+  REQUIRED_FIELD(_levels);
+  // The challenge takes its level by the count modulo the number of levels.
+  fields.Check(!_levels.empty(), "a level pack needs a level");
 }
 
 void CharacterLevels::Describe(Fields& fields) {
@@ -35,8 +36,9 @@ void InfinityLevel::Describe(Fields& fields) {
   FIELD(_levels);
 }
 
+// The pack's count is its wins, and the frail person unlocks by it: a new shuffle leaves it standing, and the run
+// goes on from wherever that count falls in the new order, which is as random a start as the first.
 void InfinityLevel::PrepareLevel() const {
-  Prefs().SetInt(_levelName, 0);
   std::vector<std::pair<float, Template>> keyed;
   for (const Asset<LevelsData>& pack : _levels) {
     const auto* character = dynamic_cast<const CharacterLevels*>(pack.get());

@@ -7,19 +7,16 @@
 
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
-#include "engine/scene/component.h"
 
 namespace frame {
 
 using namespace engine;
 
-// The root of one challenge level's template.
-class LevelInfo final : public Component {};
-
 class ILevelsData : public Interface {
  public:
   // Also the preference key of the pack's completed-level count.
   virtual const std::string& LevelName() const = 0;
+  // The level templates, each with the challenge mode's LevelInfo on its root.
   virtual const std::vector<Template>& LevelInfos() const = 0;
   virtual bool InfinityTries() const = 0;
 };
@@ -63,7 +60,8 @@ class InfinityLevel final : public ALevelData {
   void Describe(Fields& fields) override;
   const std::string& LevelName() const override { return _levelName; }
   const std::vector<Template>& LevelInfos() const override { return _level; }
-  // Restarts the pack's count and shuffles the levels of the packs whose characters are unlocked, and the plain ones.
+  // Shuffles the levels of the plain packs and of the packs whose characters are unlocked. The pack's count, its
+  // wins, stays.
   void PrepareLevel() const;
 
  private:

@@ -85,5 +85,25 @@ TEST_F(Joints, AConfigurableJointDrivesTowardItsTargetRotation) {
   EXPECT_NEAR(Length(arm->Position() - Vec3(0, 5, 0)), 0, 0.01f);
 }
 
+// An elastic band: a 10 kg body hung on a linear drive of 2000 N/m sags by m g / k and springs back when let go;
+// a locked axis stays put.
+TEST_F(Joints, ALinearDriveHoldsABodyLikeAnElasticBand) {
+  const Ref<SceneObject> weight = Box({0, 5, 0}, Vec3(0.4f), R"(, "mass": 10)");
+  const Ref<ConfigurableJoint> band = weight->Add<ConfigurableJoint>();
+  band->SetMotion(0, JointMotion::Free);
+  band->SetMotion(1, JointMotion::Free);
+  for (int axis = 3; axis < 6; ++axis) band->SetMotion(axis, JointMotion::Free);
+  band->SetLinearDrive({.Stiffness = 2000, .Damper = 150});
+  RunFor(3);
+  const float sag = 10 * 9.81f / 2000;
+  EXPECT_NEAR(weight->Position().y, 5 - sag, 0.02f);
+  weight->Get<Rigidbody>()->SetVelocity({-6, 0, 3});
+  RunFrames(3);
+  EXPECT_LT(weight->Position().x, -0.1f) << "pulled aside";
+  EXPECT_NEAR(weight->Position().z, 0, 1e-3f) << "the locked axis";
+  RunFor(3);
+  EXPECT_NEAR(weight->Position().x, 0, 0.02f) << "and back";
+}
+
 }  // namespace
 }  // namespace engine
