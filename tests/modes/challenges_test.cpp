@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/asset.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/line_renderer.h"
+#include "frame/audio/audio_service.h"
 #include "frame/data/level_data.h"
+#include "frame/effects/vfx_factory.h"
 #include "frame/services/progression.h"
 #include "modes/challenges/challenges_level.h"
 #include "modes/challenges/challenges_slingshot.h"
+#include "modes/challenges/challenges_targets.h"
 #include "support/world_test.h"
 
 namespace modes::challenges {
@@ -85,6 +89,63 @@ TEST_F(ChallengePacks, ThePreviewEndsAtItsFirstPointBelowTheGroundOrRunsItsHundr
   // Straight up at 50: still 15 up at 9.9 s.
   preview->ShowTrajectory({0, 0, 0}, {0, 50, 0});
   EXPECT_EQ(line->Get<LineRenderer>()->Points().size(), 100u);
+}
+
+// The scene's effects and sounds as a prop sees them: it counts the breaks' sounds and has no effects to lend.
+struct CountedSounds final : public Object, public frame::IAudioService, public frame::IVFXFactory {
+  void PlayOneShot(const Asset<SoundClip>&, Vec3, float) override { ++played; }
+  void PlayOneShot(const Asset<SoundClip>&, Vec3, const std::function<void(AudioSource&)>&) override { ++played; }
+  void PlayOneShot(std::span<const Asset<SoundClip>>, Vec3, float) override { ++played; }
+  void Release(Ref<AudioSource>) override {}
+  void Mute(bool) override {}
+  void SetPlaySpeed(float) override {}
+  Ref<AudioSource> Play(const Asset<SoundClip>&, Vec3, float) override { return {}; }
+  bool TryGetParticle(std::string_view, Ref<ParticleSystem>&) override { return false; }
+  bool TryGetParticle(std::string_view, Ref<ParticleSystem>&, Lifetime&) override { return false; }
+  void Release(std::string_view, Ref<ParticleSystem>) override {}
+  void AutoRelease(std::string_view, Ref<ParticleSystem>) override {}
+  int played = 0;
+};
+
+using Breakables = WorldTest;
+
+// A wooden prop breaks past 30 (m/s)^2 of a knock and 64 of a landing; a strongbox never by its own knocks, but always
+// by the thrown mannequin's report; and a prop breaks once, even when both come in one step.
+TEST_F(Breakables, APropBreaksByItsThresholdsOrByTheThrownBodyAndOnlyOnce) {
+  const struct {
+    const char* Params;
+    bool Immortal;
+    bool Ground;
+    float Speed;
+    bool Breaks;
+  } cases[] = {
+      {"wood", false, false, 5.4f, false}, {"wood", false, false, 5.6f, true}, {"wood", false, true, 7.9f, false},
+      {"wood", false, true, 8.1f, true},   {"steel", true, false, 100, false},
+  };
+  const Ref<SceneObject> wall = Make(R"({"components": {"BoxCollider": {}}})");
+  const Ref<SceneObject> ground = Make(R"({"layer": "Environment", "components": {"BoxCollider": {}}})");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(fmt::format("{} at {} on the {}", c.Params, c.Speed, c.Ground ? "ground" : "wall"));
+    const Ref<SceneObject> prop = Make(fmt::format(R"({{"components": {{"BoxCollider": {{}},
+        "BreakableMono": {{"_params": "modes/challenges/props/{}", "_isImmortal": {}}}}}}})",
+                                                   c.Params, c.Immortal));
+    CountedSounds sounds;
+    const Ref<BreakableMono> breakable = prop->Get<BreakableMono>();
+    breakable->SetUp(sounds, sounds);
+    Collision knock{.Other = (c.Ground ? ground : wall)->Get<Collider>(), .RelativeVelocity = {c.Speed, 0, 0}};
+    breakable->CollisionEnter(knock);
+    EXPECT_EQ(breakable->IsBroken(), c.Breaks);
+    EXPECT_EQ(prop->IsActive(), !c.Breaks);
+    breakable->Break(prop->Position());
+    EXPECT_TRUE(breakable->IsBroken()) << "the thrown mannequin breaks anything";
+    EXPECT_EQ(sounds.played, 1) << "and a prop breaks once";
+  }
+  // One that its level never set up breaks nothing.
+  const Ref<BreakableMono> stray =
+      Make(R"({"components": {"BoxCollider": {}, "BreakableMono": {"_params": "modes/challenges/props/wood"}}})")
+          ->Get<BreakableMono>();
+  stray->Break({});
+  EXPECT_FALSE(stray->IsBroken());
 }
 
 }  // namespace

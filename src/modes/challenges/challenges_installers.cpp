@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "frame/adverts/adv_provider.h"
 #include "frame/adverts/adv_services.h"
+#include "frame/adverts/adv_window.h"
 #include "frame/audio/audio_service.h"
 #include "frame/data/level_data.h"
 #include "frame/effects/vfx_factory.h"
@@ -77,6 +78,7 @@ void ChallengesUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_hand);
   REQUIRED_FIELD(_sandboxUnlock);
   REQUIRED_FIELD(_lose);
+  REQUIRED_FIELD(_advView);
 }
 
 void ChallengesUiInstaller::Install(engine::ScopeBuilder& builder) {
@@ -93,6 +95,7 @@ void ChallengesUiInstaller::Install(engine::ScopeBuilder& builder) {
   RegisterUiView<sandbox::HomeController, sandbox::HomeView>(builder, _home, canvas)->Self().SetName("HomeButton");
   RegisterUiView<meta::SandboxUnlockController, meta::SandboxUnlockView>(builder, _sandboxUnlock, canvas);
   RegisterUiView<meta::LoseController, meta::LoseView>(builder, _lose, canvas);
+  frame::RegisterAdvWindow(builder, _advView, canvas);
   frame::RegisterWindow<ChallengesWindow>(builder);
   frame::RegisterWindow<EndLevelWindow>(builder);
   frame::RegisterWindow<ChallengesTutorialWindow>(builder);

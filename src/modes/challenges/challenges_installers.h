@@ -59,6 +59,8 @@ class ChallengesUiInstaller final : public engine::Installer {
   engine::Template _hand;
   engine::Template _sandboxUnlock;
   engine::Template _lose;
+  // The countdown before the advert that follows a win.
+  engine::Template _advView;
 };
 
 }  // namespace modes::challenges
