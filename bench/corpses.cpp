@@ -73,7 +73,6 @@ Row Measure(bool killed) {
 
 int main() {
   SetLogLevel(LogLevel::Warning);
-  AudioSystem::SetDefaultBackend(AudioBackend::None);
   const Row dancing = Measure(false), dead = Measure(true);
   fmt::print("| figures | asleep | simMean ms | physicsMean ms | share of dancing |\n");
   fmt::print("|---|---|---|---|---|\n");

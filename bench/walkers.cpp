@@ -84,7 +84,6 @@ Row Measure(float speed) {
 
 int main() {
   SetLogLevel(LogLevel::Warning);
-  AudioSystem::SetDefaultBackend(AudioBackend::None);
   fmt::print("| figures | still walking | game speed | simMean ms | physicsMean ms | simP99 ms | sim / physics |\n");
   fmt::print("|---|---|---|---|---|---|---|\n");
   for (const float speed : {1.0f, 0.1f, 2.0f}) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/cheat_panel.h"
+#include "engine/container/scope_root.h"
 #include "engine/content/content.h"
 #include "engine/content/fields.h"
 #include "engine/core/log.h"
@@ -55,8 +56,7 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
   _window = std::make_unique<engine::Window>(_options.Window);
   _world = std::make_unique<engine::World>(std::make_unique<Content>(ContentFolders(_options)), _options.Seed);
   if (_options.Calendar) _world->Time().SetCalendar(*_options.Calendar);
-  // Where an advert would play, the player sees the stand-in's card for its full length.
-  _world->System<frame::AdMediator>().SetAnswer(frame::AdAnswer::Card);
+  _world->System<AudioSystem>().UseBackend(_options.Audio);
   Prefs().Open(DataFolder(_options.DataFolder), _world->Time().Calendar());
   auto& input = _world->System<Input>();
   input.AttachWindow(_window.get());
@@ -64,12 +64,20 @@ Application::Application(LaunchOptions options) : _options(std::move(options)) {
   LogInfo("the game lays out for {}x{} pixels", _window->Width(), _window->Height());
   const Asset<Startup> startup = LoadAsset<Startup>("app/startup");
   _world->System<VirtualControls>().SetKeys(startup->Keys);
-  if (startup->Project) startup->Project.Instantiate();
+  if (startup->Project) _project = startup->Project.Instantiate();
   const std::string& scene = startup->Scene;
   _world->SetFallbackScene(startup->Fallback);
   if (!_world->LoadScene(scene)) throw ContentError(fmt::format("app/startup.json: there is no scene \"{}\"", scene));
   // The first frame lasts nothing, so that the scene is in place before anything moves.
   Frame(0, false);
+  // Where an advert would play, the player sees the stand-in's card for its full length. Nothing is asked of it
+  // before the first frame's loads are answered, on the next.
+  if (const Ref<Scope> project = ProjectScope()) project->Get<frame::AdMediator>().SetAnswer(frame::AdAnswer::Card);
+}
+
+Ref<Scope> Application::ProjectScope() const {
+  const Ref<ScopeRoot> root = _project ? _project->Get<ScopeRoot>() : nullptr;
+  return root ? root->Container() : nullptr;
 }
 
 Application::~Application() {
@@ -86,8 +94,10 @@ int Application::Run() {
   auto next = last;
   while (!_wantsToQuit) {
     // The cheat panel may raise the target from 30 frames a second to 60.
+    const Ref<Scope> project = ProjectScope();
+    const Ref<TargetFrameRate> target = project ? project->Find<TargetFrameRate>() : nullptr;
     const auto kFrame = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<float>(1.0f / static_cast<float>(engine::SystemOf<TargetFrameRate>().Value)));
+        std::chrono::duration<float>(1.0f / static_cast<float>(target ? target->Value : 30)));
     if (next == last) next = last + kFrame;
     const auto now = Clock::now();
     Frame(std::chrono::duration<float>(now - last).count(), true);
@@ -111,7 +121,11 @@ void Application::Frame(float seconds, bool draw) {
 void Application::Draw() {
   auto& renderer = _world->System<Renderer>();
   // The renderer is made with the window's context, so the chosen level reaches it here rather than where it is set.
-  renderer.SetQuality(frame::QualitySettings::Current() == frame::QualityLevel::High ? Quality::High : Quality::Low);
+  const Ref<Scope> project = ProjectScope();
+  const Ref<frame::IGraphicSettingsService> graphics =
+      project ? project->Find<frame::IGraphicSettingsService>() : nullptr;
+  const bool low = graphics && graphics->Quality() == frame::QualityLevel::Low;
+  renderer.SetQuality(low ? Quality::Low : Quality::High);
   const int width = _window->Width(), height = _window->Height();
   renderer.DrawScene(width, height);
   _world->System<Ui>().Draw(renderer.BeginCanvas(width, height));
@@ -119,7 +133,7 @@ void Application::Draw() {
 }
 
 void Application::FocusChanged(bool focused) {
-  SystemOf<frame::AppFocus>().Tell(focused);
+  if (const Ref<Scope> project = ProjectScope()) project->Get<frame::AppFocus>().Tell(focused);
   // A phone may stop the game for good once it is in the background.
   if (!focused) Prefs().Save();
   _world->System<Input>().FocusChanged(focused);

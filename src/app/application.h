@@ -7,11 +7,15 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
+#include "engine/core/object.h"
 #include "engine/platform/window.h"
 
 namespace engine {
+class Scope;
+class SceneObject;
 class World;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -22,6 +26,8 @@ struct LaunchOptions {
   // Laid over the shipped content, later ones on top.
   std::vector<std::filesystem::path> ExtraContent;
   uint64_t Seed = 1;
+  // Where the game's sound goes: the sound card, unless a tool wants it in memory or nowhere.
+  engine::AudioBackend Audio = engine::AudioBackend::Device;
   // The calendar's date at boot; the system's when empty.
   std::optional<std::chrono::system_clock::time_point> Calendar;
 };
@@ -48,6 +54,8 @@ class Application final : engine::WindowEvents {
 
   engine::Window& Window() { return *_window; }
   engine::World& World() { return *_world; }
+  // The scope of the whole run, from the first frame on; empty before, or when the startup names no project.
+  engine::Ref<engine::Scope> ProjectScope() const;
   const LaunchOptions& Options() const { return _options; }
   // Where the system's events arrive; the script tool hands its own fingers and keys in here.
   engine::WindowEvents& Events() { return *this; }
@@ -68,6 +76,7 @@ class Application final : engine::WindowEvents {
   LaunchOptions _options;
   std::unique_ptr<engine::Window> _window;
   std::unique_ptr<engine::World> _world;
+  engine::Ref<engine::SceneObject> _project;
   bool _wantsToQuit = false;
 };
 

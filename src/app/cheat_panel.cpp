@@ -17,7 +17,6 @@
 #include "frame/events/event_element_controller.h"
 #include "frame/settings/game_setting.h"
 #include "frame/settings/graphic_settings.h"
-#include "frame/utils/fps_display.h"
 #include "sandbox/inventory/inventory_controller.h"
 #include "world/paint/paint_link.h"
 
@@ -93,8 +92,8 @@ void CheatSettings::UnlockAll(bool on) {
 
 void CheatSettings::ChangeBloodColor(bool on) {
   _greenBlood = on;
-  if (const Ref<world::PaintLink> paint = world::PaintLink::Instance()) paint->ChangeColor(on);
-  if (_paint) _paint->Enabled = on;
+  // The scene's painter hears of it from the colour it shares.
+  if (_paint) _paint->Switch(on);
   for (const engine::Asset<engine::ParticleColors>& swap : _swapsMaterial) swap->On = on;
 }
 
@@ -106,17 +105,11 @@ void CheatSettings::HideButtons(bool on) {
 }
 
 void CheatSettings::CloseUi(bool on) {
+  // The frame-rate label, where a scene keeps one, follows the setting.
   _uiSettingsService.SetCloseUi(on);
-  // Every scene goes without one once it has woken, so its absence is no error here.
-  if (const Ref<frame::FPSDisplay> label = frame::FPSDisplay::Find()) label->Self().SetActive(!on);
-  frame::FPSDisplay::IsClosed = on;
 }
 
-void CheatSettings::SetFPS(int fps) { engine::SystemOf<TargetFrameRate>().Value = fps; }
-
-void CheatSettings::SetHighQuality(bool on) {
-  engine::SystemOf<engine::Renderer>().SetQuality(on ? engine::Quality::High : engine::Quality::Low);
-}
+void CheatSettings::SetHighQuality(bool on) { _graphicSettings.SetHighQuality(on); }
 
 void CheatSettings::ClearPrefs(bool /*on*/) {
   const std::string proof = engine::Prefs().GetString(CheatPanelController::KEY_PASSWORD);
@@ -137,8 +130,8 @@ void CheatPanelController::Initialize() {
   RegisterButton([&cheats](bool on) { cheats.UnlockAll(on); }, "UnlockAll", "Unlock \n all", true);
   RegisterButton([&cheats](bool on) { cheats.ChangeBloodColor(on); }, "GreenBlood", "green \n blood", true);
   RegisterButton([&cheats](bool on) { cheats.HideButtons(on); }, "HideUi", "hide \n ui", true);
-  RegisterButton([](bool on) { CheatSettings::SetFPS(on); }, "Fps60", "fps 60", true);
-  RegisterButton([](bool on) { CheatSettings::SetHighQuality(on); }, "Hd", "hd", true);
+  RegisterButton([&cheats](bool on) { cheats.SetFPS(on); }, "Fps60", "fps 60", true);
+  RegisterButton([&cheats](bool on) { cheats.SetHighQuality(on); }, "Hd", "hd", true);
   RegisterButton([](bool on) { CheatSettings::ClearPrefs(on); }, "ClearCache", "clear \n cache", false);
 }
 
@@ -229,6 +222,7 @@ void CheatInstaller::Install(engine::ScopeBuilder& builder) {
       groups.insert(groups.end(), panel->GroupData.begin(), panel->GroupData.end());
     }
   }
+  builder.Add<TargetFrameRate>();
   builder.Add<CheatSettings>(std::move(groups), _paint, _swapsMaterial);
   builder.Add<CheatPanelController>(_panel, _button);
 }

@@ -26,6 +26,7 @@ class Image;
 
 namespace frame {
 class GroupData;
+class IGraphicSettingsService;
 struct IMiniGameEventsData;
 class ISettingsManager;
 class IUiSettingsService;
@@ -83,7 +84,8 @@ class CheatCommand {
   engine::Lifetime _clicks;
 };
 
-// The frame-rate target that the game's loop keeps to: 30, or 60 with the cheat.
+// The frame-rate target that the game's loop keeps to: 30, or 60 with the cheat. One for the run, in the project's
+// scope.
 struct TargetFrameRate final : engine::Object {
   int Value = 30;
 };
@@ -94,13 +96,16 @@ class CheatSettings final : public engine::Object {
   CheatSettings(std::vector<engine::Asset<frame::GroupData>> groupData, engine::Asset<world::PaintData> paint,
                 std::vector<engine::Asset<engine::ParticleColors>> swapsMaterial,
                 frame::IUiSettingsService& uiSettingsService, frame::IEventsService& eventsService,
-                const frame::IMiniGameEventsData& eventsData)
+                const frame::IMiniGameEventsData& eventsData, frame::IGraphicSettingsService& graphicSettings,
+                TargetFrameRate& frameRate)
       : _groupData(std::move(groupData)),
         _paint(std::move(paint)),
         _swapsMaterial(std::move(swapsMaterial)),
         _uiSettingsService(uiSettingsService),
         _eventsService(eventsService),
-        _eventsData(eventsData) {}
+        _eventsData(eventsData),
+        _graphicSettings(graphicSettings),
+        _frameRate(frameRate) {}
 
   // Writes the unlock of every item that is not free from the start, and of every event; switched off, the items
   // lock again but the events stay unlocked. Then the scene starts again.
@@ -108,9 +113,9 @@ class CheatSettings final : public engine::Object {
   void ChangeBloodColor(bool on);
   void HideButtons(bool on);
   void CloseUi(bool on);
-  static void SetFPS(bool on) { SetFPS(on ? 60 : 30); }
-  static void SetFPS(int fps);
-  static void SetHighQuality(bool on);
+  void SetFPS(bool on) { SetFPS(on ? 60 : 30); }
+  void SetFPS(int fps) { _frameRate.Value = fps; }
+  void SetHighQuality(bool on);
   // Forgets every preference but the proof of the access code.
   static void ClearPrefs(bool on);
 
@@ -124,6 +129,8 @@ class CheatSettings final : public engine::Object {
   frame::IUiSettingsService& _uiSettingsService;
   frame::IEventsService& _eventsService;
   const frame::IMiniGameEventsData& _eventsData;
+  frame::IGraphicSettingsService& _graphicSettings;
+  TargetFrameRate& _frameRate;
   bool _greenBlood = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/project_installers.h"
 
 #include "engine/content/fields.h"
+#include "frame/adverts/ad_mediator.h"
 #include "frame/adverts/adv_provider.h"
 #include "frame/adverts/adv_services.h"
 #include "frame/data/events_data.h"
@@ -38,6 +39,11 @@ void ProjectInstaller::Describe(Fields& fields) {
 }
 
 void ProjectInstaller::Install(ScopeBuilder& builder) {
+  // What lives for the whole run: the analytics file, the online services, the focus and the advert stand-in.
+  builder.Add<Analytics>();
+  builder.Add<OnlineServices>();
+  builder.Add<AppFocus>();
+  builder.Add<AdMediator>();
   builder.Add<ProjectAdvService, IAdvService>();
   builder.Add<PauseService, IPauseService>();
   builder.Add<TimeScaleService, ITimeScaleService>();
@@ -67,7 +73,7 @@ void AdvInstaller::Install(ScopeBuilder& builder) {
   }
   builder.Add<MediatorAdvProvider, IAdvProvider>();
   // Kept across scenes by its canvas, as the network's own overlay would be.
-  builder.OnBuilt([card = _card](Scope&) { card.Instantiate(); });
+  builder.OnBuilt([card = _card](Scope& scope) { scope.InjectTree(*card.Instantiate()); });
 }
 
 void TicketsInstaller::Install(ScopeBuilder& builder) { builder.Add<TicketService, ITicketService>(); }

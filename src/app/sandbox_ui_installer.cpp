@@ -8,6 +8,7 @@
 #include "frame/data/tuning_data.h"
 #include "frame/effects/vfx_factory.h"
 #include "frame/events/event_element_controller.h"
+#include "frame/services/analytics.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/tickets.h"
 #include "frame/services/time_services.h"

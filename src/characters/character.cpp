@@ -20,6 +20,7 @@
 #include "engine/scene/world.h"
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
+#include "world/paint/paint_link.h"
 
 namespace cast {
 
@@ -31,8 +32,6 @@ namespace {
 // Off the play plane by no more than this, a figure is on it: Bullet's rounding leaves its bodies there.
 constexpr float kPlaneSlack = 1e-5f;
 }  // namespace
-
-uint32_t Character::_nextId = 1;
 
 void Character::Describe(Fields& fields) {
   FIELD(CharacterType);
@@ -74,6 +73,7 @@ void Character::Describe(Fields& fields) {
 void Character::Inject(Scope& scope) {
   _vfxFactory = scope.Find<frame::IVFXFactory>();
   _audioService = scope.Find<frame::IAudioService>();
+  _paint = scope.Find<world::PaintLink>();
 }
 
 void Character::CreateStep() {
@@ -106,11 +106,9 @@ bool Character::CanSave() const {
   return !Self().IsDoomed() && IsActiveAndEnabled() && !_health.IsDead() && !_parts.front()->Block() && !TempDead;
 }
 
-void Character::ResetId() { _nextId = 1; }
-
-void Character::Initialize() {
+void Character::Initialize(uint32_t id) {
   if (std::exchange(_isInitialized, true)) return;
-  _characterId = GetNextId();
+  _characterId = id;
   _characterDamageHandler->SetUp(*this, _disconnectableParts);
   for (const Ref<CharacterPart>& part : _parts) {
     part->SetUp(*this, *_ragdollRig, _vfxFactory);

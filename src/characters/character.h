@@ -29,6 +29,10 @@ class IAudioService;
 class IVFXFactory;
 }  // namespace frame
 
+namespace world {
+class PaintLink;
+}  // namespace world
+
 namespace cast {
 
 class CharacterDamageHandler;
@@ -72,11 +76,9 @@ class Character : public engine::Component,
 
   // Unique in the scene, from 1; 0 until Initialize.
   uint32_t CharacterId() const { return _characterId; }
-  // The next character made gets id 1; each sandbox scope starts here.
-  static void ResetId();
-  static uint32_t GetNextId() { return _nextId++; }
-  // Once per character, after injection: its id, dispatcher, parts and controllers. A second call does nothing.
-  virtual void Initialize();
+  // Once per character, after injection: its id, which whoever makes the scene's characters hands out, its
+  // dispatcher, parts and controllers. A second call does nothing.
+  virtual void Initialize(uint32_t id);
   // The animated body under the root (the root itself when none is set): it walks and turns, distances are
   // measured from it, and the fall-out watch follows it.
   engine::SceneObject& Body() const { return _character ? *_character : Self(); }
@@ -125,15 +127,17 @@ class Character : public engine::Component,
   engine::Ref<engine::Animator> Animator() const { return _animator; }
   const std::vector<engine::Ref<CharacterPart>>& Parts() const { return _parts; }
   CharacterDamageHandler& DamageHandler() const { return *_characterDamageHandler; }
-  CharacterSoundController* SoundController() const { return _soundController.Get(); }
+  engine::Ref<CharacterSoundController> SoundController() const { return _soundController; }
   CustomCharacterController& Locomotion() const { return *_charController; }
   CharacterPropHandler& PropHandler() const { return *_propHandler; }
-  CharacterIK* IK() const { return _characterIK.Get(); }
+  engine::Ref<CharacterIK> IK() const { return _characterIK; }
   engine::Ref<engine::SceneObject> IKTarget() const { return _ikTarget; }
   engine::Ref<CharacterDamageProvider> LegsProvider() const { return _legsDamageProvider; }
   engine::Ref<CharacterDamageProvider> HeadProvider() const { return _headDamageProvider; }
   engine::Ref<frame::IVFXFactory> VFXFactory() const { return _vfxFactory; }
   engine::Ref<frame::IAudioService> AudioService() const { return _audioService; }
+  // The scene's blood painter; none in scenes without one.
+  engine::Ref<world::PaintLink> Painter() const { return _paint; }
 
   cast::CharacterType CharacterType = cast::CharacterType::Default;
   TeamTypes CharacterTeam = TeamTypes::Defaults;
@@ -170,8 +174,6 @@ class Character : public engine::Component,
   virtual void OnFixedUpdate() {}
 
  private:
-  static uint32_t _nextId;
-
   void HoldOnPlane(float step);
   // A limb with a blade in it hangs limp for as long as the blade stays, and the body's pin gives a little.
   void HangStabbedLimbs();
@@ -196,6 +198,7 @@ class Character : public engine::Component,
   engine::Ref<engine::Animator> _animator;
   engine::Ref<frame::IVFXFactory> _vfxFactory;
   engine::Ref<frame::IAudioService> _audioService;
+  engine::Ref<world::PaintLink> _paint;
 
   std::string _nameKey;
   uint32_t _characterId = 0;

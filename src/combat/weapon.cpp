@@ -8,6 +8,7 @@
 #include "frame/effects/vfx_factory.h"
 #include "frame/utils/collections.h"
 #include "world/drag/abstract_draggable.h"
+#include "world/paint/paint_link.h"
 
 namespace cast {
 
@@ -29,6 +30,7 @@ void Weapon::Inject(Scope& scope) {
   _vfxFactory = scope.Find<frame::IVFXFactory>();
   _audioService = scope.Find<frame::IAudioService>();
   _shootingLine = scope.Find<IShootingLineController>();
+  _paint = scope.Find<world::PaintLink>();
 }
 
 void Weapon::EnableStep() {

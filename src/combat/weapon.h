@@ -22,6 +22,7 @@ class SoundClip;
 
 namespace world {
 class AbstractDraggable;
+class PaintLink;
 }  // namespace world
 
 namespace frame {
@@ -64,6 +65,8 @@ class Weapon : public Component,
   // The HUD's aim-charge line, when the sandbox handed one in.
   Ref<IShootingLineController> ShootingLine() const { return _shootingLine; }
   virtual bool IsPaintable() const { return false; }
+  // The scene's blood painter; none in scenes without one.
+  Ref<world::PaintLink> Painter() const { return _paint; }
   virtual void EnablePaint() {}
 
  protected:
@@ -89,6 +92,7 @@ class Weapon : public Component,
   Ref<frame::IVFXFactory> _vfxFactory;
   Ref<frame::IAudioService> _audioService;
   Ref<IShootingLineController> _shootingLine;
+  Ref<world::PaintLink> _paint;
   Subscription _disposable;
   std::string _nameKey;
 };

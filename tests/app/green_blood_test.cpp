@@ -15,10 +15,10 @@ TEST_F(GreenBlood, TheCheatSwitchesThePaintAndTheSpraysTogether) {
   engine::Template("app/project").Instantiate();
   engine::World::Current().LoadScene("Sandbox");
   RunFrames(2);
-  CheatSettings& cheats = engine::ScopeRoot::Innermost()->Get<CheatSettings>();
+  CheatSettings& cheats = SceneScope()->Get<CheatSettings>();
   const auto sprays = engine::LoadAsset<engine::ParticleColors>("data/green_blood");
   const auto paint = engine::LoadAsset<world::PaintData>("data/paint");
-  const engine::Ref<world::PaintLink> painter = world::PaintLink::Find();
+  const engine::Ref<world::PaintLink> painter = SceneScope()->Find<world::PaintLink>();
   ASSERT_TRUE(painter);
   for (const bool on : {true, false}) {
     cheats.ChangeBloodColor(on);

@@ -17,10 +17,10 @@ TEST_F(CharacterTest, EveryKindStandsOnTheFloorFacingItsWay) {
   }
 }
 
-TEST_F(CharacterTest, IdsCountFromOneAndASecondInitializeKeepsTheId) {
+TEST_F(CharacterTest, ASecondInitializeKeepsTheId) {
   const Ref<Character> first = Spawn("slim", {-3, 0, 0});
   const Ref<Character> second = Spawn("slim", {3, 0, 0});
-  second->Initialize();
+  second->Initialize(9);
   EXPECT_EQ(first->CharacterId(), 1u);
   EXPECT_EQ(second->CharacterId(), 2u);
 }

@@ -18,15 +18,12 @@ using namespace engine;
 // A yard with a wide floor (top at y = 0) and the shipped people on it, set up as the factory sets them up.
 class CharacterTest : public WorldTest {
  protected:
-  CharacterTest() {
-    Make(R"({"position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [200, 1, 40]}}})");
-    Character::ResetId();
-  }
+  CharacterTest() { Make(R"({"position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [200, 1, 40]}}})"); }
 
   Ref<Character> Spawn(std::string_view kind, Vec3 position = {}) {
     const Ref<SceneObject> root = Make(fmt::format(R"({{"extends": "characters/{}"}})", kind), {.Position = position});
     const Ref<Character> character = root->Get<Character>();
-    character->Initialize();
+    character->Initialize(++_madeCharacters);
     return character;
   }
 
@@ -41,6 +38,9 @@ class CharacterTest : public WorldTest {
   static world::DamageArgs Bullet(CharacterPart& part, float amount, Ref<Object> sender = {}) {
     return world::DamageArgs(amount, sender, part.Self().Position(), world::HitType::RayCast, {}, {-1, 0, 0});
   }
+
+ private:
+  uint32_t _madeCharacters = 0;
 };
 
 }  // namespace cast

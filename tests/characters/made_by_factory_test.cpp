@@ -21,10 +21,10 @@ class MadePeople : public WorldTest {
  protected:
   MadePeople() {
     Template("app/project").Instantiate();
-    Make(sandbox::kSandboxScope);
+    const Ref<SceneObject> root = Make(sandbox::kSandboxScope);
     Make(R"({"position": [0, -0.5, 0], "components": {"BoxCollider": {"size": [200, 1, 40]}}})");
     RunFrames(1);
-    _scope = ScopeRoot::Innermost();
+    _scope = ScopeOn(root);
   }
 
   world::IMainFactory& Factory() { return _scope->Get<world::IMainFactory>(); }

@@ -57,7 +57,7 @@ class StabbedPeople : public StabTest {
     const Ref<SceneObject> root = Make(R"({"extends": "test/stabbed_person"})");
     _scope.InjectTree(*root);
     _person = root->Get<Character>();
-    _person->Initialize();
+    _person->Initialize(1);
     RunFor(0.5f);
   }
   ~StabbedPeople() override { _scope.Dispose(); }
@@ -152,7 +152,7 @@ TEST_F(StabbedPeople, TheShippedMeleeStrategyTakesEveryDropOfTheBleedingWithoutA
   const Ref<SceneObject> root = Make(R"({"extends": "characters/slim"})", {.Position = Vec3(6, 0, 0)});
   _scope.InjectTree(*root);
   const Ref<Character> slim = root->Get<Character>();
-  slim->Initialize();
+  slim->Initialize(2);
   RunFor(0.5f);
   _person = slim;
   const Ref<Stabber> blade = ThrownAt("Chest");

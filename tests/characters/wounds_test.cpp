@@ -8,10 +8,11 @@ namespace {
 class Wounds : public CharacterTest {
  protected:
   Wounds() {
-    Make(
-        R"({"components": {"PaintLink": {"_decal": "paint/blood", "_wound": "paint/wound", "PaintData": "data/paint"}}})");
+    const Ref<SceneObject> scene = Make(R"({"components": {"ScopeRoot": {}}, "children": {"Paint": {"components":
+        {"PaintLink": {"_decal": "paint/blood", "_wound": "paint/wound", "PaintData": "data/paint"}}}}})");
     _person = Spawn("slim");
     RunFrames(2);
+    ScopeOn(scene)->InjectTree(_person->Self());
   }
 
   void BigHit(std::string_view part) {

@@ -51,7 +51,7 @@ TEST_F(GunLook, SavesAPictureOfAHeldGunFiringWhenAsked) {
   World::Current().LoadScene("Yard");
   RunFrames(1);
   const Ref<Character> person = Template("characters/slim").Instantiate({.Position = Vec3(-2, 0, 0)})->Get<Character>();
-  person->Initialize();
+  person->Initialize(1);
   RunFrames(10);
   const Ref<SceneObject> rifle =
       Template("weapons/rifle").Instantiate({.Position = person->PropHandler().Self().Position()});

@@ -206,15 +206,20 @@ TEST_F(Launchers, AGrenadeBurstsOnWhatItMeetsNamesItsLauncherAndGoesBackToThePoo
 }
 
 TEST_F(Launchers, AGrenadeHurtsACharacterOncePaintsOnceAndPushesBodiesAlongThePlane) {
-  const Ref<world::PaintLink> paint =
-      Make(
-          R"({"components": {"PaintLink": {"_decal": "paint/blood", "_wound": "paint/wound", "PaintData": "data/paint"}}})")
-          ->Get<world::PaintLink>();
-  paint->Setup(OneSetting("settings/main_setting_high"));
+  const Ref<SceneObject> scene = Make(R"({"components": {"ScopeRoot": {}}, "children": {"Paint": {"components":
+      {"PaintLink": {"_decal": "paint/blood", "_wound": "paint/wound", "PaintData": "data/paint"}}}}})");
+  RunFrames(1);
+  Scope& scope = *ScopeOn(scene);
+  scope.Get<world::PaintLink>().Setup(OneSetting("settings/main_setting_high"));
+  const auto painted = [&](Vec3 at) {
+    const Ref<GrenadeBullet> grenade = LooseGrenade(at);
+    scope.InjectTree(grenade->Self());
+    return grenade;
+  };
   const int none = SystemOf<Decals>().Count();
   const Ref<SceneObject> lone =
       Make(R"({"components": {"BoxCollider": {"size": 0.4}, "ShotTarget": {}}})", {.Position = Vec3(20, kLine, 0)});
-  LooseGrenade(Vec3(20.5f, kLine, 0))->Explode();
+  painted(Vec3(20.5f, kLine, 0))->Explode();
   EXPECT_EQ(lone->Get<ShotTarget>()->Records.size(), 1u);
   EXPECT_EQ(SystemOf<Decals>().Count(), none) << "a blast that reaches only props paints nothing";
 
@@ -223,7 +228,7 @@ TEST_F(Launchers, AGrenadeHurtsACharacterOncePaintsOnceAndPushesBodiesAlongThePl
   const Ref<SceneObject> crate = Make(R"({"components": {"Rigidbody": {"mass": 10, "useGravity": false},
                                                         "BoxCollider": {"size": 0.4}}})",
                                       {.Position = Vec3(-0.8f, kLine + 0.6f, 0.5f)});
-  LooseGrenade(Vec3(0, kLine, 0))->Explode();
+  painted(Vec3(0, kLine, 0))->Explode();
   EXPECT_EQ(legs->Records.size() + head->Records.size(), 1u);
   EXPECT_EQ(SystemOf<Decals>().Count(), none + 1);
   RunFrames(1);

@@ -16,7 +16,7 @@ class SandboxGuns : public WorldTest {
     Template("app/project").Instantiate();
     World::Current().LoadScene("Sandbox");
     RunFrames(2);
-    scope = ScopeRoot::Innermost();
+    scope = SceneScope();
   }
 
   Ref<HitScanWeapon> Create(const std::string& id) {

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "frame/adverts/adv_simple.h"
 #include "frame/services/analytic_service.h"
+#include "frame/settings/graphic_settings.h"
 #include "frame/utils/debug_draw.h"
 #include "frame/utils/fps_display.h"
 #include "frame/utils/scene_queries.h"
@@ -54,11 +55,17 @@ TEST_F(SmallParts, TheFrameRateLabelTakesItselfAway) {
   EXPECT_TRUE(label->IsDoomed());
   RunFrames(1);
   EXPECT_FALSE(label);
-  EXPECT_FALSE(FPSDisplay::InstanceIsNotNull());
-  FPSDisplay::IsClosed = true;
+
+  // One that wakes while the UI is closed starts hidden, and shows again when the UI opens.
+  const Ref<SceneObject> project = Template("app/project").Instantiate();
+  RunFrames(1);
+  IUiSettingsService& ui = ScopeOn(project)->Get<IUiSettingsService>();
+  ui.SetCloseUi(true);
   const Ref<SceneObject> hidden = Make(R"({"components": {"FPSDisplay": {}}})");
+  hidden->Get<FPSDisplay>()->Inject(*ScopeOn(project));
   EXPECT_FALSE(hidden->IsActiveSelf());
-  FPSDisplay::IsClosed = false;
+  ui.SetCloseUi(false);
+  EXPECT_TRUE(hidden->IsActiveSelf());
 }
 
 TEST_F(SmallParts, TheAdvertWarningShowsLateCountsDownAndHides) {

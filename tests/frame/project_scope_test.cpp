@@ -17,10 +17,10 @@ namespace {
 class ProjectScope : public WorldTest {
  protected:
   Scope& Boot() {
-    Template("app/project").Instantiate();
+    const Ref<SceneObject> project = Template("app/project").Instantiate();
     World::Current().LoadScene("Yard");
     RunFrames(2);
-    return *ScopeRoot::Innermost();
+    return *ScopeOn(project);
   }
 };
 
@@ -47,9 +47,9 @@ TEST_F(ProjectScope, BootsIntoTheFirstSceneWithEveryServiceInPlace) {
 }
 
 TEST_F(ProjectScope, ItsLayerOfWindowsLivesAcrossScenes) {
-  Template("app/project").Instantiate();
+  const Ref<SceneObject> project = Template("app/project").Instantiate();
   RunFrames(1);
-  const Ref<WindowsController> windows = ScopeRoot::Innermost()->Find<IWindowsController>().As<WindowsController>();
+  const Ref<WindowsController> windows = ScopeOn(project)->Find<IWindowsController>().As<WindowsController>();
   ASSERT_TRUE(windows);
   EXPECT_EQ(windows->Scope(), UiScope::Project);
   Ref<SceneObject> canvas;
@@ -72,10 +72,10 @@ TEST_F(ProjectScope, LosingFocusPausesAndRegainingItRestoresTheSpeedThatHeld) {
     (void)scope.Get<ITimeScaleService>().SmoothScaleChange(speed);
     RunFor(0.5f);
     ASSERT_EQ(Time().Scale(), speed);
-    SystemOf<AppFocus>().Tell(false);
+    scope.Get<AppFocus>().Tell(false);
     EXPECT_EQ(Time().Scale(), 0);
     EXPECT_TRUE(scope.Get<IPauseService>().IsPaused());
-    SystemOf<AppFocus>().Tell(true);
+    scope.Get<AppFocus>().Tell(true);
     EXPECT_EQ(Time().Scale(), speed) << "at speed " << speed;
     EXPECT_FALSE(scope.Get<IPauseService>().IsPaused());
   }

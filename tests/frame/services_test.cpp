@@ -10,6 +10,7 @@
 #include "frame/adverts/adv_services.h"
 #include "frame/adverts/adv_window.h"
 #include "frame/data/tuning_data.h"
+#include "frame/services/analytics.h"
 #include "frame/services/progression.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/tickets.h"
@@ -78,6 +79,9 @@ class FrameServices : public WorldTest {
     ScopeBuilder builder(*_scope);
     builder.AddInstance(&Bus());
     builder.AddAsset(std::make_shared<const PauseData>());
+    builder.Add<Analytics>();
+    builder.Add<AppFocus>();
+    builder.Add<AdMediator>();
     builder.Add<SceneLoaderService, ISceneLoaderService>();
     builder.Add<PauseService, IPauseService>();
     builder.Add<TimeScaleService, ITimeScaleService>();
@@ -154,7 +158,8 @@ TEST(Tickets, SurviveANewWorldOnTheSameDataFolder) {
   for (int run = 0; run < 2; ++run) {
     World world(std::make_unique<Content>(std::vector{Content::ShippedFolder()}));
     Prefs().Open(folder, Time().Calendar());
-    TicketService tickets;
+    Analytics analytics;
+    TicketService tickets(analytics);
     EXPECT_EQ(tickets.CurrentTicketsCount(), run * 3);
     tickets.OnPurchaseTickets(3);
     Prefs().Save();
@@ -186,7 +191,7 @@ TEST_F(FrameServices, TheLocalAdvertNetworkAnswersAsItIsTold) {
   auto& pause = scope.Get<IPauseService>();
   for (const AdvertCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SystemOf<AdMediator>().SetAnswer(c.answer);
+    scope.Get<AdMediator>().SetAnswer(c.answer);
     RunFrames(2);
     bool closed = false, paid = false;
     EXPECT_EQ(provider.ShowInterstitial([&] { closed = true; }), c.interstitialStarts);
@@ -212,7 +217,7 @@ TEST_F(FrameServices, ALevelEndsOnceWhetherTheWatchdogOrTheAdvertComesFirst) {
     InstallAdvWindow(builder);
     builder.Add<MiniGameAdvService, IMiniGameAdvService>();
   });
-  SystemOf<AdMediator>().SetAnswer(AdAnswer::Card);
+  scope.Get<AdMediator>().SetAnswer(AdAnswer::Card);
   RunFrames(2);
   int ended = 0;
   scope.Get<IMiniGameAdvService>().OnLevelComplete([&] { ++ended; }, 0.5f);

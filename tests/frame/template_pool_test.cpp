@@ -21,23 +21,27 @@ REGISTER_TYPE(PaintProbe);
 
 class SceneSingletons : public WorldTest {};
 
-TEST_F(SceneSingletons, TheFirstToWakeIsTheInstanceAndAMissingOneIsLogged) {
-  EXPECT_FALSE(PaintProbe::Instance());
+TEST_F(SceneSingletons, TheScopeHoldsTheFirstInItsTreeAndAMissingOneIsLogged) {
+  const Ref<SceneObject> empty = Make(R"({"components": {"ScopeRoot": {}}})");
+  RunFrames(1);
+  EXPECT_FALSE(PaintProbe::Instance(*ScopeOn(empty)));
   EXPECT_EQ(TakeErrors().size(), 1u);
 
-  const Ref<SceneObject> first = Make(R"({"components": {"PaintProbe": {}}})");
-  const Ref<SceneObject> second = Make(R"({"components": {"PaintProbe": {}}})");
-  EXPECT_EQ(TakeErrors().size(), 1u) << "the duplicate is told of";
-  EXPECT_EQ(PaintProbe::Instance(), first->Get<PaintProbe>());
-  EXPECT_EQ(first->Get<PaintProbe>()->Awoken, 1);
-  EXPECT_EQ(second->Get<PaintProbe>()->Awoken, 0);
-
-  // Gone with its object, the next one is found by search and set up then.
-  first->Destroy();
+  const Ref<SceneObject> root = Make(R"({"components": {"ScopeRoot": {}}, "children": {
+      "First": {"components": {"PaintProbe": {}}}, "Second": {"components": {"PaintProbe": {}}},
+      "Off": {"active": false, "components": {"PaintProbe": {}}}}})");
   RunFrames(1);
-  EXPECT_FALSE(PaintProbe::InstanceIsNotNull());
-  EXPECT_EQ(PaintProbe::Instance(), second->Get<PaintProbe>());
-  EXPECT_EQ(second->Get<PaintProbe>()->Awoken, 1);
+  EXPECT_EQ(TakeErrors().size(), 1u) << "the duplicate is told of, the switched-off one passed over quietly";
+  const Ref<PaintProbe> first = root->Find("First")->Get<PaintProbe>();
+  EXPECT_EQ(PaintProbe::Instance(*ScopeOn(root)), first);
+  EXPECT_EQ(first->Awoken, 1);
+  EXPECT_EQ(root->Find("Second")->Get<PaintProbe>()->Awoken, 0);
+
+  // Another scope has one of its own; gone with its object, a scope's is gone.
+  EXPECT_FALSE(ScopeOn(empty)->Find<PaintProbe>());
+  root->Find("First")->Destroy();
+  RunFrames(1);
+  EXPECT_FALSE(ScopeOn(root)->Find<PaintProbe>());
 }
 
 TEST_F(SceneSingletons, APoolNamesItsCopiesAfterTheTemplateAndTellsOfEach) {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/rect_box.h"
+#include "frame/services/analytics.h"
 #include "frame/services/tickets.h"
 #include "meta/ticket/action_ticket_presenter.h"
 #include "sandbox/inventory/widgets.h"
@@ -25,7 +26,8 @@ class ActionTicket : public WorldTest {
   Vec2 Offset() const { return widget->Self().Get<RectBox>()->Offset(); }
 
   Ref<sandbox::ButtonWidget> widget;
-  frame::TicketService tickets;
+  frame::Analytics analytics;
+  frame::TicketService tickets{analytics};
   int runs = 0;
 };
 

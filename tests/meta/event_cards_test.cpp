@@ -10,6 +10,7 @@
 #include "frame/adverts/adv_services.h"
 #include "frame/data/events_data.h"
 #include "frame/events/event_element_controller.h"
+#include "frame/services/analytics.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/tickets.h"
 #include "meta/events/scroll_events_holder.h"
@@ -91,7 +92,8 @@ class EventCardTest : public WorldTest {
   frame::MiniGameEventInfo info;
   RecordingLoader loader;
   GrantingAdverts adverts;
-  frame::TicketService tickets;
+  frame::Analytics analytics;
+  frame::TicketService tickets{analytics};
   std::unique_ptr<EventElementController> controller;
 };
 

@@ -46,11 +46,12 @@ class LosePanel : public WorldTest {
     lose.ProcessState();
   }
   static void Click(const Ref<Button>& button) { button->OnClick(PointerEvent{}); }
-  const std::deque<std::string>& Sent() const { return SystemOf<frame::Analytics>().Sent(); }
+  const std::deque<std::string>& Sent() const { return analytics.Sent(); }
 
   frame::UiSettingsService settings;
   Adverts adverts;
-  frame::TicketService tickets;
+  frame::Analytics analytics;
+  frame::TicketService tickets{analytics};
   LoseController lose{settings, adverts, tickets};
   int revives = 0;
 };

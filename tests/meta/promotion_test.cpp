@@ -19,21 +19,28 @@ class Promotion : public WorldTest {
     Write("test/film", R"({"type": "FlipBookClip", "Frames": ["props/crate", "props/strong_block"],
                                 "FramesPerSecond": 2})");
     film = LoadAsset<FlipBookClip>("test/film");
+    ScopeBuilder(scope).Add<frame::Analytics>();
+    scope.Build();
   }
+  ~Promotion() override { scope.Dispose(); }
+  // Injected, as the promotion's controller injects the tiles it makes.
   Ref<PromoElement> Tile() {
-    return Make(R"({"components": {"RectBox": {}, "Image": {}, "Button": {},
-                                   "PromoElement": {"Image": "Film", "Button": "."}},
-                    "children": {"Film": {"components": {"RectBox": {}, "ItemPicture": {}}}}})")
-        ->Get<PromoElement>();
+    const Ref<PromoElement> tile = Make(R"({"components": {"RectBox": {}, "Image": {}, "Button": {},
+                                "PromoElement": {"Image": "Film", "Button": "."}},
+                 "children": {"Film": {"components": {"RectBox": {}, "ItemPicture": {}}}}})")
+                                       ->Get<PromoElement>();
+    scope.InjectTree(tile->Self());
+    return tile;
   }
   void Click(const Ref<PromoElement>& tile) { tile->Button->OnClick(PointerEvent{}); }
   const std::vector<std::string>& Opened() const { return SystemOf<Input>().OpenedLinks(); }
-  bool Sent(const std::string& name) const {
-    const auto& sent = SystemOf<frame::Analytics>().Sent();
+  bool Sent(const std::string& name) {
+    const auto& sent = scope.Get<frame::Analytics>().Sent();
     return std::find(sent.begin(), sent.end(), name) != sent.end();
   }
 
   Asset<FlipBookClip> film;
+  Scope scope;
 };
 
 TEST_F(Promotion, AFilmLoopsThroughItsFramesInRealTime) {

@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/rect_box.h"
 #include "frame/data/catalogue_data.h"
+#include "frame/services/analytics.h"
 #include "frame/services/tickets.h"
 #include "meta/roulette/roulette_controller.h"
 #include "support/world_test.h"
@@ -62,7 +63,8 @@ class RouletteTest : public WorldTest {
     if (controller) controller->Dispose();
   }
 
-  frame::TicketService tickets;
+  frame::Analytics analytics;
+  frame::TicketService tickets{analytics};
   NoTemplates resources;
   std::unique_ptr<RouletteController> controller;
   std::vector<bool> switches;

@@ -9,6 +9,7 @@
 #include "frame/adverts/adv_services.h"
 #include "frame/data/events_data.h"
 #include "frame/events/event_element_controller.h"
+#include "frame/services/analytics.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/tickets.h"
 #include "meta/events/event_cards.h"
@@ -82,7 +83,8 @@ class ShopTest : public WorldTest {
   Events events;
   NoScenes scenes;
   Adverts adverts;
-  frame::TicketService tickets;
+  frame::Analytics analytics;
+  frame::TicketService tickets{analytics};
   std::unique_ptr<ShopController> shop;
 };
 

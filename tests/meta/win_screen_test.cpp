@@ -43,7 +43,7 @@ class WinScreen : public WorldTest, public ::testing::WithParamInterface<Win> {
     RunFrames(1);
     const Ref<SceneObject> canvas = Make(R"({"extends": "ui/canvas"})");
     banner.View = Make(R"({"extends": "ui/kit/sandbox_unlock"})", {.Parent = canvas.Get()})->Get<SandboxUnlockView>();
-    end.emplace(banner, progress, *Make(R"({"components": {"Camera": {}}})")->Get<Camera>(), sounds);
+    end.emplace(banner, progress, *Make(R"({"components": {"Camera": {}}})")->Get<Camera>(), sounds, analytics);
     end->View = Make(R"({"extends": "ui/kit/end_stage"})", {.Parent = canvas.Get()})->Get<EndStageView>();
     end->Start();
   }
@@ -53,13 +53,14 @@ class WinScreen : public WorldTest, public ::testing::WithParamInterface<Win> {
   }
 
   std::string Label() const { return end->View->Button->Self().GetInChildren<Text>()->Value(); }
-  static int Unlocks() {
-    const std::deque<std::string>& sent = SystemOf<frame::Analytics>().Sent();
+  int Unlocks() const {
+    const std::deque<std::string>& sent = analytics.Sent();
     return static_cast<int>(std::count(sent.begin(), sent.end(), "Unlock:Katana_event"));
   }
 
   ModeProgress progress;
   SilentAudio sounds;
+  frame::Analytics analytics;
   frame::UiSettingsService settings;
   SandboxUnlockController banner{settings};
   std::optional<EndMiniGameLevelController> end;

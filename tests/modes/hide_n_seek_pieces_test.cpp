@@ -8,6 +8,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_object.h"
 #include "frame/adverts/adv_services.h"
+#include "frame/services/analytics.h"
 #include "modes/hide_n_seek/hide_n_seek_alarm.h"
 #include "modes/hide_n_seek/hide_n_seek_hero.h"
 #include "modes/hide_n_seek/hide_n_seek_prefs_controller.h"
@@ -123,11 +124,12 @@ TEST_F(HideNSeekPieces, ALevelIsWonOnceAndNotByAHeroShotDeadOnTheWayOut) {
   HideNSeekPrefsController prefs;
   CountedAdverts adverts;
   OneHero spawn;
+  frame::Analytics analytics;
   spawn.Hero = Make(R"({"extends": "modes/hide_n_seek/hero/hero"})")->Get<HideNSeekPlayerScope>();
   for (const bool dead : {false, true}) {
     spawn.Hero->Health().SetIsDead(dead);
     adverts.Delays.clear();
-    HideNSeekWinService win(prefs, adverts, spawn);
+    HideNSeekWinService win(prefs, adverts, spawn, analytics);
     Lifetime listener;
     int told = 0;
     win.OnWin().Subscribe(listener, [&] { ++told; });

@@ -62,12 +62,13 @@ TEST_F(NinjaRules, TheLifeDiesOnceAtExactlyNoneAndHealsBackToOne) {
 
 TEST_F(NinjaRules, TheProgressionTextsReportTheStageUpToTen) {
   ModeProgress progress;
+  frame::Analytics analytics;
   for (const auto& [stage, text] : {std::pair{0, "Progression:Fail:Ninja:Katana_event_0"},
                                     {4, "Progression:Fail:Ninja:Katana_event_4"},
                                     {15, "Progression:Fail:Ninja:Katana_event_10"}}) {
     progress.Count.Set(stage);
-    NinjaProgress(frame::ProgressionStatus::Fail, progress);
-    EXPECT_EQ(SystemOf<frame::Analytics>().Sent().back(), text);
+    NinjaProgress(frame::ProgressionStatus::Fail, progress, analytics);
+    EXPECT_EQ(analytics.Sent().back(), text);
   }
 }
 

@@ -20,9 +20,9 @@ class SandboxScope : public WorldTest {
  protected:
   SandboxScope() {
     Template("app/project").Instantiate();
-    Make(kSandboxScope);
+    const Ref<SceneObject> root = Make(kSandboxScope);
     RunFrames(1);
-    scope = ScopeRoot::Innermost();
+    scope = ScopeOn(root);
     Bus().Subscribe<EntityRepositoryEvent>(
         listener, [this](const EntityRepositoryEvent& event) { events.push_back(event.Type); });
   }

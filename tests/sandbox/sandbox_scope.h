@@ -30,10 +30,10 @@ class SandboxScopeTest : public WorldTest {
 
   SandboxScopeTest() {
     Template("app/project").Instantiate();
-    Make(kSandboxScope);
+    const Ref<SceneObject> root = Make(kSandboxScope);
     SystemOf<Input>().Resized(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
     RunFrames(1);
-    scope = ScopeRoot::Innermost();
+    scope = ScopeOn(root);
   }
 
   engine::Camera& SceneCamera() { return scope->Get<engine::Camera>(); }
@@ -70,7 +70,7 @@ class RelaunchedSandboxTest : public WorldTest {
     RunFrames(1);
     root = Make(_scopeTemplate);
     RunFrames(1);
-    scope = ScopeRoot::Innermost();
+    scope = ScopeOn(root);
   }
 
   TempFolder folder;

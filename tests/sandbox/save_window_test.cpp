@@ -113,7 +113,7 @@ TEST_F(SaveWindow, AnImportIsANewSlotOfTheSharedSaveWithTheFallbackPictureAndEmp
   EXPECT_EQ(imported.TimeStamp, slot.TimeStamp);
   EXPECT_EQ(imported.SavableData, slot.SavableData);
   EXPECT_EQ(Cells(), (std::vector<std::string>{"SaveSlot+delete", "SaveSlot+delete+fallback", "NewSave"}));
-  const std::deque<std::string>& sent = SystemOf<frame::Analytics>().Sent();
+  const std::deque<std::string>& sent = scope->Get<frame::Analytics>().Sent();
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(sent.end() - 2, sent.end()),
             (std::vector<std::string>{"SaveSystem:CreateSave", "SaveSystem:LoadFromShare"}));

@@ -1,6 +1,7 @@
 #include "support/world_test.h"
 
 #include "engine/audio/audio_system.h"
+#include "engine/container/scope_root.h"
 #include "engine/content/content.h"
 
 namespace engine {
@@ -8,8 +9,8 @@ namespace engine {
 WorldTest::WorldTest() {
   SetLogLevel(LogLevel::Warning);
   SetErrorListener([this](const std::string& text) { _errors.push_back(text); });
-  // Tests that listen choose the loopback themselves; the rest play silently, whatever sound card there is.
-  AudioSystem::SetDefaultBackend(AudioBackend::None);
+  // The world's sound opens no backend: tests that listen choose the loopback themselves, and the rest play
+  // silently, whatever sound card there is.
   _world = std::make_unique<World>(std::make_unique<Content>(std::vector{Content::ShippedFolder()}));
 }
 
@@ -26,6 +27,11 @@ void WorldTest::RunFrames(int frames) {
 void WorldTest::RunFor(float seconds) { RunFrames(static_cast<int>(std::lround(seconds / kFrame))); }
 
 void WorldTest::Write(std::string path, std::string json) { _world->Files().Add(std::move(path), std::move(json)); }
+
+Ref<Scope> WorldTest::ScopeOn(const Ref<SceneObject>& root) {
+  const Ref<ScopeRoot> scopeRoot = root ? root->Get<ScopeRoot>() : nullptr;
+  return scopeRoot ? scopeRoot->Container() : nullptr;
+}
 
 Ref<SceneObject> WorldTest::Make(std::string json, const Placement& placement) {
   const std::string path = fmt::format("test/made{}", ++_madeTemplates);

@@ -21,6 +21,10 @@ class WorldTest : public ::testing::Test {
   void Write(std::string path, std::string json);
   // Copies a template that is written in place.
   Ref<SceneObject> Make(std::string json, const Placement& placement = {});
+  // The scope built on `root` by its ScopeRoot; empty when it has none.
+  static Ref<Scope> ScopeOn(const Ref<SceneObject>& root);
+  // The loaded scene's scope.
+  static Ref<Scope> SceneScope() { return ScopeOn(World::Current().SceneRoot()); }
   // The errors logged since the last call, which then count as expected.
   std::vector<std::string> TakeErrors() { return std::exchange(_errors, {}); }
 

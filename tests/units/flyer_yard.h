@@ -14,7 +14,7 @@ class FlyerYard : public WorldTest {
  protected:
   FlyerYard() {
     Template("app/project").Instantiate();
-    Make(R"({"components": {"ScopeRoot": {"installers": [
+    const engine::Ref<engine::SceneObject> root = Make(R"({"components": {"ScopeRoot": {"installers": [
                {"type": "GameInstaller", "_camera": "Camera", "_cameraTarget": "Target", "_gridBuilder": "Grid"},
                {"type": "GameScriptableInstaller", "_dragData": "data/sandbox_drag",
                 "_cameraSettings": "data/sandbox_camera", "_factoryData": "data/catalogue/factory",
@@ -26,7 +26,7 @@ class FlyerYard : public WorldTest {
     Make(R"({"layer": "Environment", "components": {"BoxCollider": {"size": [60, 1, 4]}}})",
          {.Position = engine::Vec3(0, -0.5f, 0)});
     RunFrames(1);
-    scope = engine::ScopeRoot::Innermost();
+    scope = ScopeOn(root);
   }
 
   // A mannequin facing +x with its colliders on, made by the scene's factory.

@@ -37,6 +37,7 @@ class SlowMotion : public WorldTest {
     _scope->Build();
   }
   ITimeScaleService& Speed() { return _scope->Get<ITimeScaleService>(); }
+  const SlowMotionService& Service() { return _scope->Get<SlowMotionService>(); }
 
  private:
   std::unique_ptr<Scope> _scope;
@@ -57,9 +58,9 @@ TEST_F(SlowMotion, OnlyAKillingHeadShotAtFullSpeedStartsIt) {
   };
   for (const Case& c : cases) {
     Bus().Publish(Death(c.part, c.hit));
-    EXPECT_EQ(SlowMotionService::IsActive(), c.starts) << int(c.part) << " " << int(c.hit);
+    EXPECT_EQ(Service().IsActive(), c.starts) << int(c.part) << " " << int(c.hit);
     Build();
-    EXPECT_FALSE(SlowMotionService::IsActive());
+    EXPECT_FALSE(Service().IsActive());
   }
 }
 
@@ -72,28 +73,28 @@ TEST_F(SlowMotion, EasesDownHoldsEasesBackAndEndsOnce) {
   EXPECT_EQ(SystemOf<AudioSystem>().Played().size(), soundsBefore + 1);
   RunFor(3.3f);
   EXPECT_FLOAT_EQ(Time().Scale(), 1);
-  EXPECT_TRUE(SlowMotionService::IsActive());
+  EXPECT_TRUE(Service().IsActive());
   RunFor(3.1f);
-  EXPECT_FALSE(SlowMotionService::IsActive());
+  EXPECT_FALSE(Service().IsActive());
   Bus().Publish(Death(PartType::Head, HitType::RayCast));
-  EXPECT_TRUE(SlowMotionService::IsActive());
+  EXPECT_TRUE(Service().IsActive());
 }
 
 TEST_F(SlowMotion, ASlowedGameStartsNothing) {
   (void)Speed().SmoothScaleChange(0.97f);
   RunFor(0.4f);
   Bus().Publish(Death(PartType::Head, HitType::RayCast));
-  EXPECT_FALSE(SlowMotionService::IsActive());
+  EXPECT_FALSE(Service().IsActive());
 }
 
 TEST_F(SlowMotion, LeavingTheSceneMidwayLetsTheNextSceneSlowDown) {
   Bus().Publish(Death(PartType::Head, HitType::RayCast));
   RunFor(1);
   Build();
-  EXPECT_FALSE(SlowMotionService::IsActive());
+  EXPECT_FALSE(Service().IsActive());
   EXPECT_FLOAT_EQ(Time().Scale(), 1);
   Bus().Publish(Death(PartType::Head, HitType::RayCast));
-  EXPECT_TRUE(SlowMotionService::IsActive());
+  EXPECT_TRUE(Service().IsActive());
 }
 
 }  // namespace

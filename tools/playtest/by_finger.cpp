@@ -47,7 +47,7 @@ constexpr int kMostScrolls = 8;
 constexpr double kSettleSeconds = 0.4;
 
 engine::Scope& SandboxScope() {
-  const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  const Ref<engine::Scope> scope = SceneScope();
   if (!scope || !scope->Find<sandbox::InventoryController>())
     throw Failure{"a scene with the sandbox's inventory", "none"};
   return *scope;

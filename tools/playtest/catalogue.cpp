@@ -9,6 +9,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/scene_object.h"
 #include "frame/data/catalogue_data.h"
+#include "player.h"
 #include "sandbox/inventory/inventory_controller.h"
 #include "world/messages/bus_messages.h"
 #include "world/repository/factory.h"
@@ -36,7 +37,7 @@ std::string_view KindName(world::EntityKind kind) {
 
 // The class of the entity on the root of what the factory makes for the id, looked at once per template.
 Json ClassOf(world::EntityKind kind, const std::string& id) {
-  const engine::Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  const engine::Ref<engine::Scope> scope = SceneScope();
   const engine::Ref<world::IResourcesHolder> tables = scope ? scope->Find<world::IResourcesHolder>() : nullptr;
   if (!tables) return Json();
   const auto found = tables->Of(kind).find(id);

@@ -346,7 +346,7 @@ Action Scene(const Line& line) {
     engine::World& world = player.App().World();
     if (!world.HasScene(name)) throw Failure{fmt::format("a scene named \"{}\"", name), "none"};
     // Through the game's scene loader, so the scene being left hears of it as it would from a button.
-    const engine::Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+    const engine::Ref<engine::Scope> scope = SceneScope();
     if (const engine::Ref<frame::ISceneLoaderService> loader =
             scope ? scope->Find<frame::ISceneLoaderService>() : engine::Ref<frame::ISceneLoaderService>()) {
       loader->LoadScene(name);

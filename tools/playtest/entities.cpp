@@ -52,7 +52,7 @@ double Rounded(float value) { return std::round(static_cast<double>(value) * 1e4
 
 // The sandbox scene's scope; scripts that spawn in another scene fail here.
 engine::Scope& SandboxScope() {
-  const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  const Ref<engine::Scope> scope = SceneScope();
   if (!scope || !scope->Find<world::IMainFactory>()) throw Failure{"a scene with the sandbox's factory", "none"};
   return *scope;
 }
@@ -262,7 +262,7 @@ IRepositoryEntity& Alive(Player& player, const std::string& label) {
 }  // namespace
 
 Json Entities(Player& player) {
-  const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  const Ref<engine::Scope> scope = SceneScope();
   const Ref<world::ISandboxRepository> repository = scope ? scope->Find<world::ISandboxRepository>() : nullptr;
   if (!repository) return Json();
   Json entities = Json::array();

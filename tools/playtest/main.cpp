@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   }
   engine::SetLogLevel(engine::LogLevel::Warning);
   // What plays is counted on the frame clock all the same, and nothing is heard while scripts run.
-  engine::AudioSystem::SetDefaultBackend(engine::AudioBackend::None);
+  options.Audio = engine::AudioBackend::None;
   Player player(std::move(options));
   if (!mix.empty()) player.KeepMix();
   const int code = Play(file, lines, player);

@@ -107,7 +107,7 @@ class Monkey {
 
   std::vector<Ref<IRepositoryEntity>> Entities() const {
     std::vector<Ref<IRepositoryEntity>> all;
-    const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+    const Ref<engine::Scope> scope = SceneScope();
     const Ref<world::ISandboxRepository> repository = scope ? scope->Find<world::ISandboxRepository>() : nullptr;
     if (!repository) return all;
     const auto add = [&](const auto& entities) {
@@ -132,7 +132,7 @@ class Monkey {
   }
 
   size_t WindowCount() const {
-    const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+    const Ref<engine::Scope> scope = SceneScope();
     const Ref<frame::IWindowsController> windows = scope ? scope->Find<frame::IWindowsController>() : nullptr;
     return windows ? windows->Windows().size() : 0;
   }
@@ -326,7 +326,7 @@ class Monkey {
 
   // Through the scene loader, as a button would; the way back is left to the fingers.
   void LeaveScene() {
-    const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+    const Ref<engine::Scope> scope = SceneScope();
     const Ref<frame::ISceneLoaderService> loader = scope ? scope->Find<frame::ISceneLoaderService>() : nullptr;
     if (!loader) return Wait();
     Note("to the menu");
@@ -379,7 +379,7 @@ class Monkey {
       Fail(fmt::format("a way back to {} by touch", kHome),
            fmt::format("still in {} after {:.0f} s", engine::World::Current().SceneName(), now - _awaySince));
     }
-    const Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+    const Ref<engine::Scope> scope = SceneScope();
     const Ref<frame::IWindowsController> windows = scope ? scope->Find<frame::IWindowsController>() : nullptr;
     std::string top;
     if (windows && windows->Windows().size() > 1) top = windows->Windows().back()->Name();

@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 #include "engine/audio/audio_system.h"
+#include "engine/container/scope_root.h"
 #include "engine/content/node.h"
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
@@ -22,6 +23,12 @@ constexpr double kLongestLoad = 10;
 int FramesIn(double seconds) { return static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds)); }
 
 }  // namespace
+
+engine::Ref<engine::Scope> SceneScope() {
+  const engine::Ref<engine::SceneObject> root = engine::World::Current().SceneRoot();
+  const engine::Ref<engine::ScopeRoot> scope = root ? root->Get<engine::ScopeRoot>() : nullptr;
+  return scope ? scope->Container() : nullptr;
+}
 
 Player::Player(app::LaunchOptions options) : _options(std::move(options)) {
   engine::SetErrorListener([this](const std::string& text) { HeardError(text); });
@@ -52,7 +59,7 @@ void Player::Boot() {
   _earlyPrefs.reset();
   try {
     _app = std::make_unique<app::Application>(_options);
-    engine::SystemOf<frame::AdMediator>().SetAnswer(_adverts);
+    _app->ProjectScope()->Get<frame::AdMediator>().SetAnswer(_adverts);
     if (_veteran) StartAsVeteran();
   } catch (const engine::ContentError& error) {
     throw Failure{"the game to boot", fmt::format("broken content: {}", error.what())};
@@ -76,7 +83,7 @@ void Player::StartAsVeteran() {
 
 void Player::SetAdverts(frame::AdAnswer answer) {
   _adverts = answer;
-  if (_app) engine::SystemOf<frame::AdMediator>().SetAnswer(answer);
+  if (_app) _app->ProjectScope()->Get<frame::AdMediator>().SetAnswer(answer);
 }
 
 void Player::Shutdown() {
@@ -104,7 +111,7 @@ void Player::RunFrames(int frames, bool draw) {
 
 void Player::KeepMix() {
   _keepMix = true;
-  engine::AudioSystem::SetDefaultBackend(engine::AudioBackend::Loopback);
+  _options.Audio = engine::AudioBackend::Loopback;
   if (_app) engine::SystemOf<engine::AudioSystem>().UseBackend(engine::AudioBackend::Loopback);
 }
 

@@ -19,6 +19,9 @@
 
 namespace playtest {
 
+// The loaded scene's scope; empty before the first scene is in place.
+engine::Ref<engine::Scope> SceneScope();
+
 class Player {
  public:
   // A script's fingers are numbered 0 to 9.

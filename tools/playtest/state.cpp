@@ -50,8 +50,8 @@ Json Sounds(Player&) {
   return Json(std::vector<std::string>(played.begin(), played.end()));
 }
 
-Json Analytics(Player&) {
-  const auto& sent = engine::SystemOf<frame::Analytics>().Sent();
+Json Analytics(Player& player) {
+  const auto& sent = player.App().ProjectScope()->Get<frame::Analytics>().Sent();
   return Json(std::vector<std::string>(sent.begin(), sent.end()));
 }
 
@@ -133,7 +133,7 @@ Json Editor(Player&) {
 // The scene's open windows, bottom first; the project's own scope has none.
 Json Windows(Player&) {
   Json names = Json::array();
-  const engine::Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  const engine::Ref<engine::Scope> scope = SceneScope();
   const engine::Ref<frame::IWindowsController> controller = scope ? scope->Find<frame::IWindowsController>() : nullptr;
   if (!controller) return names;
   for (const engine::Ref<frame::IWindow>& window : controller->Windows()) names.push_back(window->Name());
@@ -142,7 +142,7 @@ Json Windows(Player&) {
 
 // A mode scene's report of itself; null in any other scene.
 const frame::IModeReport* ModeReport() {
-  const engine::Ref<engine::Scope> scope = engine::ScopeRoot::Innermost();
+  const engine::Ref<engine::Scope> scope = SceneScope();
   return scope ? scope->Find<frame::IModeReport>().Get() : nullptr;
 }
 

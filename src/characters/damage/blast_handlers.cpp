@@ -160,7 +160,7 @@ class HitObjectDamageHandler : public ICharDamageHandler {
     if (_character->Health().HealthPercent() == 0) _character->Death(part.PartType(), args);
     _character->PlayDamageAudio(PartMaterial::Meat);
     RestartTakeDamage(*_character, args.HitPoint);
-    if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) {
+    if (const Ref<world::PaintLink> paint = _character->Painter()) {
       paint->HandleDecal(args.HitPoint, LookRotation(-args.Normal));
     }
   }

@@ -88,7 +88,7 @@ void CharacterDamageHandler::GetDamage(DamageArgs& args, CharacterPart& characte
     if (_disconnectableParts.empty()) _character->Health().Died(args);
   }
   if (_disconnectableParts.size() < before) {
-    if (CharacterSoundController* sounds = _character->SoundController()) sounds->PlayOnDisconnect();
+    if (const Ref<CharacterSoundController> sounds = _character->SoundController()) sounds->PlayOnDisconnect();
   }
 }
 

@@ -33,7 +33,7 @@ void CharacterStabble::OnStabberEnter(Stabber& stabber, const Collision& collisi
   // One loop for the whole character serves every blade in it.
   if (character.CurrentStab) return;
   if (!character.TempDead) {
-    if (CharacterSoundController* sounds = character.SoundController()) sounds->PlayHurt();
+    if (const Ref<CharacterSoundController> sounds = character.SoundController()) sounds->PlayHurt();
   }
   character.CurrentStab = this;
   Run(Bleed(&stabber, contact.Point));

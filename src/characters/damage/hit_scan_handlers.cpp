@@ -107,7 +107,7 @@ class HitScanCharacterHandler final : public ICharDamageHandler {
 
   void MeatFX(CharacterPart& part, DamageArgs& args) {
     // A scene without the painter, as the test yards, bleeds without paint.
-    if (const Ref<world::PaintLink> paint = world::PaintLink::Find())
+    if (const Ref<world::PaintLink> paint = _character->Painter())
       paint->HandleDecal(args.HitPoint, LookRotation(-args.Normal));
     if (part.PartType() != PartType::Body && args.DamageType == DamageType::Big) {
       part.ActivateBlendShape(args);

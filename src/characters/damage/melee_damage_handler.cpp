@@ -69,7 +69,7 @@ void MeleeDamageHandler::Damage(CharacterPart& characterPart, DamageArgs damageA
 
 void MeleeDamageHandler::Paint(Vec3 position, Vec3 normal) {
   // A scene without the painter, as the test yards, takes blows without paint.
-  if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) paint->HandleDecal(position, LookRotation(-normal));
+  if (const Ref<world::PaintLink> paint = _character->Painter()) paint->HandleDecal(position, LookRotation(-normal));
 }
 
 void MeleeDamageHandler::DamageWussFromMonsters(CharacterPart& part, DamageArgs& args) {
@@ -139,7 +139,7 @@ Task<> CharacterElementalHandler::StartFlame(DamageArgs args) {
     effect->Self().SetParent({});
     if (factory) factory->Release(kBurnFxName, effect);
   });
-  if (CharacterSoundController* sounds = _character->SoundController()) sounds->PlayStartBurn();
+  if (const Ref<CharacterSoundController> sounds = _character->SoundController()) sounds->PlayStartBurn();
   // On the body that really moves, so the flames fall with it when it is knocked down; a little above the hips, in
   // the middle of the trunk and thighs.
   effect->Self().SetParent(&_character->SelectionTransform());

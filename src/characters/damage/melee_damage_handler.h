@@ -82,7 +82,7 @@ class CharacterElementalHandler : public ICharDamageHandler {
   engine::Task<> StartFlame(world::DamageArgs args);
 
   engine::Ref<Character> _character;
-  world::Health* _health;
+  engine::Ref<world::Health> _health;
   float _currentFireDamage = 0;
   float _minDamageToBurn;
   engine::Ref<engine::ParticleSystem> _burnFX;

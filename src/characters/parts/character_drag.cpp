@@ -63,7 +63,7 @@ void CharacterDrag::OnEndDrag(const world::DragArgs& args) {
   if (carriedOut) _character->RagdollRig().LiftOutOfGround();
   if (_isAiming) {
     LetGoOfGun();
-    if (CharacterIK* ik = _character->IK()) ik->SmoothDisable();
+    if (const Ref<CharacterIK> ik = _character->IK()) ik->SmoothDisable();
   } else if (_wasStarted || carriedOut) {
     _character->SetPuppetState(carriedOut ? RagdollState::GetUp : RagdollState::Puppet);
     _character->SetPuppetWeight(1, 1, true, kWeightBlend);
@@ -87,7 +87,7 @@ void CharacterDrag::Decide(const world::DragArgs& args) {
     _isAiming = degrees > kPullCone && holds;
   }
   if (_isAiming) {
-    if (CharacterIK* ik = _character->IK()) ik->SmoothEnable();
+    if (const Ref<CharacterIK> ik = _character->IK()) ik->SmoothEnable();
     const Ref<CustomProp> prop = _character->PropHandler().Prop();
     _rangeWeapon = prop ? prop->RangeWeapon : Ref<RangeWeapon>();
   } else {
@@ -160,7 +160,7 @@ void CharacterDrag::FaceTheAim(Vec3 target) {
 }
 
 bool CharacterDrag::IsAimSettled() const {
-  const CharacterIK* ik = _character ? _character->IK() : nullptr;
+  const Ref<CharacterIK> ik = _character ? _character->IK() : nullptr;
   return !ik || ik->IsSettled();
 }
 

@@ -166,7 +166,7 @@ void CharacterPart::ActivateBlendShape(world::DamageArgs& args) {
 bool CharacterPart::ShowsWounds() const { return _collider && DrawnShape(); }
 
 void CharacterPart::ShowWound(Vec3 near) {
-  const Ref<world::PaintLink> paint = world::PaintLink::Find();
+  const Ref<world::PaintLink> paint = _character ? _character->Painter() : nullptr;
   const Ref<Shape> drawn = DrawnShape();
   if (!paint || !_collider || !drawn) return;
   // On the limb's side toward the player's camera, level with the hit, as a dent in the limb would show: a shot along

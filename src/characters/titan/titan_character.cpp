@@ -124,7 +124,7 @@ void TitanCharacter::OnHeadGroupDestroy(CharacterAttachmentGroup& group) {
 }
 
 void TitanCharacter::OnDeath(world::DamageArgs&) {
-  if (CharacterSoundController* sounds = SoundController()) sounds->PlayBurn();
+  if (const Ref<CharacterSoundController> sounds = SoundController()) sounds->PlayBurn();
   for (const Ref<Shape>& shape : _body) {
     if (shape) shape->SetColor(_black);
   }

@@ -247,7 +247,7 @@ void WeaponAttack::Attack(const BTreeTarget& target) {
 
 BehaviourTreeBuilder& WeaponAttack::CreateTree(BehaviourTreeBuilder& builder) {
   builder.Condition(AttackCondition()).Do([this] {
-    if (CharacterIK* ik = _character->IK()) {
+    if (const Ref<CharacterIK> ik = _character->IK()) {
       if (const Ref<SceneObject> aim = ik->IKTarget()) aim->SetPosition(_character->CharacterTarget().Position());
       ik->SmoothEnable();
     }
@@ -256,7 +256,7 @@ BehaviourTreeBuilder& WeaponAttack::CreateTree(BehaviourTreeBuilder& builder) {
   builder.Wait(kSettle);
   frame::TweenDo(builder, "LookToTarget", [this] {
     if (_bTreeTarget.Transform) _aimPoint = _bTreeTarget.Transform->Position();
-    CharacterIK* ik = _character->IK();
+    const Ref<CharacterIK> ik = _character->IK();
     const Ref<SceneObject> aim = ik ? ik->IKTarget() : nullptr;
     return aim ? MoveTo(*aim, _aimPoint, kAimSeconds) : Tween();
   });
@@ -265,7 +265,7 @@ BehaviourTreeBuilder& WeaponAttack::CreateTree(BehaviourTreeBuilder& builder) {
       _hitScanWeapon->Shoot();
       ++_landed;
     }
-    if (CharacterIK* ik = _character->IK()) ik->SmoothDisable();
+    if (const Ref<CharacterIK> ik = _character->IK()) ik->SmoothDisable();
     return NodeStatus::Success;
   });
   return builder.Wait(kAimSeconds).Do([this] {

@@ -102,7 +102,7 @@ void ExplosionWeapon::DoDamage(Vec3 normal, IDamagable& damagable, engine::Colli
 }
 
 void ExplosionWeapon::Paint(Vec3 point, Vec3 normal) {
-  if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) paint->HandleDecal(point, LookRotation(normal));
+  if (const Ref<world::PaintLink> paint = Painter()) paint->HandleDecal(point, LookRotation(normal));
 }
 
 void ExplosionWeapon::PlayFx() {

@@ -48,10 +48,13 @@ void GrenadeBullet::SetUp(Ref<frame::IVFXFactory> vfxFactory, Ref<frame::IAudioS
   _audioService = audioService;
   _pool = pool;
   _source = &source;
+  _paint = source.Painter();
   _explosionType = source.ExplosionType();
   _hitForce = source.HitForce();
   _unpin = source.UnPin();
 }
+
+void GrenadeBullet::Inject(Scope& scope) { _paint = scope.Find<world::PaintLink>(); }
 
 void GrenadeBullet::PhysicsStep() {
   const Vec3 velocity = Rigidbody->Velocity();
@@ -116,7 +119,7 @@ void GrenadeBullet::Explode() {
     if (body) body->AddForce(Vec3(direction.x, direction.y, 0) * GrandeLauncherWeapon::kHitForce, ForceMode::Impulse);
   }
   if (hitCharacter) {
-    if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) paint->HandleDecal(position, LookRotation(-kUp));
+    if (_paint) _paint->HandleDecal(position, LookRotation(-kUp));
   }
   GoBack();
 }

@@ -32,6 +32,8 @@ class GrandeLauncherWeapon;
 class GrenadeBullet final : public Component, public IExplosion, public engine::ICollisionListener {
  public:
   void Describe(Fields& fields) override;
+  // A grenade made outside a launcher's pool takes the scene's painter here; the launcher hands over its own.
+  void Inject(Scope& scope) override;
   void PhysicsStep() override;
   void CollisionEnter(const engine::Collision& collision) override;
 
@@ -66,6 +68,7 @@ class GrenadeBullet final : public Component, public IExplosion, public engine::
   Ref<frame::IVFXFactory> _vfxFactory;
   Ref<frame::IAudioService> _audioService;
   Ref<GrandeLauncherWeapon> _source;
+  Ref<world::PaintLink> _paint;
   // Which of the launcher's pools the grenade came from; an older one is gone, and the grenade with it.
   int _pool = 0;
   world::ExplosionType _explosionType = world::ExplosionType::Small;

@@ -14,7 +14,6 @@
 namespace engine {
 namespace {
 
-AudioBackend gDefaultBackend = AudioBackend::Device;
 constexpr size_t kLongestMix = 60 * kSampleRate * 2;
 constexpr float kFarthest = 200;
 
@@ -107,13 +106,10 @@ struct AudioSystem::Device {
 };
 
 AudioSystem::AudioSystem() {
-  UseBackend(gDefaultBackend);
   OnPhase(Phase::Presentation).Subscribe(*this, [this] { Update(); });
 }
 
 AudioSystem::~AudioSystem() { Close(); }
-
-void AudioSystem::SetDefaultBackend(AudioBackend backend) { gDefaultBackend = backend; }
 
 void AudioSystem::UseBackend(AudioBackend backend) {
   Close();

@@ -36,9 +36,8 @@ class AudioSystem final : public Object {
   AudioSystem();
   ~AudioSystem() override;
 
-  // The backend of systems made from now on; Device unless set. A test or a tool sets it before the world starts.
-  static void SetDefaultBackend(AudioBackend backend);
-  // Closes the backend and opens another; what plays is cut off, and plays on from the next frame.
+  // Closes the backend and opens another; what plays is cut off, and plays on from the next frame. A system starts
+  // with none: whoever runs the game opens the one it wants.
   void UseBackend(AudioBackend backend);
   // What is open: None when the device could not be.
   AudioBackend Backend() const { return _backend; }

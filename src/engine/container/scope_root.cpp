@@ -1,5 +1,8 @@
 #include "engine/container/scope_root.h"
 
+#include <algorithm>
+#include <typeindex>
+
 #include "engine/container/scope_builder.h"
 #include "engine/content/fields.h"
 #include "engine/reactive/message_bus.h"
@@ -20,11 +23,6 @@ REGISTER_TYPE(ScopeRoot);
 ScopeRoot::ScopeRoot() = default;
 ScopeRoot::~ScopeRoot() = default;
 
-Ref<Scope> ScopeRoot::Innermost() {
-  const OpenScopes& open = SystemOf<OpenScopes>();
-  return open.Scene ? open.Scene : open.Project;
-}
-
 void ScopeRoot::Describe(Fields& fields) {
   fields("project", _isProject);
   fields("installers", _installers);
@@ -41,9 +39,25 @@ void ScopeRoot::StartStep() {
 
   ScopeBuilder builder(*_scope);
   builder.AddInstance(&Bus());
+  OfferTree(builder);
   for (const auto& installer : _installers) installer->Install(builder);
   builder.OnBuilt([this](Scope& scope) { scope.InjectTree(Self()); });
   _scope->Build();
+}
+
+void ScopeRoot::OfferTree(ScopeBuilder& builder) {
+  std::vector<std::type_index> offered;
+  for (const Ref<Component>& component : Self().ComponentsInChildren()) {
+    auto* offer = dynamic_cast<ScopeOffer*>(component.Get());
+    if (!offer || !component->Self().IsActive()) continue;
+    if (std::ranges::find(offered, std::type_index(offer->OfferedAs())) != offered.end()) {
+      offer->PassedOver();
+      continue;
+    }
+    offered.emplace_back(offer->OfferedAs());
+    builder.AddInstance(offer->Offered());
+    offer->Chosen();
+  }
 }
 
 void ScopeRoot::DestroyStep() {

@@ -92,7 +92,7 @@ void World::SwapScene() {
   _sceneUnloading.Emit();
   _graph->DestroyScene();
   _sceneName = scene->Path().substr(kSceneFolder.size());
-  scene->Instantiate();
+  _sceneRoot = scene->Instantiate();
   _graph->RunStartSteps();
   _sceneLoaded.Emit();
 }

@@ -13,6 +13,7 @@ namespace engine {
 
 class Content;
 class SceneGraph;
+class SceneObject;
 
 // The parts of a frame, in order. Within one, components go first, then subscribers, then waiting tasks.
 enum class Phase {
@@ -64,6 +65,8 @@ class World {
   // The scene to be loaded at the end of this frame, or nothing.
   const std::string& PendingScene() const { return _pendingScene; }
   const std::string& SceneName() const { return _sceneName; }
+  // The root of the loaded scene, which carries its ScopeRoot; empty before the first load.
+  Ref<SceneObject> SceneRoot() const { return _sceneRoot; }
   // Fires once the new scene has run its start steps.
   const Signal<>& SceneLoaded() const { return _sceneLoaded; }
   // Fires just before the old scene is torn down, while all of it can still be used.
@@ -98,6 +101,7 @@ class World {
   std::vector<std::unique_ptr<Object>> _systems;
   std::vector<Object*> _systemsByIndex;
   std::unique_ptr<SceneGraph> _graph;
+  Ref<SceneObject> _sceneRoot;
   std::string _sceneName;
   std::string _pendingScene;
   std::string _fallbackScene;

@@ -1,5 +1,6 @@
 #include "frame/adverts/ad_card.h"
 
+#include "engine/container/scope.h"
 #include "engine/content/fields.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -15,13 +16,17 @@ void AdCard::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_close);
 }
 
+void AdCard::Inject(engine::Scope& scope) { _mediator = &scope.Get<AdMediator>(); }
+
 void AdCard::StartStep() {
   _card->SetActive(false);
-  _close->Clicked().Subscribe(*this, [] { engine::SystemOf<AdMediator>().CloseCard(); });
+  _close->Clicked().Subscribe(*this, [this] {
+    if (_mediator) _mediator->CloseCard();
+  });
 }
 
 void AdCard::FrameStep() {
-  const bool showing = engine::SystemOf<AdMediator>().IsShowing();
+  const bool showing = _mediator && _mediator->IsShowing();
   if (_card->IsActiveSelf() != showing) _card->SetActive(showing);
 }
 

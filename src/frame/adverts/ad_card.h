@@ -14,9 +14,12 @@ namespace frame {
 using engine::Ref;
 using engine::SceneObject;
 
+class AdMediator;
+
 class AdCard final : public engine::Component {
  public:
   void Describe(engine::Fields& fields) override;
+  void Inject(engine::Scope& scope) override;
   void StartStep() override;
   // Every frame, also while the game is paused for the advert.
   void FrameStep() override;
@@ -24,6 +27,7 @@ class AdCard final : public engine::Component {
  private:
   Ref<SceneObject> _card;
   Ref<engine::Button> _close;
+  Ref<AdMediator> _mediator;
 };
 
 }  // namespace frame

@@ -28,7 +28,7 @@ enum class AdAnswer {
   Close,
 };
 
-// Reach it with SystemOf<AdMediator>(). Every answer comes on a later frame, as from a real network.
+// One for the run, in the project's scope. Every answer comes on a later frame, as from a real network.
 class AdMediator final : public Object {
  public:
   static constexpr float kCardSeconds = 2;

@@ -24,7 +24,7 @@ void AdvProviderBase::RunInterstitialCallback() {
 }
 
 void MediatorAdvProvider::PostStart() {
-  AdMediator& mediator = SystemOf<AdMediator>();
+  AdMediator& mediator = _mediator;
   Bus().Subscribe<MessageShowAdReady>(*this, [this](const MessageShowAdReady&) { OnShowAdReady(); });
   mediator.Initialize([](bool success, const std::string& error) {
     LogInfo("AdManagerStatus: {}", success ? "True" : "False");
@@ -53,14 +53,14 @@ void MediatorAdvProvider::PostStart() {
   if (!mediator.IsReady(AdKind::Rewarded)) mediator.Load(AdKind::Rewarded);
 }
 
-bool MediatorAdvProvider::InterstitialIsLoaded() const { return SystemOf<AdMediator>().IsReady(AdKind::Interstitial); }
+bool MediatorAdvProvider::InterstitialIsLoaded() const { return _mediator.IsReady(AdKind::Interstitial); }
 
-bool MediatorAdvProvider::RewardIsLoaded() const { return SystemOf<AdMediator>().IsReady(AdKind::Rewarded); }
+bool MediatorAdvProvider::RewardIsLoaded() const { return _mediator.IsReady(AdKind::Rewarded); }
 
 bool MediatorAdvProvider::ShowInterstitial(std::function<void()> callback) {
   _interstitialCallback = std::move(callback);
   if (!InterstitialIsLoaded()) {
-    SystemOf<AdMediator>().Load(AdKind::Interstitial);
+    _mediator.Load(AdKind::Interstitial);
     return false;
   }
   _pauseService.Pause();
@@ -69,7 +69,7 @@ bool MediatorAdvProvider::ShowInterstitial(std::function<void()> callback) {
 }
 
 void MediatorAdvProvider::OnShowAdReady() {
-  if (InterstitialIsLoaded()) return SystemOf<AdMediator>().Show(AdKind::Interstitial);
+  if (InterstitialIsLoaded()) return _mediator.Show(AdKind::Interstitial);
   OnInterstitialEnded();
 }
 
@@ -83,13 +83,13 @@ void MediatorAdvProvider::OnInterstitialEnded() {
 bool MediatorAdvProvider::ShowReward(std::function<void()> callback, std::string rewardType) {
   _rewardCallback = std::move(callback);
   _showRewarded.Emit();
-  AdMediator& mediator = SystemOf<AdMediator>();
+  AdMediator& mediator = _mediator;
   if (!RewardIsLoaded()) {
     mediator.Load(AdKind::Rewarded);
     return false;
   }
   LogInfo("SHOW AD Rewarded");
-  if (!rewardType.empty()) SystemOf<Analytics>().DesignEvent("Reward:" + rewardType);
+  if (!rewardType.empty()) _analytics.DesignEvent("Reward:" + rewardType);
   _pauseService.Pause();
   mediator.Show(AdKind::Rewarded);
   return true;

@@ -14,6 +14,7 @@ using namespace engine;
 
 class IPauseService;
 class AdMediator;
+class Analytics;
 
 // The advert window says its countdown has ended; the provider asks it to close. Neither carries anything.
 struct MessageShowAdReady {};
@@ -55,7 +56,8 @@ class AdvProviderBase : public Service, public IAdvProvider {
 
 class MediatorAdvProvider final : public AdvProviderBase {
  public:
-  using AdvProviderBase::AdvProviderBase;
+  MediatorAdvProvider(IPauseService& pauseService, AdMediator& mediator, Analytics& analytics)
+      : AdvProviderBase(pauseService), _mediator(mediator), _analytics(analytics) {}
 
   void PostStart() override;
   bool ShowInterstitial(std::function<void()> callback) override;
@@ -66,6 +68,9 @@ class MediatorAdvProvider final : public AdvProviderBase {
  private:
   void OnShowAdReady();
   void OnInterstitialEnded();
+
+  AdMediator& _mediator;
+  Analytics& _analytics;
 };
 
 // Always ready, shows nothing: an interstitial ends with its countdown, a reward pays at once.

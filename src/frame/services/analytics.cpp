@@ -50,12 +50,12 @@ void Analytics::Flush() {
   _refused = !written;
 }
 
-void ProjectInitialize::Initialize() { SystemOf<Analytics>().Initialize(); }
+void ProjectInitialize::Initialize() { _analytics.Initialize(); }
 
 void ProjectInitialize::Start() {
   // The next sandbox start loads its autosave.
   Prefs().SetString("AUTO_SAVE_DATA", "");
-  Run(SystemOf<OnlineServices>().Initialize(environment));
+  Run(_online.Initialize(environment));
 }
 
 void AnalyticsService::Start() {

@@ -16,7 +16,7 @@ using namespace engine;
 // How far a player got in a mode's stage.
 enum class ProgressionStatus { Start, Complete, Fail };
 
-// Reach it with SystemOf<Analytics>().
+// One for the run, in the project's scope.
 class Analytics final : public Object {
  public:
   static constexpr std::string_view kFileName = "analytics.log";
@@ -52,12 +52,20 @@ class Analytics final : public Object {
 };
 
 // Opens analytics when the project starts, then asks the online services to start in "production".
+class OnlineServices;
+
 class ProjectInitialize final : public Service {
  public:
+  ProjectInitialize(Analytics& analytics, OnlineServices& online) : _analytics(analytics), _online(online) {}
+
   void Initialize() override;
   void Start() override;
 
   std::string environment = "production";
+
+ private:
+  Analytics& _analytics;
+  OnlineServices& _online;
 };
 
 // Checks the mobile services' dependencies when the project starts, and ignores what it hears.
@@ -66,7 +74,8 @@ class AnalyticsService final : public Service {
   void Start() override;
 };
 
-// The online services' local stand-in: it starts at once, in whatever environment it is given.
+// The online services' local stand-in, in the project's scope: it starts at once, in whatever environment it is
+// given.
 class OnlineServices final : public Object {
  public:
   Task<> Initialize(std::string environment);

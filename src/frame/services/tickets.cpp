@@ -7,7 +7,8 @@
 
 namespace frame {
 
-TicketService::TicketService() : _currentTicketsCount(std::max(0, Prefs().GetInt(TICKET_KEY))) {}
+TicketService::TicketService(Analytics& analytics)
+    : _analytics(analytics), _currentTicketsCount(std::max(0, Prefs().GetInt(TICKET_KEY))) {}
 
 void TicketService::SetCurrentTicketsCount(int count) {
   Prefs().SetInt(TICKET_KEY, count);
@@ -22,7 +23,7 @@ bool TicketService::TryUseTicket(const std::function<void()>& onUse, std::string
   }
   SetCurrentTicketsCount(CurrentTicketsCount() - 1);
   if (onUse) onUse();
-  SystemOf<Analytics>().DesignEvent(eventName);
+  _analytics.DesignEvent(eventName);
   LogInfo("Used Ticket for : [{}]", eventName);
   return true;
 }

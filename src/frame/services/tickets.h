@@ -11,6 +11,8 @@ namespace frame {
 using namespace engine;
 
 // The soft currency, kept in the player's preferences.
+class Analytics;
+
 class ITicketService : public Interface {
  public:
   // The count now, then each change.
@@ -24,7 +26,7 @@ class TicketService final : public Service, public ITicketService {
  public:
   static constexpr std::string_view TICKET_KEY = "TICKET_KEY";
 
-  TicketService();
+  explicit TicketService(Analytics& analytics);
 
   void Dispose() override { _currentTicketsCount.Dispose(); }
   const Property<int>& TicketCountChanged() const override { return _currentTicketsCount; }
@@ -36,6 +38,7 @@ class TicketService final : public Service, public ITicketService {
   void SetCurrentTicketsCount(int count);
 
  private:
+  Analytics& _analytics;
   Property<int> _currentTicketsCount;
 };
 

@@ -7,7 +7,7 @@
 namespace frame {
 
 void PauseService::Initialize() {
-  SystemOf<AppFocus>().Changed().Subscribe(*this, [this](bool focused) { focused ? UnPause() : Pause(); });
+  _focus.Changed().Subscribe(*this, [this](bool focused) { focused ? UnPause() : Pause(); });
 }
 
 void PauseService::Pause() {

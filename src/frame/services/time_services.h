@@ -13,7 +13,7 @@ using namespace engine;
 struct IPauseData;
 class ISceneLoaderService;
 
-// The application's focus, which the application tells of. Reach it with SystemOf<AppFocus>().
+// The application's focus, which the application tells of: one for the run, in the project's scope.
 class AppFocus final : public Object {
  public:
   const Signal<bool>& Changed() const { return _changed; }
@@ -34,7 +34,7 @@ class IPauseService : public Interface {
 // held before, whatever it was (0 included). Writes the clock's scale directly, so the chosen speed stays as it is.
 class PauseService final : public Service, public IPauseService {
  public:
-  explicit PauseService(const IPauseData& pauseData) : _pauseData(pauseData) {}
+  PauseService(const IPauseData& pauseData, AppFocus& focus) : _pauseData(pauseData), _focus(focus) {}
 
   void Initialize() override;
   void Pause() override;
@@ -44,6 +44,7 @@ class PauseService final : public Service, public IPauseService {
 
  private:
   const IPauseData& _pauseData;
+  AppFocus& _focus;
   float _currentTimeScale = 1;
   bool _isPaused = false;
 };

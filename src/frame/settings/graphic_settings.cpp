@@ -7,18 +7,10 @@ namespace frame {
 
 REGISTER_TYPE(GraphicSetting);
 
-namespace {
-QualityLevel current = QualityLevel::High;
-}
-
 void GraphicSetting::Describe(Fields& fields) {
   FIELD(SettingId);
   FIELD(Profile);
 }
-
-void QualitySettings::SetHighQuality(bool on) { current = on ? QualityLevel::High : QualityLevel::Low; }
-
-QualityLevel QualitySettings::Current() { return current; }
 
 void GraphicSettingsService::Initialize() {
   const int value = _settingsManager.GetValue<int>(SettingsConsts::MAIN_SETTING, SettingsConsts::GRAPHIC_QUALITY,
@@ -32,11 +24,7 @@ void GraphicSettingsService::Initialize() {
     }
   }
   // Chosen once: every scene of the run is drawn with it.
-  Apply();
-}
-
-void GraphicSettingsService::Apply() const {
-  QualitySettings::SetHighQuality(_activeSetting->Profile == QualityLevel::High);
+  SetHighQuality(_activeSetting->Profile == QualityLevel::High);
 }
 
 }  // namespace frame

@@ -26,15 +26,12 @@ class GraphicSetting final : public DataAsset {
   QualityLevel Profile = QualityLevel::High;
 };
 
-// The level the renderer draws at; the cheat panel's "hd" switch and the chosen preset set it.
-namespace QualitySettings {
-void SetHighQuality(bool on);
-QualityLevel Current();
-}  // namespace QualitySettings
-
 class IGraphicSettingsService : public Interface {
  public:
   virtual const GraphicSetting& ActiveSetting() const = 0;
+  // The level the renderer draws at: the chosen preset's, until the cheat panel's "hd" switch sets another.
+  virtual QualityLevel Quality() const = 0;
+  virtual void SetHighQuality(bool on) = 0;
 };
 
 class GraphicSettingsService final : public Service, public IGraphicSettingsService {
@@ -45,13 +42,14 @@ class GraphicSettingsService final : public Service, public IGraphicSettingsServ
   // The preset whose id the main setting names, else the first. Throws when there are none.
   void Initialize() override;
   const GraphicSetting& ActiveSetting() const override { return *_activeSetting; }
+  QualityLevel Quality() const override { return _quality; }
+  void SetHighQuality(bool on) override { _quality = on ? QualityLevel::High : QualityLevel::Low; }
 
  private:
-  void Apply() const;
-
   std::vector<Asset<GraphicSetting>> _graphicPresets;
   const ISettingsManager& _settingsManager;
   Asset<GraphicSetting> _activeSetting;
+  QualityLevel _quality = QualityLevel::High;
 };
 
 class IUiSettingsService : public Interface {

@@ -8,6 +8,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/text.h"
+#include "frame/settings/graphic_settings.h"
 
 namespace frame {
 
@@ -23,12 +24,15 @@ void FPSDisplay::Describe(Fields& fields) {
 }
 
 void FPSDisplay::CreateStep() {
-  Singleton::CreateStep();
   // Kept from the first builds: the label goes at the end of the frame it woke in.
   Self().Destroy();
   uguiText = Self().Get<Text>();
   timeleft = updateInterval;
-  if (IsClosed) Self().SetActive(false);
+}
+
+void FPSDisplay::Inject(Scope& scope) {
+  if (const Ref<IUiSettingsService> ui = scope.Find<IUiSettingsService>())
+    ui->OnCloseUi().Subscribe(*this, [this](bool closed) { Self().SetActive(!closed); });
 }
 
 void FPSDisplay::FrameStep() {

@@ -16,15 +16,14 @@ class FPSDisplay final : public Singleton<FPSDisplay> {
  public:
   void Describe(engine::Fields& fields) override;
   void CreateStep() override;
+  // Hidden for as long as the UI settings close the UI.
+  void Inject(engine::Scope& scope) override;
   void FrameStep() override;
 
   float CurrentFPS() const { return currentFPS; }
   float FPSMedian() const { return median; }
   float FPSAverage() const { return average; }
   void ResetMedianAndAverage() { median = average = 0; }
-
-  // Set while the cheat panel hides the UI: a label that wakes then starts hidden.
-  static inline bool IsClosed = false;
 
   float updateInterval = 0.5f;
   bool showMedian = false;

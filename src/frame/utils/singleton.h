@@ -1,61 +1,43 @@
 #pragma once
 
-// The base of scene components of which a scene holds one, reached through Instance(): the decal painter is one.
+// The base of scene components of which a scope holds one, as the decal painter is: the scope's root registers the
+// first active one in its tree, so that whatever the scope injects finds it there.
+//
+//   void Grenade::Inject(Scope& scope) { _paint = scope.Find<PaintLink>(); }
 
 #include <string>
 
+#include "engine/container/scope_root.h"
 #include "engine/core/log.h"
-#include "engine/scene/component.h"
 
 namespace frame {
 
 using namespace engine;
 
 namespace detail {
-// The first active T in the scene, searched root by root.
-Ref<Component> FindActive(bool (*isT)(const Component&));
 std::string SingletonName(const std::type_info& type);
 }  // namespace detail
 
-// Derive as `class PaintLink : public Singleton<PaintLink>`. The instance is the first of its kind to wake, or the
-// first active one that Instance() finds; it ends with its component, and the next call searches again.
+// Derive as `class PaintLink : public Singleton<PaintLink>`. A second one in the same tree is told of and stays
+// unused; one made after its scope was built is never found.
 template <class T>
-class Singleton : public Component {
+class Singleton : public Component, public ScopeOffer {
  public:
-  // Logs an error and gives an empty handle when the scene has none.
-  static Ref<T> Instance() {
-    const Ref<T> found = Find();
+  // The scope's T; logs an error and gives an empty handle when it has none.
+  static Ref<T> Instance(Scope& scope) {
+    const Ref<T> found = scope.Find<T>();
     if (!found) LogError("Singleton of type {} not contains in scene", detail::SingletonName(typeid(T)));
     return found;
   }
-  // The same without the error, for callers that play on in a scene without one.
-  static Ref<T> Find() {
-    if (_instance) return _instance;
-    const Ref<Component> found =
-        detail::FindActive([](const Component& c) -> bool { return dynamic_cast<const T*>(&c) != nullptr; });
-    if (!found) return {};
-    _instance = found.As<T>();
-    static_cast<Singleton&>(*_instance).AwakeSingleton();
-    return _instance;
-  }
-  static bool InstanceIsNotNull() { return bool(_instance); }
 
-  // A derived class that has a create step of its own calls this one first.
-  void CreateStep() override {
-    if (!_instance) {
-      _instance = static_cast<T*>(this);
-      AwakeSingleton();
-    } else if (_instance != this) {
-      LogError("Dublicated singleton instance T ({})", Self().Path());
-    }
-  }
+  const std::type_info& OfferedAs() const final { return typeid(T); }
+  Ref<Object> Offered() final { return static_cast<T*>(this); }
+  void Chosen() final { AwakeSingleton(); }
+  void PassedOver() final { LogError("Dublicated singleton instance T ({})", Self().Path()); }
 
  protected:
-  // Runs once, for the component that becomes the instance.
+  // Runs once, for the component that becomes its scope's.
   virtual void AwakeSingleton() {}
-
- private:
-  static inline Ref<T> _instance;
 };
 
 }  // namespace frame

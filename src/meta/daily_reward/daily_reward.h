@@ -39,7 +39,7 @@ struct RewardItem {
   Asset<frame::ObjectDataSo> Item;
 
  private:
-  sandbox::InventoryController* _inventoryController = nullptr;
+  Ref<sandbox::InventoryController> _inventoryController;
 };
 
 // One day tile.

@@ -83,7 +83,7 @@ void EndMiniGameLevelController::OnShow() {
   View->Celebrate(_camera, _audioService);
   if (_prefsController.CompletedEventCount() != kUnlockingStage) return;
   const std::string event = _prefsController.CurrentEvent();
-  SystemOf<frame::Analytics>().DesignEvent("Unlock:" + event);
+  _analytics.DesignEvent("Unlock:" + event);
   Prefs().SetInt(event, 1);
   _last = true;
   View->LabelSandbox();

@@ -22,6 +22,7 @@ class SoundClip;
 class Text;
 }  // namespace engine
 namespace frame {
+class Analytics;
 class IAudioService;
 class IMiniGamePrefsController;
 class IUiSettingsService;
@@ -101,11 +102,12 @@ class EndMiniGameLevelController final : public frame::UiController<EndStageView
 
   EndMiniGameLevelController(SandboxUnlockController& sandboxUnlockController,
                              frame::IMiniGamePrefsController& prefsController, Camera& camera,
-                             frame::IAudioService& audioService)
+                             frame::IAudioService& audioService, frame::Analytics& analytics)
       : _sandboxUnlockController(sandboxUnlockController),
         _prefsController(prefsController),
         _camera(camera),
-        _audioService(audioService) {}
+        _audioService(audioService),
+        _analytics(analytics) {}
 
   void Start() override;
 
@@ -117,6 +119,7 @@ class EndMiniGameLevelController final : public frame::UiController<EndStageView
   frame::IMiniGamePrefsController& _prefsController;
   Camera& _camera;
   frame::IAudioService& _audioService;
+  frame::Analytics& _analytics;
   // This win completed the last stage: the button leads to the sandbox.
   bool _last = false;
 };

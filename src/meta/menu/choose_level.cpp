@@ -34,7 +34,7 @@ void LevelElement::SetUp(frame::ISceneLoaderService& loader) {
   Button->Clicked().Subscribe(*this, [this] {
     // Every level starts once afresh rather than from the sandbox's autosave.
     Prefs().SetInt(frame::Consts::AUTO_SAVE_KEY, 1);
-    _loader->LoadScene(SceneToLoad);
+    if (_loader) _loader->LoadScene(SceneToLoad);
   });
 }
 

@@ -44,7 +44,7 @@ class LevelElement final : public Component {
   Ref<SceneObject> Preview;
 
  private:
-  frame::ISceneLoaderService* _loader = nullptr;
+  Ref<frame::ISceneLoaderService> _loader;
 };
 
 // A tile of one variant of a mode, which the designers can block.

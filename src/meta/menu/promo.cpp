@@ -57,8 +57,10 @@ void PromoElement::Init(std::string url, const Asset<FlipBookClip>& videoClip, s
       TimeBase::Real);
 }
 
+void PromoElement::Inject(Scope& scope) { _analytics = scope.Find<frame::Analytics>(); }
+
 void PromoElement::OnClick() {
-  SystemOf<frame::Analytics>().DesignEvent("PromoVideo:" + _promGameName);
+  if (_analytics) _analytics->DesignEvent("PromoVideo:" + _promGameName);
   _clicked.Emit();
   if (!_initAsButton) OpenWebLink(_url);
 }
@@ -84,6 +86,7 @@ void PromoController::Start() {
 Ref<PromoElement> PromoController::CreatePromoVideo(size_t index, Ref<SceneObject> parent) {
   const PromData& data = View->PromDat[index];
   const Ref<PromoElement> tile = View->PromoPrefab.Instantiate<PromoElement>({.Parent = parent});
+  if (_scope) _scope->InjectTree(tile->Self());
   tile->Init(data.Url, data.VideoClip, data.GameName, false);
   return tile;
 }

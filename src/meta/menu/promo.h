@@ -16,6 +16,9 @@
 namespace engine {
 class Button;
 }
+namespace frame {
+class Analytics;
+}
 namespace sandbox {
 class ItemPicture;
 }
@@ -45,6 +48,7 @@ struct PromData {
 class PromoElement final : public Component {
  public:
   void Describe(Fields& fields) override;
+  void Inject(Scope& scope) override;
   void StartStep() override;
   // Does nothing while the tile is inactive, or without a film. As a button the tile only tells Clicked and opens no
   // link.
@@ -63,6 +67,7 @@ class PromoElement final : public Component {
   std::string _promGameName;
   bool _initAsButton = false;
   Asset<FlipBookClip> _clip;
+  Ref<frame::Analytics> _analytics;
   int _frame = -1;
   Lifetime _video;
   Signal<> _clicked;
@@ -82,6 +87,9 @@ class PromoView final : public frame::UiView {
 
 class PromoController final : public frame::UiController<PromoView> {
  public:
+  // Its tiles are injected from the scope it stands in.
+  explicit PromoController(Scope& scope) : _scope(&scope) {}
+
   void Start() override;
   void Dispose() override { _lifetime.EndActivities(); }
   void OnClose();
@@ -92,6 +100,7 @@ class PromoController final : public frame::UiController<PromoView> {
   void OnShow() override;
 
  private:
+  Ref<Scope> _scope;
   std::vector<Ref<PromoElement>> _promoElements;
   Lifetime _lifetime;
 };

@@ -33,8 +33,7 @@ void ChallengesGameController::Dispose() {
 }
 
 void ChallengesGameController::Progress(frame::ProgressionStatus status) const {
-  SystemOf<frame::Analytics>().ProgressionEvent(status, kMeta,
-                                                LevelStep(_levelSpawner.levelName, _levelSpawner.completedCount));
+  _analytics.ProgressionEvent(status, kMeta, LevelStep(_levelSpawner.levelName, _levelSpawner.completedCount));
 }
 
 void ChallengesGameController::CheckCompleteLevel() {

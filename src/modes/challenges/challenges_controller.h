@@ -45,14 +45,15 @@ class ChallengesGameController final : public Service {
                            ChallengesCameraController& cameraController, SlingShotProvider& slingShotProvider,
                            frame::IMiniGameAdvService& advService,
                            sandbox::DraggableRayCastController& draggableRayCastController,
-                           meta::LoseController& loseController)
+                           meta::LoseController& loseController, frame::Analytics& analytics)
       : _levelRepository(levelRepository),
         _levelSpawner(levelSpawner),
         _cameraController(cameraController),
         _slingShotProvider(slingShotProvider),
         _advService(advService),
         _draggableRayCastController(draggableRayCastController),
-        _loseController(loseController) {}
+        _loseController(loseController),
+        _analytics(analytics) {}
 
   void Initialize() override;
   void PostStart() override;
@@ -75,6 +76,7 @@ class ChallengesGameController final : public Service {
   frame::IMiniGameAdvService& _advService;
   sandbox::DraggableRayCastController& _draggableRayCastController;
   meta::LoseController& _loseController;
+  frame::Analytics& _analytics;
   // The camera's last run, started at the win.
   Lifetime _cancellationDisposable;
   Lifetime _compositeDisposable;

@@ -192,15 +192,14 @@ void NextLevelController::RecordWin() {
   const std::string& name = pack.LevelName();
   const int completed = _progressionService.GetCompletedLevelsCount(name);
   const int levels = static_cast<int>(pack.LevelInfos().size());
-  SystemOf<frame::Analytics>().ProgressionEvent(frame::ProgressionStatus::Complete, "Challenges",
-                                                LevelStep(name, completed));
+  _analytics.ProgressionEvent(frame::ProgressionStatus::Complete, "Challenges", LevelStep(name, completed));
   if (const auto* character = dynamic_cast<const frame::CharacterLevels*>(&pack)) {
     _progressionService.SetCompletedLevelsCount(name, completed + 1);
     if (completed + 1 < levels) return;
     TurnToSandbox();
     _sandboxUnlockController.ShowUnlock(character->TextToPanel, character->Ico);
     Prefs().SetInt(character->KeyToUnlock, 1);
-    SystemOf<frame::Analytics>().DesignEvent("Unlock:" + character->KeyToUnlock);
+    _analytics.DesignEvent("Unlock:" + character->KeyToUnlock);
   } else if (dynamic_cast<const frame::InfinityLevel*>(&pack)) {
     Prefs().SetInt(name, Prefs().GetInt(name) + 1);
   } else {
@@ -210,7 +209,7 @@ void NextLevelController::RecordWin() {
     _progressionService.SaveUnlockShown();
     _sandboxUnlockController.ShowUnlock("", "");
     TurnToSandbox();
-    SystemOf<frame::Analytics>().DesignEvent(std::string(kUnlockSandbox));
+    _analytics.DesignEvent(std::string(kUnlockSandbox));
   }
 }
 

@@ -26,6 +26,7 @@ class Text;
 }  // namespace engine
 
 namespace frame {
+class Analytics;
 class IAudioService;
 class IUiSettingsService;
 class LevelSelector;
@@ -191,14 +192,15 @@ class NextLevelController final : public frame::UiController<NextLevelView> {
   NextLevelController(frame::ProgressionService& progressionService, frame::LevelSelector& levelSelector,
                       meta::SandboxUnlockController& sandboxUnlockController, LevelCounterController& counterController,
                       frame::IUiSettingsService& uiSettingsService, engine::Camera& camera,
-                      frame::IAudioService& audioService)
+                      frame::IAudioService& audioService, frame::Analytics& analytics)
       : _progressionService(progressionService),
         _levelSelector(levelSelector),
         _sandboxUnlockController(sandboxUnlockController),
         _counterController(counterController),
         _uiSettingsService(uiSettingsService),
         _camera(&camera),
-        _audioService(audioService) {}
+        _audioService(audioService),
+        _analytics(analytics) {}
 
   void Start() override;
   void Dispose() override { _disposable.EndActivities(); }
@@ -221,6 +223,7 @@ class NextLevelController final : public frame::UiController<NextLevelView> {
   frame::IUiSettingsService& _uiSettingsService;
   Ref<engine::Camera> _camera;
   frame::IAudioService& _audioService;
+  frame::Analytics& _analytics;
   Lifetime _disposable;
   bool _sandbox = false;
   // The window may show again (over a panel that closed): the win counts once.

@@ -9,6 +9,7 @@
 #include "frame/audio/audio_service.h"
 #include "frame/data/events_data.h"
 #include "frame/effects/vfx_factory.h"
+#include "frame/services/analytics.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/tickets.h"
 #include "frame/services/time_services.h"

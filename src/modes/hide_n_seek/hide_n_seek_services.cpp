@@ -89,14 +89,14 @@ void HideNSeekWinService::AfterAdvert() {
   Progress(frame::ProgressionStatus::Complete);
   frame::OpenWindow<WinHideNSeekWindow>();
   if (!_prefsController.Unlocks(_prefsController.CompletedEventCount())) return;
-  SystemOf<frame::Analytics>().DesignEvent("Unlock:" + _prefsController.CurrentEvent());
+  _analytics.DesignEvent("Unlock:" + _prefsController.CurrentEvent());
   _prefsController.Unlock();
 }
 
 void HideNSeekWinService::Progress(frame::ProgressionStatus status) const {
   const int stage = std::min(_prefsController.CompletedEventCount(), kReportedStages);
-  SystemOf<frame::Analytics>().ProgressionEvent(status, std::string(kModeName),
-                                                fmt::format("{}_{}", _prefsController.CurrentEvent(), stage));
+  _analytics.ProgressionEvent(status, std::string(kModeName),
+                              fmt::format("{}_{}", _prefsController.CurrentEvent(), stage));
 }
 
 void HideNSeekInitialize::Start() { frame::OpenWindow<HideNSeekHud>(); }

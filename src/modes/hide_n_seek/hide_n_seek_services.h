@@ -19,6 +19,7 @@ struct NavMeshSettings;
 
 namespace frame {
 class IMiniGameAdvService;
+class Analytics;
 enum class ProgressionStatus;
 }  // namespace frame
 
@@ -111,8 +112,11 @@ class HideNSeekPlayerSpawnService final : public Service, public IHideNSeekPlaye
 class HideNSeekWinService final : public Service, public IHideNSeekWinService {
  public:
   HideNSeekWinService(HideNSeekPrefsController& prefsController, frame::IMiniGameAdvService& advService,
-                      IHideNSeekPlayerSpawnService& playerSpawnService)
-      : _prefsController(prefsController), _advService(advService), _playerSpawnService(playerSpawnService) {}
+                      IHideNSeekPlayerSpawnService& playerSpawnService, frame::Analytics& analytics)
+      : _prefsController(prefsController),
+        _advService(advService),
+        _playerSpawnService(playerSpawnService),
+        _analytics(analytics) {}
 
   void Start() override;
   void PostStart() override;
@@ -129,6 +133,7 @@ class HideNSeekWinService final : public Service, public IHideNSeekWinService {
   HideNSeekPrefsController& _prefsController;
   frame::IMiniGameAdvService& _advService;
   IHideNSeekPlayerSpawnService& _playerSpawnService;
+  frame::Analytics& _analytics;
   bool _isWin = false;
   Signal<> _onWin;
 };

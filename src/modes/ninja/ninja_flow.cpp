@@ -23,10 +23,11 @@ constexpr int kMostReportedStage = 10;
 NinjaGamePrefsController::NinjaGamePrefsController()
     : MiniGamePrefsController("NINJA_", frame::Consts::NinjaEvents, frame::Consts::KATANA_EVENT) {}
 
-void NinjaProgress(frame::ProgressionStatus status, const frame::IMiniGamePrefsController& prefs) {
+void NinjaProgress(frame::ProgressionStatus status, const frame::IMiniGamePrefsController& prefs,
+                   frame::Analytics& analytics) {
   const std::string stage =
       fmt::format("{}_{}", prefs.CurrentEvent(), std::min(prefs.CompletedEventCount(), kMostReportedStage));
-  SystemOf<frame::Analytics>().ProgressionEvent(status, NinjaEndLevelService::kMeta, stage);
+  analytics.ProgressionEvent(status, NinjaEndLevelService::kMeta, stage);
 }
 
 void NinjaInitialize::Start() {
@@ -34,7 +35,7 @@ void NinjaInitialize::Start() {
   const Ref<NinjaLevel> level = _levelFactory.SpawnLevel();
   const NinjaLevelInfo& entry = _levelFactory.GetLevelInfo();
   _ballsController.SetLevel(level, entry);
-  NinjaProgress(frame::ProgressionStatus::Start, _prefsController);
+  NinjaProgress(frame::ProgressionStatus::Start, _prefsController, _analytics);
   _cutController.SetUp(entry);
   _ballsController.StartGame();
 }
@@ -65,7 +66,7 @@ void NinjaEndLevelService::OnCount(int remaining) {
 }
 
 void NinjaEndLevelService::Win() {
-  NinjaProgress(frame::ProgressionStatus::Complete, _prefsController);
+  NinjaProgress(frame::ProgressionStatus::Complete, _prefsController, _analytics);
   _disposable.EndActivities();
   _ballsController.StopGame();
   const int count = _prefsController.CompletedEventCount() + 1;
@@ -74,14 +75,14 @@ void NinjaEndLevelService::Win() {
   if (count == kUnlockingStage) {
     const std::string event = _prefsController.CurrentEvent();
     Prefs().SetInt(event, 1);
-    SystemOf<frame::Analytics>().DesignEvent("Unlock:" + event);
+    _analytics.DesignEvent("Unlock:" + event);
   }
   _won = true;
   frame::OpenWindow<NinjaWinWindow>();
 }
 
 void NinjaEndLevelService::Lose() {
-  NinjaProgress(frame::ProgressionStatus::Fail, _prefsController);
+  NinjaProgress(frame::ProgressionStatus::Fail, _prefsController, _analytics);
   _disposable.EndActivities();
   _ballsController.StopGame();
   _lost = true;

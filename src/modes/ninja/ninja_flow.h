@@ -34,17 +34,19 @@ class NinjaGamePrefsController final : public frame::MiniGamePrefsController {
 };
 
 // Sends a progression event of the blade mode: "Ninja", and the event with its stage count, at most 10.
-void NinjaProgress(frame::ProgressionStatus status, const frame::IMiniGamePrefsController& prefs);
+void NinjaProgress(frame::ProgressionStatus status, const frame::IMiniGamePrefsController& prefs,
+                   frame::Analytics& analytics);
 
 // Opens the HUD, makes the level and starts the launches, before the rest of the scene starts.
 class NinjaInitialize final : public Service {
  public:
   NinjaInitialize(BallsController& ballsController, INinjaLevelFactory& levelFactory, ICutController& cutController,
-                  const frame::IMiniGamePrefsController& prefsController)
+                  const frame::IMiniGamePrefsController& prefsController, frame::Analytics& analytics)
       : _ballsController(ballsController),
         _levelFactory(levelFactory),
         _cutController(cutController),
-        _prefsController(prefsController) {}
+        _prefsController(prefsController),
+        _analytics(analytics) {}
 
   void Start() override;
 
@@ -53,6 +55,7 @@ class NinjaInitialize final : public Service {
   INinjaLevelFactory& _levelFactory;
   ICutController& _cutController;
   const frame::IMiniGamePrefsController& _prefsController;
+  frame::Analytics& _analytics;
 };
 
 class NinjaEndLevelService final : public Service {
@@ -63,13 +66,14 @@ class NinjaEndLevelService final : public Service {
 
   NinjaEndLevelService(INinjaHealthController& health, BallsController& ballsController, ICutController& cutController,
                        frame::IMiniGamePrefsController& prefsController, meta::LoseController& loseController,
-                       frame::IMiniGameAdvService& advService)
+                       frame::IMiniGameAdvService& advService, frame::Analytics& analytics)
       : _health(health),
         _ballsController(ballsController),
         _cutController(cutController),
         _prefsController(prefsController),
         _loseController(loseController),
-        _advService(advService) {}
+        _advService(advService),
+        _analytics(analytics) {}
 
   void Start() override;
   void Dispose() override;
@@ -93,6 +97,7 @@ class NinjaEndLevelService final : public Service {
   frame::IMiniGamePrefsController& _prefsController;
   meta::LoseController& _loseController;
   frame::IMiniGameAdvService& _advService;
+  frame::Analytics& _analytics;
   bool _showAd = false;
   bool _won = false;
   bool _lost = false;

@@ -76,6 +76,8 @@ void NinjaHealthController::GetDamage() {
 CutController::CutController(NinjaKnife& knife, INinjaHealthController& health, Camera& camera)
     : _knife(&knife), _health(health), _camera(camera) {}
 
+void CutController::Inject(Scope& scope) { _paint = world::PaintLink::Instance(scope); }
+
 void CutController::Start() {
   _knife->Met().Subscribe(_disposable, [this](const Ref<Collider>& other) { OnMet(other); });
 }
@@ -88,9 +90,7 @@ void CutController::OnMet(const Ref<Collider>& other) {
     if (head->IsCut()) return;
     _lastCut = SliceOf(*head->Rigidbody2D);
     head->Cut(_lastCut);
-    if (const Ref<world::PaintLink> paint = world::PaintLink::Instance()) {
-      paint->HandleDecal(head->Self().Position(), Euler(0, 0, 1));
-    }
+    if (_paint) _paint->HandleDecal(head->Self().Position(), Euler(0, 0, 1));
     ++_cuts;
     _lastCutCount.Set(_lastCutCount.Value() - 1);
   } else if (const Ref<Bomb> bomb = BombOf(*other)) {

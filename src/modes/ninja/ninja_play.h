@@ -17,6 +17,10 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 
+namespace world {
+class PaintLink;
+}  // namespace world
+
 namespace modes::ninja {
 
 class IHeadFactory;
@@ -103,6 +107,8 @@ class CutController final : public Service, public ICutController {
 
   CutController(NinjaKnife& knife, INinjaHealthController& health, Camera& camera);
 
+  // Takes the scene's painter, which the board's splats come from.
+  void Inject(Scope& scope) override;
   void Start() override;
   void Dispose() override { _disposable.EndActivities(); }
 
@@ -122,6 +128,7 @@ class CutController final : public Service, public ICutController {
   Ref<NinjaKnife> _knife;
   INinjaHealthController& _health;
   Camera& _camera;
+  Ref<world::PaintLink> _paint;
   Lifetime _disposable;
   Property<int> _lastCutCount;
   int _cuts = 0;

@@ -60,14 +60,14 @@ void SurvivalTimerService::Win() {
   Prefs().SetInt(event, 1);
   if (!_pauseService.PauseStatus()) _pauseService.Pause(false);
   Progress(frame::ProgressionStatus::Complete, 1);
-  SystemOf<frame::Analytics>().DesignEvent("Unlock:" + event);
+  _analytics.DesignEvent("Unlock:" + event);
   frame::OpenWindow<WinSurvivalWindow>();
   if (const Ref<SurvivalPlayerScope> hero = _playerSpawnService.Player()) hero->Dance();
 }
 
 void SurvivalTimerService::Progress(frame::ProgressionStatus status, int minute) {
   const std::string step = fmt::format("{}_{}", _prefsController.CurrentEvent(), minute);
-  SystemOf<frame::Analytics>().ProgressionEvent(status, "Survival", step);
+  _analytics.ProgressionEvent(status, "Survival", step);
 }
 
 }  // namespace modes::survival

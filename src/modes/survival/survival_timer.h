@@ -48,12 +48,13 @@ class SurvivalTimerService final : public Service, public ISurvivalTimerService 
  public:
   SurvivalTimerService(SurvivalTimerController& controller, ISurvivalLevelService& levelService,
                        ISurvivalPlayerSpawnService& playerSpawnService, SurvivalPrefsController& prefsController,
-                       ISurvivalPauseService& pauseService)
+                       ISurvivalPauseService& pauseService, frame::Analytics& analytics)
       : _controller(controller),
         _levelService(levelService),
         _playerSpawnService(playerSpawnService),
         _prefsController(prefsController),
-        _pauseService(pauseService) {}
+        _pauseService(pauseService),
+        _analytics(analytics) {}
 
   void Start() override;
   int CurrentTimer() const override { return _timer; }
@@ -70,6 +71,7 @@ class SurvivalTimerService final : public Service, public ISurvivalTimerService 
   ISurvivalPlayerSpawnService& _playerSpawnService;
   SurvivalPrefsController& _prefsController;
   ISurvivalPauseService& _pauseService;
+  frame::Analytics& _analytics;
   int _timer = 120;
 };
 

@@ -54,9 +54,7 @@ CharacterFactory::CharacterFactory(world::IResourcesHolder& resourcesHolder,
                                    frame::IFalloutObserveService& observeService, world::ISandboxRepository& repository,
                                    const frame::ISettingsManager& settingsManager)
     : KindFactory(world::EntityKind::Character, resourcesHolder, observeService, repository),
-      _settingsManager(settingsManager) {
-  cast::Character::ResetId();
-}
+      _settingsManager(settingsManager) {}
 
 void CharacterFactory::Initialize() {
   WatchFallout();
@@ -78,7 +76,7 @@ Ref<cast::Character> CharacterFactory::Create(const Template& characterPrefab, V
   InjectTree(character->Self());
   _observeService.ObserveObj(&character->Body(), character);
   _repository.AddObject(character);
-  character->Initialize();
+  character->Initialize(_nextCharacterId++);
   if (_isEnablePaint) character->EnablePaint();
   return character;
 }
@@ -123,6 +121,11 @@ bool CommonObjFactory::IsOurs(Object& fallen) {
   return true;
 }
 
+void MainFactory::Inject(Scope& scope) {
+  _scope = &scope;
+  _analytics = scope.Find<frame::Analytics>();
+}
+
 void MainFactory::Initialize() {
   for (const Ref<world::IFactory>& factory : _scope->All<world::IFactory>()) {
     if (!_registeredFactories.emplace(factory->Kind(), factory).second) {
@@ -132,7 +135,7 @@ void MainFactory::Initialize() {
 }
 
 Ref<Object> MainFactory::Create(world::EntityKind kind, const std::string& id, Vec3 position, Quat rotation) {
-  SystemOf<frame::Analytics>().DesignEvent("Sandbox:ObjCreated:" + id);
+  if (_analytics) _analytics->DesignEvent("Sandbox:ObjCreated:" + id);
   const auto found = _registeredFactories.find(kind);
   if (found == _registeredFactories.end() || !found->second) {
     LogWarning("nothing makes \"{}\": no factory of its kind", id);

@@ -11,6 +11,7 @@
 #include "world/repository/sandbox_repository.h"
 
 namespace frame {
+class Analytics;
 class IFactoryData;
 class IFalloutObserveService;
 class ISettingsManager;
@@ -77,6 +78,8 @@ class CharacterFactory final : public KindFactory, public world::ICharacterFacto
   bool IsOurs(Object& fallen) override;
 
   const frame::ISettingsManager& _settingsManager;
+  // The scene's characters are numbered from 1, in the order they are made.
+  uint32_t _nextCharacterId = 1;
   bool _isEnablePaint = false;
 };
 
@@ -123,10 +126,11 @@ class MainFactory final : public Service, public world::IMainFactory {
   void Initialize() override;
   Ref<Object> Create(world::EntityKind kind, const std::string& id, Vec3 position, Quat rotation) override;
   using world::IMainFactory::Create;
-  void Inject(Scope& scope) override { _scope = &scope; }
+  void Inject(Scope& scope) override;
 
  private:
   Ref<Scope> _scope;
+  Ref<frame::Analytics> _analytics;
   std::map<world::EntityKind, Ref<world::IFactory>> _registeredFactories;
 };
 

@@ -47,8 +47,8 @@ void GameSaveView::Describe(Fields& fields) {
 }
 
 GameSaveController::GameSaveController(ISaveDataProvider& provider, ISandboxSaveService& saveService,
-                                       engine::Camera& camera)
-    : _provider(provider), _saveService(saveService), _camera(&camera) {}
+                                       engine::Camera& camera, frame::Analytics& analytics)
+    : _provider(provider), _saveService(saveService), _camera(&camera), _analytics(analytics) {}
 
 void GameSaveController::PostStart() {
   View->CloseButton->Clicked().Subscribe(_subscriptions, [] { frame::BackWindow(); });
@@ -105,12 +105,12 @@ void GameSaveController::CreateSave() {
 }
 
 void GameSaveController::StoreNewSave(const std::string& name, std::shared_ptr<engine::Image> picture) {
-  SystemOf<frame::Analytics>().DesignEvent("SaveSystem:CreateSave");
+  _analytics.DesignEvent("SaveSystem:CreateSave");
   _provider.CreateSave(_saveService.CreateSave(CutName(name)), std::move(picture));
 }
 
 bool GameSaveController::LoadShare() {
-  SystemOf<frame::Analytics>().DesignEvent("SaveSystem:LoadFromShare");
+  _analytics.DesignEvent("SaveSystem:LoadFromShare");
   Input& input = SystemOf<Input>();
   const std::string text = input.Clipboard();
   if (text.size() <= kMinShareText) return false;

@@ -20,6 +20,10 @@ class Camera;
 struct Image;
 }  // namespace engine
 
+namespace frame {
+class Analytics;
+}  // namespace frame
+
 namespace sandbox {
 
 using namespace engine;
@@ -82,7 +86,8 @@ class GameSaveController final : public frame::UiController<GameSaveView> {
   static constexpr size_t kMinShareText = 10;
   static constexpr int kPictureSize = 256;
 
-  GameSaveController(ISaveDataProvider& provider, ISandboxSaveService& saveService, engine::Camera& camera);
+  GameSaveController(ISaveDataProvider& provider, ISandboxSaveService& saveService, engine::Camera& camera,
+                     frame::Analytics& analytics);
 
   void PostStart() override;
 
@@ -109,6 +114,7 @@ class GameSaveController final : public frame::UiController<GameSaveView> {
   ISaveDataProvider& _provider;
   ISandboxSaveService& _saveService;
   Ref<engine::Camera> _camera;
+  frame::Analytics& _analytics;
   std::vector<Ref<GameSavePanel>> _panels;
   Lifetime _subscriptions;
 };

@@ -126,13 +126,15 @@ void LoadConfrimPanel::CallConfirm(GameSavePanel& panel, std::function<void()> c
   Self().SetActive(true);
 }
 
+void LoadConfrimPanel::Inject(Scope& scope) { _analytics = scope.Find<frame::Analytics>(); }
+
 void LoadConfrimPanel::Hide() {
   Self().SetActive(false);
   _callback = {};
 }
 
 void LoadConfrimPanel::OnConfrim() {
-  SystemOf<frame::Analytics>().DesignEvent("SaveSystem:LoadSave");
+  if (_analytics) _analytics->DesignEvent("SaveSystem:LoadSave");
   std::function<void()> callback = std::exchange(_callback, {});
   Self().SetActive(false);
   if (callback) callback();
@@ -140,7 +142,7 @@ void LoadConfrimPanel::OnConfrim() {
 
 void LoadConfrimPanel::OnClipBoard() {
   if (!_currPanel || !_currPanel->SaveRef) return;
-  SystemOf<frame::Analytics>().DesignEvent("SaveSystem:ShareSave");
+  if (_analytics) _analytics->DesignEvent("SaveSystem:ShareSave");
   _note.Cancel();
   _note = Run(ShowNote());
   // A shared text leaves the picture out.

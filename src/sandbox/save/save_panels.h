@@ -17,6 +17,10 @@ class Text;
 class TextInput;
 }  // namespace engine
 
+namespace frame {
+class Analytics;
+}  // namespace frame
+
 namespace sandbox {
 
 using namespace engine;
@@ -70,6 +74,7 @@ class LoadConfrimPanel final : public Component {
   static constexpr float kNoteSeconds = 2;
 
   void Describe(Fields& fields) override;
+  void Inject(Scope& scope) override;
   void StartStep() override;
   void CallConfirm(GameSavePanel& panel, std::function<void()> callback);
   void Hide();
@@ -89,6 +94,7 @@ class LoadConfrimPanel final : public Component {
   Ref<engine::Button> _copyToClipBoard;
   Ref<SceneObject> _clipboardText;
   Ref<GameSavePanel> _currPanel;
+  Ref<frame::Analytics> _analytics;
   std::function<void()> _callback;
   ActivityHandle _note;
 };

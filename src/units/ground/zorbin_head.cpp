@@ -55,6 +55,8 @@ void ZorbinHead::Describe(Fields& fields) {
 
 void ZorbinHead::CreateStep() { HideHead(false); }
 
+void ZorbinHead::Inject(Scope& scope) { _paint = scope.Find<world::PaintLink>(); }
+
 void ZorbinHead::Init(Ref<frame::IVFXFactory> vfxFactory, Ref<frame::IAudioService> audioService,
                       Ref<frame::IUiSettingsService> settingsService) {
   _vfxFactory = vfxFactory;
@@ -148,9 +150,7 @@ void ZorbinHead::ResetBlockDamage() {
 }
 
 void ZorbinHead::PaintDecal(const world::DamageArgs& args) {
-  if (const Ref<world::PaintLink> paint = world::PaintLink::Find()) {
-    paint->HandleDecal(args.HitPoint, LookRotation(-args.Normal));
-  }
+  if (_paint) _paint->HandleDecal(args.HitPoint, LookRotation(-args.Normal));
 }
 
 void ZorbinHead::HitReaction(const world::DamageArgs& args) {

@@ -29,7 +29,8 @@ class IVFXFactory;
 
 namespace world {
 class HpBarElement;
-}
+class PaintLink;
+}  // namespace world
 
 namespace cast {
 
@@ -41,6 +42,8 @@ class ZorbinHead : public Component, public world::IDamagable {
  public:
   void Describe(Fields& fields) override;
   void CreateStep() override;
+  // Takes the scene's blood painter.
+  void Inject(engine::Scope& scope) override;
   void StartStep() override;
   void DestroyStep() override;
 
@@ -121,6 +124,7 @@ class ZorbinHead : public Component, public world::IDamagable {
   Ref<frame::IAudioService> _audioService;
   Ref<frame::IUiSettingsService> _uiSettingsService;
   Ref<frame::IVFXFactory> _vfxFactory;
+  Ref<world::PaintLink> _paint;
   Subscription _disposable;
   float _accumulatedDamageThresholdFrame = 0;
   bool _blockDamage = false;

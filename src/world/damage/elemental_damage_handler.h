@@ -68,7 +68,7 @@ class ElementalDamageHandler {
   engine::Vec3 _fxOffset{};
   float _tempTime = 0;
   float _accumulatedDamage = 0;
-  Health* _health = nullptr;
+  engine::Ref<Health> _health;
   engine::Ref<engine::SceneObject> _transform;
   bool _isFlame = false;
   engine::Ref<engine::ParticleSystem> _burnFX;

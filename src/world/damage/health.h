@@ -36,7 +36,9 @@ class IHealth : public engine::Interface {
 // The points of anything that can die, embedded in its owner and described with it in content:
 //   "_health": {"CurrentHealth": 100, "MaxHealth": 100, "ReceptiveHits": ["RayCast", "Melee"]}
 // The arithmetic works from the start; the signals exist from Enable to Disable.
-class Health : public IHealth {
+// An object of its own inside whatever owns it (a character, a weapon, a head), so that a bar or a strategy that
+// keeps it holds a Ref, and finds it gone with its owner.
+class Health : public engine::Object, public IHealth {
  public:
   Health() = default;
   Health(float current, float maximum, HitType receptive = {})
@@ -45,7 +47,7 @@ class Health : public IHealth {
   Health& operator=(const Health&) = delete;
   ~Health() override;
 
-  void Describe(engine::Fields& fields);
+  void Describe(engine::Fields& fields) override;
 
   // 0 when the maximum is 0 or less, rather than a division by it.
   float HealthPercent() const override;

@@ -47,7 +47,7 @@ class HpBarElement final : public engine::Component {
   // The fraction of the remaining way covered per second; a frame never covers more than all of it.
   float _smoothing = 25;
   bool _faceCamera = false;
-  const IHealth* _health = nullptr;
+  engine::Ref<const IHealth> _health;
   engine::Ref<engine::SceneObject> _target;
   engine::Vec3 _offset{0, 1, 0};
   bool _isNativeSize = false;

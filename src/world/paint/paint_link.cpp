@@ -28,8 +28,14 @@ void PaintLink::Describe(Fields& fields) {
   fields.Check(_delay >= 0, "_delay cannot be negative");
 }
 
+void PaintData::Switch(bool green) const {
+  Enabled = green;
+  _switched.Emit(green);
+}
+
 void PaintLink::Inject(Scope& scope) {
   if (const Ref<frame::ISettingsManager> settings = scope.Find<frame::ISettingsManager>()) Setup(*settings);
+  if (PaintData) PaintData->Switched().Subscribe(*this, [this](bool green) { ChangeColor(green); });
 }
 
 void PaintLink::Setup(const frame::ISettingsManager& settings) {

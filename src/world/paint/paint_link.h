@@ -4,11 +4,15 @@
 // or slow motion does not hold it), only when the main setting allows paint; and the wounds of big hits on limbs;
 // green while the cheat says so.
 //
-//   if (const Ref<PaintLink> paint = PaintLink::Instance()) paint->HandleDecal(hit.Point, LookRotation(-hit.Normal));
+// It is its scene scope's one PaintLink; whatever paints takes it in its Inject:
+//
+//   void Grenade::Inject(Scope& scope) { _paint = scope.Find<PaintLink>(); }
+//   if (_paint) _paint->HandleDecal(hit.Point, LookRotation(-hit.Normal));
 
 #include <optional>
 
 #include "engine/content/asset.h"
+#include "engine/reactive/signal.h"
 #include "engine/scene/layers.h"
 #include "frame/utils/singleton.h"
 
@@ -27,13 +31,18 @@ using engine::Quat;
 using engine::Vec3;
 
 // The other colour of blood. `Enabled` is the run's switch, flipped by the cheat panel and read by every painter
-// that starts after it, so it lives beside the colour rather than in one scene.
+// that starts after it or is painting when it flips, so it lives beside the colour rather than in one scene.
 class PaintData final : public engine::DataAsset {
  public:
   void Describe(engine::Fields& fields) override;
+  void Switch(bool green) const;
+  const engine::Signal<bool>& Switched() const { return _switched; }
 
   mutable bool Enabled = false;
   engine::Color Color{0, 1, 0, 1};
+
+ private:
+  mutable engine::Signal<bool> _switched;
 };
 
 class PaintLink final : public frame::Singleton<PaintLink> {

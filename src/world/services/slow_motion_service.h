@@ -30,8 +30,8 @@ class SlowMotionService final : public Service {
   // Ends a running slow motion where it stands, and lets the next scene start one.
   void Dispose() override;
 
-  // Shared by every scene's service: true while a slow motion runs anywhere.
-  static bool IsActive() { return _isActive; }
+  // True while this scene's slow motion runs.
+  bool IsActive() const { return _isActive; }
 
  private:
   void OnDied(const OnCharacterDiedMessage& message);
@@ -43,7 +43,7 @@ class SlowMotionService final : public Service {
   Tween _ease;
   ActivityHandle _running;
   Lifetime _cancellation;
-  static inline bool _isActive = false;
+  bool _isActive = false;
 };
 
 }  // namespace world

@@ -50,8 +50,7 @@ constexpr float kTrail = 0.01f;
 
 class AudioSourceTest : public WorldTest {
  protected:
-  AudioSourceTest() : Audio((AudioSystem::SetDefaultBackend(AudioBackend::Loopback), SystemOf<AudioSystem>())) {}
-  ~AudioSourceTest() override { AudioSystem::SetDefaultBackend(AudioBackend::None); }
+  AudioSourceTest() : Audio(SystemOf<AudioSystem>()) { Audio.UseBackend(AudioBackend::Loopback); }
 
   Ref<AudioSource> MakeSource(Vec3 at = {}, bool spatial = false) {
     const Ref<AudioSource> source = Make(R"({"components": {"AudioSource": {}}})", {at})->Get<AudioSource>();
