@@ -13,7 +13,6 @@ class CharacterPart;
 
 class CharacterStabble final : public BleedingStabbable {
  public:
-  static constexpr float kTick = 0.1f;
   static constexpr float kDamage = 1.25f;
 
   void Describe(engine::Fields& fields) override;

@@ -60,7 +60,7 @@ bool FlyingGlimbaHead::Disconnected() const { return _part->Disconnected; }
 
 // The mind makes its attacks on its own first frame, which may come after the head's: so the flash is looked up
 // when a screening first needs it.
-GlimboFlashAttack* FlyingGlimbaHead::FlashAttack() {
+Ref<GlimboFlashAttack> FlyingGlimbaHead::FlashAttack() {
   if (!_flashAttack && _glimba) _flashAttack = _glimba->GetFlashAttack();
   return _flashAttack;
 }
@@ -180,12 +180,13 @@ NodeStatus FlyingGlimbaHead::CheckMoveBack() {
 }
 
 Task<> FlyingGlimbaHead::Screening() {
-  GlimboFlashAttack* flash = FlashAttack();
+  const Ref<GlimboFlashAttack> flash = FlashAttack();
   if (flash && flash->InAttack()) co_return;
   if (flash) {
     flash->ManualAttack(_cashedBtreeTarget);
     co_await Delay(kScreenSeconds);
-    flash->End();
+    // The glimba may have gone meanwhile, and its mind with it.
+    if (flash) flash->End();
   }
   _screeningCommand.Execute();
 }

@@ -73,7 +73,7 @@ class FlyingGlimbaHead final : public BaseFlying {
   void PathHome();
   // Out to hover a little above the target.
   void PathOut();
-  GlimboFlashAttack* FlashAttack();
+  engine::Ref<GlimboFlashAttack> FlashAttack();
 
   Ref<CharacterPart> _part;
   Ref<SceneObject> _modelTransform;
@@ -90,7 +90,8 @@ class FlyingGlimbaHead final : public BaseFlying {
   Lifetime _compositeDisposable;
   float _cashedMass = 1;
   Quat _initHeadRotation{};
-  GlimboFlashAttack* _flashAttack = nullptr;
+  // The mind's, which goes with the glimba.
+  engine::Ref<GlimboFlashAttack> _flashAttack;
   BTreeTarget _cashedBtreeTarget;
   // How often each command has fired: a flight waits for the count to move on.
   int _screenings = 0;

@@ -5,6 +5,7 @@
 #include "characters/parts/character_part.h"
 #include "engine/animation/animator.h"
 #include "engine/content/fields.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/queries.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ragdoll/puppet.h"
@@ -28,7 +29,6 @@ void CustomCharacterController::Describe(Fields& fields) {
 }
 
 namespace {
-constexpr float kGravity = 9.81f;
 // Air under the feet that a standing body leaves be: an uneven floor, a crate's settling.
 constexpr float kRestingGap = 0.03f;
 // Nothing this far under the feet is no ground to fall to: the body is out of the yard, or warped off it.
@@ -80,7 +80,7 @@ void CustomCharacterController::Fly(float step) {
   SceneObject& body = _character->Body();
   const Vec3 from = body.Position();
   const Vec3 to = from + _velocity * step;
-  _velocity.y -= kGravity * step;
+  _velocity.y += PhysicsWorld::kGravity * step;
   if (to.y < from.y) {
     const float fall = from.y - to.y;
     // Of what the ray meets, the first ground no higher than the feet's own slack lands the body.

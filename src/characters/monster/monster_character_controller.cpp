@@ -96,7 +96,7 @@ void MonsterCharacterController::StartStep() {
 
 void MonsterCharacterController::DestroyStep() {
   _subscriptions.EndActivities();
-  _currentAttack = nullptr;
+  _currentAttack = {};
   // The attacks' loops end here, with the body they act on, before anything they borrowed is torn down.
   for (const auto& attack : _attacks) attack->EndActivities();
 }
@@ -146,7 +146,7 @@ bool MonsterCharacterController::BTreeIsActive() const {
 }
 
 void MonsterCharacterController::EndAttack() {
-  if (MonsterAttackBase* attack = std::exchange(_currentAttack, nullptr)) attack->End();
+  if (const Ref<MonsterAttackBase> attack = std::exchange(_currentAttack, {})) attack->End();
 }
 
 Vec3 MonsterCharacterController::DirToTarget() const {
@@ -171,7 +171,7 @@ BehaviourTree MonsterCharacterController::CreateTree() {
   frame::Repeater(builder, "repeater").Condition("Is Enable", [this] { return !BTreeIsActive(); });
   builder.Inverter("inverter")
       .Sequence("sequence")
-      .Condition("In Attack", [this] { return _currentAttack != nullptr; })
+      .Condition("In Attack", [this] { return static_cast<bool>(_currentAttack); })
       .ReturnSuccess("return success");
   frame::GenerateAttackTree(builder, _attacks).End().End().End();
   builder.Condition("is Grounded", [this] { return IsGrounded(); })

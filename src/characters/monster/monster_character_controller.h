@@ -110,7 +110,7 @@ class MonsterCharacterController : public CustomCharacterController, public worl
   // Blocked when switched off, temporarily dead, or not pinned to the animation.
   bool BTreeIsActive() const;
   const std::vector<std::unique_ptr<MonsterAttackBase>>& Attacks() const { return _attacks; }
-  MonsterAttackBase* CurrentAttack() const { return _currentAttack; }
+  MonsterAttackBase* CurrentAttack() const { return _currentAttack.Get(); }
   const BTreeTarget& Target() const { return _bTreeTarget; }
   BTreeTarget& Target() { return _bTreeTarget; }
   float Range() const { return _bTreeTarget.IsTitan ? _range * kTitanRangeFactor : _range; }
@@ -170,7 +170,7 @@ class MonsterCharacterController : public CustomCharacterController, public worl
 
   BTreeTarget _bTreeTarget;
   int _tryHitCount = 0;
-  MonsterAttackBase* _currentAttack = nullptr;
+  engine::Ref<MonsterAttackBase> _currentAttack;
   std::vector<std::unique_ptr<MonsterAttackBase>> _attacks;
   std::unique_ptr<IAttackManager> _attackManager;
   std::vector<IgnoredObject> _ignoredObjects;

@@ -18,6 +18,9 @@ namespace cast {
 
 class BleedingStabbable : public Stabbable {
  public:
+  // Game seconds between the hurts of a blade left in.
+  static constexpr float kTick = 0.1f;
+
   void DisableStep() override { StopBleeding(); }
   void OnStabberExit(Stabber& stabber) override;
   // Stops the blood and hands it back to the pool.

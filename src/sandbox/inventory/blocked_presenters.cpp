@@ -22,7 +22,6 @@ namespace sandbox {
 
 namespace {
 
-constexpr float kRefusedAlpha = 0.5f;
 // Screen pixels between a preview and its unlock button.
 constexpr float kButtonBelow = 100;
 // The bunker shows its own tutorial while this is 0.
@@ -55,13 +54,6 @@ void BlockedPresenterBase::Enable() {
 }
 
 void BlockedPresenterBase::Dispose() { _disposable.Cancel(); }
-
-void BlockedPresenterBase::SetIconAlpha(float alpha) {
-  const Ref<ItemPicture> picture = Widget()->ImageIco();
-  Color tint = picture->Tint();
-  tint.A = alpha;
-  picture->SetTint(tint);
-}
 
 void BlockedPresenterBase::Follow(Ref<SceneObject> preview, Ref<SceneObject> anchor) {
   _button = _unlockButtonPrefab.Instantiate({.Parent = &_unlockHolderView->Self()});
@@ -101,7 +93,7 @@ void BlockedPresenterBase::MoveUiUnder(const SceneObject& anchor) {
 
 bool BlockedWeaponPresenter::Check() {
   if (!Widget()) return true;
-  SetIconAlpha(_createOne ? kRefusedAlpha : 1);
+  DimIcon(_createOne);
   return _createOne;
 }
 
@@ -141,10 +133,7 @@ bool BlockedCharacterPresenter::Check() {
   if (!Widget()) return true;
   const int most =
       _settingsManager->GetValue<int>("MAIN_SETTING", "CHARACTER_MAX_COUNT", frame::GameSetting::ParameterType::Int);
-  const bool refuses = _repository->Characters().Count().Value() >= most || _createOne;
-  SetIconAlpha(refuses ? kRefusedAlpha : 1);
-  Widget()->WhiteBG->SetActive(refuses);
-  return refuses;
+  return ShowRefusal(_repository->Characters().Count().Value() >= most || _createOne);
 }
 
 Ref<world::IDraggable> BlockedCharacterPresenter::Create(Vec3 spawnPoint) {

@@ -41,7 +41,6 @@ class BlockedPresenterBase : public BaseSandboxDragNDropPresenter {
  protected:
   // Makes the button and follows `preview` with it until the preview is destroyed.
   void Follow(Ref<SceneObject> preview, Ref<SceneObject> anchor);
-  void SetIconAlpha(float alpha);
 
   Ref<frame::ISceneLoaderService> _sceneLoaderService;
   bool _createOne = false;

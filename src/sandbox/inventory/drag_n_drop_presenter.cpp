@@ -67,11 +67,16 @@ void BaseSandboxDragNDropPresenter::Deprioritize() {
 
 bool BaseSandboxDragNDropPresenter::ShowRefusal(bool refuses) {
   if (!_widget) return false;
-  Color tint = _widget->ImageIco()->Tint();
-  tint.A = refuses ? kRefusedAlpha : 1;
-  _widget->ImageIco()->SetTint(tint);
+  DimIcon(refuses);
   _widget->WhiteBG->SetActive(refuses);
   return refuses;
+}
+
+void BaseSandboxDragNDropPresenter::DimIcon(bool dimmed) {
+  if (!_widget) return;
+  Color tint = _widget->ImageIco()->Tint();
+  tint.A = dimmed ? kRefusedAlpha : 1;
+  _widget->ImageIco()->SetTint(tint);
 }
 
 void BaseSandboxDragNDropPresenter::OnBegin(const PointerEvent& event) {

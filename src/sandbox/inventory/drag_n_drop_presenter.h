@@ -83,6 +83,8 @@ class BaseSandboxDragNDropPresenter : public Object, public IDragNDropPresenter 
   virtual Ref<world::IDraggable> Create(Vec3 spawnPoint) = 0;
   // Greys the cell or not; true while it refuses.
   bool ShowRefusal(bool refuses);
+  // Only fades the cell's picture to half, or back.
+  void DimIcon(bool dimmed);
   // Which kind the item is, for its picture's template.
   virtual world::EntityKind Kind() const = 0;
 

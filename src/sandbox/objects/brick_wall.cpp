@@ -16,11 +16,6 @@ namespace sandbox {
 REGISTER_TYPE(BrickWall);
 REGISTER_TYPE(BrickWallPart);
 
-namespace {
-// What a hard knock deals: enough for anything that takes knocks.
-constexpr float kKnockDamage = 999;
-}  // namespace
-
 void BrickWall::Describe(Fields& fields) {
   AbstractObject::Describe(fields);
   FIELD(_breakFxName);
@@ -54,10 +49,8 @@ void BrickWall::GetDamage(world::DamageArgs& args) {
 }
 
 void BrickWall::OnCollision(const Collision& collision) {
-  if (_broken || glm::length(collision.RelativeVelocity) <= _forceToDestroy) return;
-  const Vec3 point = collision.Contacts.empty() ? Self().Position() : collision.Contacts.front().Point;
-  world::DamageArgs knock(kKnockDamage, this, point, world::HitType::HitObject);
-  _health.GetDamage(knock);
+  if (_broken) return;
+  if (std::optional<world::DamageArgs> knock = HardKnock(collision, _forceToDestroy)) _health.GetDamage(*knock);
 }
 
 void BrickWall::PlayHitEffect(const world::DamageArgs& args) {

@@ -13,8 +13,6 @@ namespace sandbox {
 REGISTER_TYPE(CommonObj);
 
 namespace {
-// What a hard knock deals: enough for anything.
-constexpr float kKnockDamage = 999;
 // Seconds a dead prop stays, hidden, before it goes.
 constexpr float kRemoveDelay = 1;
 }  // namespace
@@ -92,9 +90,8 @@ void CommonObj::PlayDiedEffect() {
 }
 
 void CommonObj::CollisionEnter(const Collision& collision) {
-  if (!_destroyOnCollide || glm::length(collision.RelativeVelocity) <= _forceToDestroy) return;
-  const Vec3 point = collision.Contacts.empty() ? Self().Position() : collision.Contacts.front().Point;
-  _health.Died(world::DamageArgs(kKnockDamage, this, point, world::HitType::HitObject));
+  if (!_destroyOnCollide) return;
+  if (const std::optional<world::DamageArgs> knock = HardKnock(collision, _forceToDestroy)) _health.Died(*knock);
 }
 
 void CommonObj::OnDied() {

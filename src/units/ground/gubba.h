@@ -101,6 +101,9 @@ class Gubba : public world::AbstractObject,
   bool IsEnabled = false;
 
  protected:
+  // Seconds a unit sings with its head out before it goes in again; the song plays on to its end.
+  static constexpr float kSong = 2.9f;
+
   // For the kinds' own deaths: drop parts, loosen bodies.
   virtual void OnDied() {}
   virtual BehaviourTree GenerateTree();

@@ -15,7 +15,6 @@
 namespace cast {
 
 namespace {
-constexpr float kSong = 2.9f;
 constexpr float kBlockProgress = 0.5f;
 constexpr int kBlockChecks = 2;
 constexpr int kMaxBitten = 20;

@@ -12,7 +12,6 @@
 namespace cast {
 
 namespace {
-constexpr float kHeavyDamage = 80;
 constexpr float kBackOffForce = 500;
 }  // namespace
 
@@ -62,7 +61,7 @@ BehaviourTreeBuilder& Gubba::OnHeavyDamage(BehaviourTreeBuilder& builder, HurtRe
   };
   builder.Inverter("inverter")
       .Sequence("Getting Damage")
-      .Condition("On Get Damage", [this] { return _head->AccumulatedDamage > kHeavyDamage; })
+      .Condition("On Get Damage", [this] { return _head->TookHeavyDamage(); })
       .Selector("selector")
       .Sequence("sequence")
       .Condition("Has Weapon",

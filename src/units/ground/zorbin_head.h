@@ -84,6 +84,9 @@ class ZorbinHead : public Component, public world::IDamagable {
   Ref<RangeWeapon> LastDealDamageWeapon;
   // Damage summed since the unit last set it to 0; the unit reacts to heavy damage.
   float AccumulatedDamage = 0;
+  // More than this summed is heavy damage, which the unit's tree answers.
+  static constexpr float kHeavyDamage = 80;
+  bool TookHeavyDamage() const { return AccumulatedDamage > kHeavyDamage; }
   // Above 0: what the head takes within one frame before it ignores that frame's further hits.
   float DamageThreshold = -1;
   bool EnableWithHideHead = false;

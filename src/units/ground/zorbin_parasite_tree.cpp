@@ -9,6 +9,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/queries.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/object_tween.h"
@@ -21,7 +22,6 @@ namespace cast {
 
 namespace {
 constexpr float kCheckSeconds = 0.5f;
-constexpr float kGravity = -9.81f;
 // A leap rises to this many times the head's height.
 constexpr float kApexFactor = 1.5f;
 // A titan in the way is jumped with these, whatever the template says.
@@ -29,8 +29,6 @@ constexpr float kTitanUpJump = 75;
 constexpr float kTitanForwardJump = 100;
 // Above this over the root, the first muscle is not where the body is.
 constexpr float kTallMuscle = 1.3f;
-constexpr float kHeavyDamage = 80;
-constexpr float kSong = 2.9f;
 constexpr float kBackOffSeconds = 0.5f;
 
 Vec3 Flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
@@ -48,7 +46,7 @@ BehaviourTree ZorbinParasite::GenerateTree() {
   builder.End().End();
   builder.Inverter("inverter")
       .Sequence("Getting Damage")
-      .Condition("On Get Damage", [this] { return _head->AccumulatedDamage > kHeavyDamage; })
+      .Condition("On Get Damage", [this] { return _head->TookHeavyDamage(); })
       .Sequence("sequence");
   frame::AsyncAction(builder, "Hide", *this, [this] { return HideHead(); })
       .Do([this] {
@@ -181,14 +179,14 @@ Task<> ZorbinParasite::ClimbOnTitan() {
   const Vec3 s = Self().Position();
   const Vec3 t = head ? head->Self().Position() : _currentClosest->Body().Position();
   const float apex = t.y * kApexFactor;
-  const float rise = -2 * apex / kGravity;
-  const float fall = 2 * (t.y - s.y - apex) / kGravity;
+  const float rise = -2 * apex / PhysicsWorld::kGravity;
+  const float fall = 2 * (t.y - s.y - apex) / PhysicsWorld::kGravity;
   // A head below the floor, or a parasite far below the head, has no arc to ride: no leap then.
   if (rise < 0 || fall < 0) co_return;
   const float seconds = std::sqrt(rise) + std::sqrt(fall);
   if (seconds <= kEpsilon) co_return;
   _rigidbody->SetVelocity(Vec3((t.x - s.x) / seconds, 0, (t.z - s.z) / seconds) +
-                          kUp * std::sqrt(-2 * kGravity * apex));
+                          kUp * std::sqrt(-2 * PhysicsWorld::kGravity * apex));
   co_await Delay(2);
 }
 

@@ -14,7 +14,6 @@ class ZorbinHead;
 
 class ZorbinStabble final : public BleedingStabbable {
  public:
-  static constexpr float kTick = 0.1f;
   static constexpr float kDamage = 12.5f;
 
   void Describe(engine::Fields& fields) override;

@@ -2,7 +2,9 @@
 
 #include "engine/container/scope.h"
 #include "engine/content/fields.h"
+#include "engine/physics/collision.h"
 #include "engine/reactive/message_bus.h"
+#include "engine/scene/scene_object.h"
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
 #include "world/drag/abstract_draggable.h"
@@ -27,6 +29,13 @@ engine::Ref<IDraggable> AbstractObject::Drag() const { return _draggable.As<IDra
 
 void AbstractObject::DestroyStep() {
   if (_injected) engine::Bus().Publish(EntityRepositoryEvent{EntityEventType::Destroyed, this});
+}
+
+std::optional<DamageArgs> AbstractObject::HardKnock(const engine::Collision& collision, float speed) {
+  static constexpr float kKnockDamage = 999;
+  if (glm::length(collision.RelativeVelocity) <= speed) return std::nullopt;
+  const engine::Vec3 point = collision.Contacts.empty() ? Self().Position() : collision.Contacts.front().Point;
+  return DamageArgs(kKnockDamage, this, point, HitType::HitObject);
 }
 
 }  // namespace world

@@ -3,12 +3,17 @@
 // The base of every sandbox object that is neither a character nor a weapon: the props and the enemy units. It is
 // damageable, listed in the repository under its factory id, saveable, and moved by its drag behaviour.
 
+#include <optional>
 #include <string>
 
 #include "engine/scene/component.h"
 #include "world/damage/damage_args.h"
 #include "world/damage/health.h"
 #include "world/repository/sandbox_repository.h"
+
+namespace engine {
+struct Collision;
+}
 
 namespace frame {
 class IAudioService;
@@ -45,6 +50,9 @@ class AbstractObject : public engine::Component, public IDamagable, public IRepo
  protected:
   // For subclasses, after the services have come.
   virtual void OnInject() {}
+  // A collision faster than `speed` is a knock that breaks anything: a record of 999 from the object itself at the
+  // first contact (its middle without one), as a hit by an object. None for a slower one.
+  std::optional<DamageArgs> HardKnock(const engine::Collision& collision, float speed);
 
   world::Health _health;
   // From the scope that injected the object; empty in a scope without pools.
