@@ -109,7 +109,7 @@ void ShopController::Dispose() {
 void ShopController::OnShow() { PresenterSelected(View->TicketsPresenter.Get()); }
 
 void ShopController::PresenterSelected(ShopPanelButtonPresenter* tab) {
-  if (tab == _activePresenter) return;
+  if (!tab || _activePresenter == tab) return;
   if (_activePresenter) _activePresenter->Hide();
   tab->Show();
   _activePresenter = tab;

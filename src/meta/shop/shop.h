@@ -118,7 +118,7 @@ class ShopController final : public frame::UiController<ShopView> {
   // Nothing when the tab is already the selected one.
   void PresenterSelected(ShopPanelButtonPresenter* tab);
   void CloseShop();
-  ShopPanelButtonPresenter* ActivePresenter() const { return _activePresenter; }
+  ShopPanelButtonPresenter* ActivePresenter() const { return _activePresenter.Get(); }
 
  protected:
   void OnShow() override;
@@ -127,7 +127,7 @@ class ShopController final : public frame::UiController<ShopView> {
   frame::ITicketService& _ticketService;
   frame::IAdvService& _advService;
   frame::IEventsService& _eventService;
-  ShopPanelButtonPresenter* _activePresenter = nullptr;
+  Ref<ShopPanelButtonPresenter> _activePresenter;
   std::unique_ptr<FreeRewardTicketElementPresenter> _freeTicket;
   Lifetime _lifetime;
 };
