@@ -94,9 +94,13 @@ void SurvivalPurpleTitanAttack::Upgrade() {
   AttackSpeed = Boost("secondHandBoost") + Boost("handBoost") - 1 + kPurpleSpeedBonus;
 }
 
-PurpleSpecial NextPurpleSpecial(bool& stunNext, int hummerLevel, int stunLevel) {
+void CheckAwailableAttackTypes(bool& stunNext, int hummerLevel, int stunLevel) {
   if (hummerLevel == 0) stunNext = true;
   if (stunLevel == 0) stunNext = false;
+}
+
+PurpleSpecial NextPurpleSpecial(bool& stunNext, int hummerLevel, int stunLevel) {
+  CheckAwailableAttackTypes(stunNext, hummerLevel, stunLevel);
   const PurpleSpecial special = stunNext && stunLevel > 0 ? PurpleSpecial::Stun
                                 : hummerLevel > 0         ? PurpleSpecial::BackWeapon
                                                           : PurpleSpecial::None;

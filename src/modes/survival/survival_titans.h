@@ -187,6 +187,8 @@ class SurvivalPurpleTitanSidearm final : public Component {
 };
 
 enum class PurpleSpecial { None, Stun, BackWeapon };
+// With only one special bought, that one comes next whatever the turn said.
+void CheckAwailableAttackTypes(bool& stunNext, int hummerLevel, int stunLevel);
 // The purple titan's next special, and the turn after it: with both bought they take turns, the back weapon first;
 // with one bought, that one every time; with none, none.
 PurpleSpecial NextPurpleSpecial(bool& stunNext, int hummerLevel, int stunLevel);
