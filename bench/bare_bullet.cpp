@@ -3,10 +3,12 @@
 // 0.02 s physics step), with nothing of the game around them. `bench/yardstick` counts its instructions beside the
 // game's under callgrind; alone it prints how long a frame of 1/30 s took.
 //
-//   bench_bare_bullet stand|walk|pile FIGURES SECONDS
+//   bench_bare_bullet stand|walk|pile FIGURES SECONDS [SPACING]
 //
 // stand: figures pinned to a standing pose; walk: the same pose walking along +x at 2 units a second with swinging
-// legs; pile: limp figures dropped onto each other, measured once the pile has gone to sleep.
+// legs; pile: limp figures dropped onto each other, measured once the pile has gone to sleep. Standing and walking
+// figures stand in a row along x, SPACING apart (2.5 unless given; the sandbox's row of a hundred is 0.45 apart, near
+// enough for swinging limbs to meet the next figure's).
 
 #include <btBulletDynamicsCommon.h>
 #include <fmt/core.h>
@@ -313,8 +315,8 @@ class Bench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    fmt::print(stderr, "usage: {} stand|walk|pile FIGURES SECONDS\n", argv[0]);
+  if (argc != 4 && argc != 5) {
+    fmt::print(stderr, "usage: {} stand|walk|pile FIGURES SECONDS [SPACING]\n", argv[0]);
     return 2;
   }
   const std::string name = argv[1];
@@ -325,6 +327,7 @@ int main(int argc, char** argv) {
   }
   const int figures = std::stoi(argv[2]);
   const float seconds = std::stof(argv[3]);
+  const float spacing = argc == 5 ? std::stof(argv[4]) : kSpacing;
 
   Bench bench(which);
   for (int i = 0; i < figures; ++i) {
@@ -332,7 +335,7 @@ int main(int argc, char** argv) {
       // Five columns side by side, each figure standing on the head of the one below, so that they topple together.
       bench.AddFigure({0.7f * static_cast<float>(i % 5), 2 * static_cast<float>(i / 5) + 0.05f, 0}, true);
     } else {
-      bench.AddFigure({kSpacing * static_cast<float>(i), 0, 0}, false);
+      bench.AddFigure({spacing * static_cast<float>(i), 0, 0}, false);
     }
   }
   // Standing and walking warm up for a second; a pile is given time to settle and sleep.

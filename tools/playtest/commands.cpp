@@ -267,35 +267,26 @@ Action Remove(const Line& line) {
   };
 }
 
-Action Ai(const Line& line) {
-  Count(line, 2, 2, "ai LABEL|all on|off");
-  const std::string& state = line.Words[2].Text;
-  if (state != "on" && state != "off") Malformed("it should read: ai LABEL|all on|off");
+// `NAME LABEL|all [on|off]`, a set-up shortcut done to one entity or to all (an empty label), and then a frame.
+template <class Act>
+Action ToEntities(const Line& line, std::string_view usage, bool switched, Act act) {
+  Count(line, switched ? 2 : 1, switched ? 2 : 1, usage);
+  const bool on = switched && line.Words[2].Text == "on";
+  if (switched && !on && line.Words[2].Text != "off") Malformed(fmt::format("it should read: {}", usage));
   const std::string label = line.Words[1].Text == "all" ? "" : LabelWord(line.Words[1]);
-  return [label, on = state == "on"](Player& player) {
-    SwitchAi(player, label, on);
+  return [label, on, act](Player& player) {
+    act(player, label, on);
     player.RunFrames(1);
   };
 }
 
-Action Walk(const Line& line) {
-  Count(line, 2, 2, "walk LABEL|all on|off");
-  const std::string& state = line.Words[2].Text;
-  if (state != "on" && state != "off") Malformed("it should read: walk LABEL|all on|off");
-  const std::string label = line.Words[1].Text == "all" ? "" : LabelWord(line.Words[1]);
-  return [label, on = state == "on"](Player& player) {
-    SetWalking(player, label, on);
-    player.RunFrames(1);
-  };
-}
+Action Ai(const Line& line) { return ToEntities(line, "ai LABEL|all on|off", true, SwitchAi); }
+
+Action Walk(const Line& line) { return ToEntities(line, "walk LABEL|all on|off", true, SetWalking); }
 
 Action Kill(const Line& line) {
-  Count(line, 1, 1, "kill LABEL|all");
-  const std::string label = line.Words[1].Text == "all" ? "" : LabelWord(line.Words[1]);
-  return [label](Player& player) {
-    playtest::Kill(player, label);
-    player.RunFrames(1);
-  };
+  return ToEntities(line, "kill LABEL|all", false,
+                    [](Player& player, const std::string& label, bool) { playtest::Kill(player, label); });
 }
 
 // Labels are kept as `spawn` keeps them, so the entity can be pointed at and read afterwards.

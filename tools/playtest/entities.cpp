@@ -339,7 +339,10 @@ void SetWalking(Player& player, const std::string& label, bool on) {
 }
 
 void Kill(Player& player, const std::string& label) {
-  EachCharacter(player, label, [](cast::Character& character) { character.Health().Died({}); });
+  EachCharacter(player, label, [](cast::Character& character) {
+    world::DamageArgs fatal;
+    character.Death(world::PartType::Body, fatal);
+  });
 }
 
 void SwitchAi(Player& player, const std::string& label, bool on) {
