@@ -227,13 +227,17 @@ void SurvivalPlayerAttack::BatchGunAttack(SurvivalWeapon& weapon, int start, int
   const int n = static_cast<int>(CurrentTargetsList.size());
   if (n <= 0 || n < start) return;
   const Vec3 muzzle = weapon.Muzzel ? weapon.Muzzel->Position() : weapon.Self().Position();
+  const bool main = &weapon == Scope.Weapon().Get();
+  int volley = 0;
   for (int k = start; k < std::min(start + count, static_cast<int>(CurrentTargetsList.size())); ++k) {
     // A target picked before its death may since have gone back to its pool.
     const Ref<SurvivalEnemy> target = CurrentTargetsList[k];
     if (!target) continue;
     Scope.ProjectileFactory().CreateProjectile(weapon.Projectile, *target, target->Self(), muzzle, Quat(), maxTargets);
-    ++(&weapon == Scope.Weapon().Get() ? _tally.Shots : _tally.SecondShots);
+    ++(main ? _tally.Shots : _tally.SecondShots);
+    ++volley;
   }
+  if (main) _tally.WidestVolley = std::max(_tally.WidestVolley, volley);
   if (weapon.MuzzelEffect) weapon.MuzzelEffect->Play();
   Scope.AudioService().PlayOneShot(Scope.FireAudioClip(), Scope.Self().Position(), kFireVolume);
 }

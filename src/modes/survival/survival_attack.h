@@ -65,6 +65,8 @@ struct AttackTally {
   // Shots of the main gun and of a titan's second gun.
   int Shots = 0;
   int SecondShots = 0;
+  // The most shots one volley of the main gun has fired.
+  int WidestVolley = 0;
   // Blades thrown, and enemies they hit.
   int Blades = 0;
   int BladeHits = 0;

@@ -142,6 +142,7 @@ frame::ModeReport SurvivalModeReport::Mode() const {
                   {"stuns", tally.Stuns},
                   {"heroShots", tally.Shots},
                   {"secondShots", tally.SecondShots},
+                  {"widestVolley", tally.WidestVolley},
                   {"blades", tally.Blades},
                   {"bladeHits", tally.BladeHits},
                   {"waveRadius", tally.WaveRadius},
