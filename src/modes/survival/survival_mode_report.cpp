@@ -87,13 +87,22 @@ frame::ModeReport SurvivalModeReport::Mode() const {
   int shots = 0;
   int drops = 0;
   int flyingDrops = 0;
+  const Vec3 heroAt = hero ? hero->Self().Position() : Vec3();
+  // The nearest crystal on the floor, as an offset from the hero.
+  Vec3 nearestDrop{};
   for (const Ref<SceneObject>& other : _repository.OtherObjects()) {
     if (!other) continue;
     if (const Ref<SurvivalProjectile> flying = other->Get<SurvivalProjectile>()) {
       shotStep += flying->LastStep();
       ++shots;
     } else if (const Ref<SurvivalDrop> drop = other->Get<SurvivalDrop>()) {
-      if (drop->OnFloor()) ++drops;
+      if (drop->OnFloor()) {
+        const Vec3 offset = drop->Self().Position() - heroAt;
+        if (drops == 0 || Length(Vec2(offset.x, offset.z)) < Length(Vec2(nearestDrop.x, nearestDrop.z))) {
+          nearestDrop = offset;
+        }
+        ++drops;
+      }
       if (drop->Flying()) ++flyingDrops;
     }
   }
@@ -151,6 +160,8 @@ frame::ModeReport SurvivalModeReport::Mode() const {
                   {"counter", _counter.Hidden() ? 0 : 1},
                   {"drops", drops},
                   {"pickups", flyingDrops},
+                  {"crystalX", nearestDrop.x},
+                  {"crystalZ", nearestDrop.z},
                   {"panel", _panel.IsOpen() ? 1 : 0},
                   {"cards", offered},
                   {"freeCards", free}}};
