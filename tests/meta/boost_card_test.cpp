@@ -70,6 +70,16 @@ TEST_F(BoostCardTest, LevelsLightTheirChecksAndTheLastMaxesTheCard) {
   }
 }
 
+TEST_F(BoostCardTest, AStatOfFewerLevelsKeepsThatManyChecksAndMaxesAtItsTop) {
+  const Ref<BoostCard> card = Card(true);
+  card->KeepChecks(3);
+  EXPECT_EQ(card->Checks(), 3);
+  EXPECT_FALSE(card->Self().Find("Checks/Check3")->IsActiveSelf());
+  card->SetFillAmount(3);
+  EXPECT_TRUE(card->IsMax());
+  EXPECT_FALSE(Shown(card->FreeButton));
+}
+
 TEST_F(BoostCardTest, SwitchesOfferFreeOrAdvertAndTicketWithOrWithoutATicket) {
   for (const bool ticket : {true, false}) {
     const Ref<BoostCard> card = Card(ticket);

@@ -1,5 +1,7 @@
 #include "meta/kit/boost_card.h"
 
+#include <algorithm>
+
 #include "engine/content/fields.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -46,6 +48,13 @@ void BoostCard::SwitchToFree() {
   FreeButton->Self().SetActive(true);
   RewardButton->Self().SetActive(false);
   ShowTicket(false);
+}
+
+void BoostCard::KeepChecks(int levels) {
+  while (static_cast<int>(_checks.size()) > std::max(levels, 1)) {
+    if (_checks.back()) _checks.back()->Self().SetActive(false);
+    _checks.pop_back();
+  }
 }
 
 void BoostCard::ShowTicket(bool shown) {

@@ -46,6 +46,8 @@ class BoostCard final : public Component {
   void SwitchToReward();
   // The free button in place of the advert and the ticket; nothing once maxed.
   void SwitchToFree();
+  // For a stat of fewer levels than the card has checks: the checks past `levels` are hidden and no longer count.
+  void KeepChecks(int levels);
 
   Ref<engine::Button> FreeButton;
   Ref<engine::Button> RewardButton;

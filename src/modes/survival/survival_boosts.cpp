@@ -60,6 +60,11 @@ Ref<meta::BoostCard> SurvivalBoostController::CreateBoostCard(const SurvivalBoos
   const Ref<meta::BoostCard> card = View->Prefab.Instantiate<meta::BoostCard>({.Parent = View->CardsPool});
   card->Icon->SetGlyph(boost.Image);
   card->Name->SetValue(boost.Name);
+  // A check for each level: a stat of three levels shows three.
+  card->KeepChecks(boost.MaxLevel);
+  if (card->Checks() != boost.MaxLevel) {
+    LogWarning("the upgrade card has {} checks for the {} levels of {}", card->Checks(), boost.MaxLevel, boost.Name);
+  }
   card->Self().SetActive(false);
   return card;
 }
@@ -201,13 +206,11 @@ int SurvivalBoostService::GetBoostLevel(std::string_view name) const {
 }
 
 bool SurvivalBoostService::IsAllUpgraded() const {
-  int levels = 0;
-  int most = 0;
-  for (const std::unique_ptr<RuntimeBoostPresenter>& presenter : _runtimeBoosts) {
-    levels += presenter->GetBoostLevel();
-    most += presenter->Boost().MaxLevel;
-  }
-  return levels >= most;
+  // Each at its top, not the levels summed: a level stored past a top that the designers have since lowered must not
+  // make up for another upgrade still below its own.
+  return std::ranges::all_of(_runtimeBoosts, [](const std::unique_ptr<RuntimeBoostPresenter>& presenter) {
+    return presenter->GetBoostLevel() >= presenter->Boost().MaxLevel;
+  });
 }
 
 void SurvivalBoostService::Show(int count) {

@@ -182,7 +182,7 @@ class SurvivalBoostService final : public Service, public ISurvivalBoostService 
   // After an upgrade: the panel's other cards now cost an advert or a ticket, everyone hears, the counter goes once
   // everything is maxed, and the upgrade sounds.
   void OnCardUpdated();
-  // Every upgrade at its highest level.
+  // Every upgrade at its highest level, or past it.
   bool IsAllUpgraded() const;
   // The presenter of the upgrade of that key, or none.
   RuntimeBoostPresenter* Find(std::string_view prefKey) const;
