@@ -39,7 +39,7 @@ class GlimbaHead : public sandbox::SandboxScopeTest {
   }
   // The record the mind would make of the mannequin.
   BTreeTarget Bob() const {
-    BTreeTarget target(&bob->RagdollRig().Muscles()[0].Object(), &bob->Self(), &bob->Health(), bob,
+    BTreeTarget target(&bob->RagdollRig().Muscles()[0].Object(), &bob->Self(), &bob->Health(),
                        Ref<Object>(bob->HeadProvider().Get()));
     target.IsCharacter = true;
     return target;

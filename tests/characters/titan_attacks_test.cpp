@@ -48,7 +48,7 @@ class TitanAttacks : public sandbox::SandboxScopeTest {
     throw std::runtime_error("no such attack");
   }
   static BTreeTarget TargetOf(Character& character) {
-    BTreeTarget target(&character.Body(), &character.Self(), &character.Health(), &character, &character);
+    BTreeTarget target(&character.Body(), &character.Self(), &character.Health(), &character);
     target.IsCharacter = true;
     target.IsTitan = HasAny(character.CharacterTeam, TeamTypes::Titan);
     return target;

@@ -130,8 +130,7 @@ Task<> FlyingGlimbaHead::KillTarget(BTreeTarget stunTarget) {
   const int screenings = _screenings;
   const Ref<world::IStunable> stunnable =
       stunTarget.SceneObject ? stunTarget.SceneObject->Get<world::IStunable>() : Ref<world::IStunable>();
-  SetTarget(BTreeStunTarget(stunTarget.Transform, stunTarget.SceneObject, Ref<Object>(stunTarget.SceneObject),
-                            stunTarget.Health(), stunnable));
+  SetTarget(BTreeStunTarget(stunTarget.Transform, stunTarget.SceneObject, stunTarget.Health(), stunnable));
   // Gone before the head set off: it turns back as for a target lost on the way.
   if (!CurrentClosest.IsActive()) ResetTarget();
   co_await Until([self, screenings] { return !self || self->_screenings != screenings; });
@@ -147,7 +146,7 @@ void FlyingGlimbaHead::MoveBack() {
   _onlyMove = true;
   // Home is followed by the head's own health, so the death of the old target, which may come long after, cannot
   // take the way back away.
-  SetTarget(BTreeStunTarget(&_glimba->Pelvis(), &_glimba->Pelvis(), this, &_health, {}, _glimba->HeadOffset()));
+  SetTarget(BTreeStunTarget(&_glimba->Pelvis(), &_glimba->Pelvis(), &_health, {}, _glimba->HeadOffset()));
   PathHome();
 }
 

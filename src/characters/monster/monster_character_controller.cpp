@@ -36,15 +36,11 @@ constexpr float kMissTolerance = 0.001f;
 }  // namespace
 
 MonsterCharacterController::BTreeTarget::BTreeTarget(Ref<engine::SceneObject> transform,
-                                                     Ref<engine::SceneObject> sceneObject, const IHealth* health,
-                                                     Ref<Object> healthOwner, Ref<Object> damagable)
-    : Transform(transform),
-      SceneObject(sceneObject),
-      Damagable(damagable),
-      _health(health),
-      _healthOwner(healthOwner) {}
+                                                     Ref<engine::SceneObject> sceneObject, Ref<const IHealth> health,
+                                                     Ref<Object> damagable)
+    : Transform(transform), SceneObject(sceneObject), Damagable(damagable), _health(health) {}
 
-const IHealth* MonsterCharacterController::BTreeTarget::Health() const { return _healthOwner ? _health : nullptr; }
+const IHealth* MonsterCharacterController::BTreeTarget::Health() const { return _health.Get(); }
 
 bool MonsterCharacterController::BTreeTarget::IsActive() const {
   if (!Transform) return false;

@@ -49,10 +49,9 @@ class MonsterCharacterController : public CustomCharacterController, public worl
   // it is not dropped on purpose; the default record is inactive.
   struct BTreeTarget {
     BTreeTarget() = default;
-    // `healthOwner` is the object that holds `health`: the record reads the health only while it lives.
+    // The record reads the health only while it lives, which is as long as its owner does.
     BTreeTarget(engine::Ref<engine::SceneObject> transform, engine::Ref<engine::SceneObject> sceneObject,
-                const world::IHealth* health, engine::Ref<engine::Object> healthOwner,
-                engine::Ref<engine::Object> damagable);
+                engine::Ref<const world::IHealth> health, engine::Ref<engine::Object> damagable);
 
     bool IsActive() const;
     // Null once the holder is gone.
@@ -71,8 +70,7 @@ class MonsterCharacterController : public CustomCharacterController, public worl
     bool CanBeSkipped = false;
 
    private:
-    const world::IHealth* _health = nullptr;
-    engine::Ref<engine::Object> _healthOwner;
+    engine::Ref<const world::IHealth> _health;
   };
 
   // A target set aside for a while, in seconds of game time.

@@ -56,8 +56,8 @@ bool MonsterCharacterController::TrySetCharacterTarget(Character& character) {
   Ref<engine::SceneObject> point = fromOutside || character.RagdollRig().Muscles().empty()
                                        ? Ref<engine::SceneObject>(&character.CharacterTarget())
                                        : Ref<engine::SceneObject>(&character.RagdollRig().Muscles()[0].Object());
-  _bTreeTarget = BTreeTarget(point, &character.Self(), &character.Health(), &character,
-                             Ref<Object>(character.HeadProvider().Get()));
+  _bTreeTarget =
+      BTreeTarget(point, &character.Self(), &character.Health(), Ref<Object>(character.HeadProvider().Get()));
   _bTreeTarget.IsCharacter = true;
   _bTreeTarget.IsTitan = isTitan;
   return true;
@@ -66,12 +66,12 @@ bool MonsterCharacterController::TrySetCharacterTarget(Character& character) {
 bool MonsterCharacterController::TrySetTargetObject(world::AbstractObject& object) {
   if (IsIgnored(object.Self())) return false;
   if (Gubba* unit = dynamic_cast<Gubba*>(&object)) {
-    _bTreeTarget = BTreeTarget(&unit->Self(), &unit->Self(), &unit->Head().Health(), &unit->Head(), unit);
+    _bTreeTarget = BTreeTarget(&unit->Self(), &unit->Self(), &unit->Head().Health(), unit);
     _bTreeTarget.IsGubba = true;
     // A jet-flying unit counts as large: more reach, and no close attacks of the titans' policy.
     _bTreeTarget.IsTitan = dynamic_cast<MorvoGubba*>(unit) != nullptr;
   } else {
-    _bTreeTarget = BTreeTarget(&object.Self(), &object.Self(), &object.Health(), &object, &object);
+    _bTreeTarget = BTreeTarget(&object.Self(), &object.Self(), &object.Health(), &object);
     _bTreeTarget.IsObject = true;
     _bTreeTarget.CanBeSkipped = true;
   }

@@ -252,8 +252,7 @@ void BaseFlying::HandeCharactersTarget(std::vector<BTreeStunTarget>& list) {
     // The ragdoll's head, which falls with the body; the animated one would stay standing.
     const Ref<CharacterPart> head = character->Head();
     const Ref<SceneObject> point = head ? Ref<SceneObject>(&head->Self()) : Ref<SceneObject>(&character->Body());
-    list.emplace_back(point, &character->Self(), character, &character->Health(),
-                      Ref<world::IStunable>(&character->Locomotion()));
+    list.emplace_back(point, &character->Self(), &character->Health(), Ref<world::IStunable>(&character->Locomotion()));
   }
 }
 
@@ -263,8 +262,7 @@ void BaseFlying::HandeObjectTargets(std::vector<BTreeStunTarget>& list) {
     const Ref<Gubba> unit = object ? object.As<Gubba>() : nullptr;
     if (!unit || !unit->IsEnabled) continue;
     const Vec3 offset = GetBoundsOffset(unit->Self());
-    list.emplace_back(&unit->Self(), &unit->Self(), &unit->Head(), &unit->Head().Health(), Ref<world::IStunable>(unit),
-                      offset);
+    list.emplace_back(&unit->Self(), &unit->Self(), &unit->Head().Health(), Ref<world::IStunable>(unit), offset);
   }
 }
 

@@ -19,19 +19,14 @@ namespace cast {
 
 struct BTreeStunTarget {
   BTreeStunTarget() = default;
-  // `healthOwner` is the component that holds `health`: the record reads as no target once it is gone.
+  // The record reads as no target once the health is gone with its owner.
   BTreeStunTarget(engine::Ref<engine::SceneObject> transform, engine::Ref<engine::SceneObject> sceneObject,
-                  engine::Ref<engine::Object> healthOwner, const world::IHealth* health,
-                  engine::Ref<world::IStunable> stunnable, engine::Vec3 offset = {})
-      : Transform(transform),
-        SceneObject(sceneObject),
-        Stunnable(stunnable),
-        Offset(offset),
-        _healthOwner(healthOwner),
-        _health(health) {}
+                  engine::Ref<const world::IHealth> health, engine::Ref<world::IStunable> stunnable,
+                  engine::Vec3 offset = {})
+      : Transform(transform), SceneObject(sceneObject), Stunnable(stunnable), Offset(offset), _health(health) {}
 
   // The health while its owner lives, else null.
-  const world::IHealth* Health() const { return _healthOwner ? _health : nullptr; }
+  const world::IHealth* Health() const { return _health.Get(); }
   // Both objects still there and the health not dead.
   bool IsActive() const;
   bool IsStunned() const;
@@ -42,8 +37,7 @@ struct BTreeStunTarget {
   engine::Vec3 Offset{0};
 
  private:
-  engine::Ref<engine::Object> _healthOwner;
-  const world::IHealth* _health = nullptr;
+  engine::Ref<const world::IHealth> _health;
 };
 
 }  // namespace cast
