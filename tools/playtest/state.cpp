@@ -19,7 +19,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/render/lighting.h"
 #include "engine/render/scenery.h"
+#include "engine/render/shape.h"
 #include "engine/scene/scene_graph.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -116,6 +118,42 @@ Json Camera(Player&) {
   return {{"x", rounded(at.x)}, {"y", rounded(at.y)}, {"distance", rounded(std::abs(at.z))}};
 }
 
+// What the renderer would draw now, in full: the main camera's matrices, the sun and every shape instance. The bare
+// drawing floor (bench/bare_draw.cpp) draws the same list so that the two pictures hold the same geometry.
+Json Drawn(Player&) {
+  const engine::Scenery& scenery = engine::SystemOf<engine::Scenery>();
+  const engine::Camera* camera = scenery.MainCamera();
+  if (!camera) return Json();
+  const auto floats = [](const float* from, int count) { return std::vector<float>(from, from + count); };
+  const auto matrix = [&](const engine::Mat4& m) { return floats(&m[0][0], 16); };
+  const auto colour = [](engine::Color c) { return std::vector<float>{c.R, c.G, c.B, c.A}; };
+  engine::ShapeList list;
+  for (const engine::Shape* shape : scenery.Shapes.Items()) list.Add(shape->Instance());
+  for (const engine::ShapeSource* source : scenery.Sources.Items()) source->CollectShapes(list);
+  Json shapes = Json::array();
+  for (const engine::ShapeInstance& shape : list.Items()) {
+    shapes.push_back({{"kind", static_cast<int>(shape.Kind)},
+                      {"transform", matrix(shape.Transform)},
+                      {"size", floats(&shape.Size.x, 3)},
+                      {"corner", shape.CornerRadius},
+                      {"color", colour(shape.Look.Tint)},
+                      {"shadow", shape.CastsShadow}});
+  }
+  const engine::LightingSettings light = scenery.Light() ? scenery.Light()->Settings() : engine::LightingSettings{};
+  const engine::Vec3 eye = camera->Self().Position();
+  return {{"view", matrix(camera->View())},
+          {"projection", matrix(camera->Projection())},
+          {"eye", floats(&eye.x, 3)},
+          {"fieldOfView", camera->FieldOfView()},
+          {"near", camera->Near()},
+          {"far", camera->Far()},
+          {"horizon", colour(camera->Horizon())},
+          {"zenith", colour(camera->Zenith())},
+          {"sun", floats(&light.SunDirection.x, 3)},
+          {"shadowDistance", light.ShadowDistance},
+          {"shapes", shapes}};
+}
+
 // Every restylable bone of the editor's mannequins: its name, its part and the key of the dress it wears, empty for
 // the rig's own.
 Json Editor(Player&) {
@@ -194,6 +232,7 @@ constexpr StateKey kKeys[] = {
     {"entities", Entities},
     {"ui", Ui},
     {"camera", Camera},
+    {"drawn", Drawn},
     {"prefs", Prefs},
     {"clipboard", [](Player& player) -> Json { return player.App().Window().Clipboard(); }},
     {"analytics", Analytics},
