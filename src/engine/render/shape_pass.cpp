@@ -212,12 +212,17 @@ void ShapePass::DrawSky(const View& view, bool encode) {
   SetVec3(*_sky, "uHorizon", Linear(view.Horizon));
   SetVec3(*_sky, "uZenith", Linear(view.Zenith));
   glUniform1i(_sky->Uniform("uEncode"), encode);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane, behind the opaque shapes already drawn: only the pixels that show sky are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glBindVertexArray(_skyMesh->Array);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
 }
 
 DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shapes, const LightingSettings& light,
@@ -227,7 +232,6 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
   const bool shadows = options.ShadowSize > 0;
   const Mat4 lightMatrix = shadows ? FitShadow(view, light, options.ShadowSize) : Mat4(1);
   if (shadows) RenderShadow(lightMatrix, shapes, options.ShadowSize, stats);
-  if (view.Horizon.A > 0) DrawSky(view, options.Encode);
 
   std::array<Batch, 10> opaque;
   struct Clear {
@@ -266,7 +270,7 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
   glUniform1i(_lit->Uniform("uShadows"), shadows);
   glUniform1i(_lit->Uniform("uEncode"), options.Encode);
   SetMatrix(*_lit, "uShadowMatrix", lightMatrix);
-  const float texel = shadows ? 1.0f / static_cast<float>(options.ShadowSize) : 0;
+  const float texel = shadows ? 1.0f / static_cast<float>(options.ShadowSize) : 1;
   glUniform2f(_lit->Uniform("uShadowTexel"), texel, texel);
   glUniform1i(_lit->Uniform("uShadowMap"), 2);
   glActiveTexture(GL_TEXTURE2);
@@ -279,6 +283,7 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   DrawBatches(opaque, false, stats);
+  if (view.Horizon.A > 0) DrawSky(view, options.Encode);
 
   // Back to front, each run of one mesh in a single call, and each run of facing pieces between them in another.
   std::stable_sort(clear.begin(), clear.end(), [](const Clear& a, const Clear& b) { return a.Depth > b.Depth; });

@@ -81,9 +81,18 @@ float Sunlight(vec3 n) {
   vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
   vec3 c = p.xyz * 0.5 + 0.5;
   if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadowTexel, c.z - 0.0015));
+  // A 3x3 box of filtered taps one texel apart weighs the 4x4 texels round the point by (1 - f, 1, 1, f) along each
+  // axis; two filtered taps an axis give the same weights, so four taps do the work of nine.
+  vec2 t = c.xy / uShadowTexel - 0.5;
+  vec2 f = t - floor(t);
+  vec2 low = (floor(t) - 0.5 + 1.0 / (2.0 - f)) * uShadowTexel;
+  vec2 high = (floor(t) + 1.5 + f / (1.0 + f)) * uShadowTexel;
+  vec2 lowWeight = 2.0 - f, highWeight = 1.0 + f;
+  float z = c.z - 0.0015;
+  float lit = texture(uShadowMap, vec3(low.x, low.y, z)) * lowWeight.x * lowWeight.y +
+              texture(uShadowMap, vec3(high.x, low.y, z)) * highWeight.x * lowWeight.y +
+              texture(uShadowMap, vec3(low.x, high.y, z)) * lowWeight.x * highWeight.y +
+              texture(uShadowMap, vec3(high.x, high.y, z)) * highWeight.x * highWeight.y;
   return lit / 9.0;
 }
 void main() {
@@ -106,12 +115,13 @@ void main() {
 }
 )";
 
-// A triangle over the whole screen, and the sky's gradient by the height of the ray through each pixel.
+// A triangle over the whole screen at the far plane, and the sky's gradient by the height of the ray through each
+// pixel.
 inline constexpr std::string_view kSkyVertex = R"(#version 300 es
 out vec2 vNdc;
 void main() {
   vNdc = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID >> 1) * 4 - 1));
-  gl_Position = vec4(vNdc, 0.0, 1.0);
+  gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
