@@ -1,19 +1,30 @@
 // The slingshot challenges' bookkeeping on the shipped packs: which pack and level plays, the analytics step, the
-// endless pack's playlist and its kept count, and the preview's points.
+// endless pack's playlist and its kept count, the preview's points, the props' and walls' breaks, and the end of a
+// won level in its scene.
 
 #include <gtest/gtest.h>
 
+#include "engine/container/scope_root.h"
 #include "engine/content/asset.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/scene/world.h"
+#include "frame/adverts/adv_services.h"
 #include "frame/audio/audio_service.h"
 #include "frame/data/level_data.h"
 #include "frame/effects/vfx_factory.h"
 #include "frame/services/progression.h"
+#include "frame/windows/window_messages.h"
+#include "frame/windows/windows_controller.h"
+#include "meta/kit/lose_controller.h"
+#include "modes/challenges/challenges_controller.h"
 #include "modes/challenges/challenges_level.h"
 #include "modes/challenges/challenges_slingshot.h"
 #include "modes/challenges/challenges_targets.h"
+#include "modes/challenges/challenges_windows.h"
 #include "support/world_test.h"
 
 namespace modes::challenges {
@@ -146,6 +157,83 @@ TEST_F(Breakables, APropBreaksByItsThresholdsOrByTheThrownBodyAndOnlyOnce) {
           ->Get<BreakableMono>();
   stray->Break({});
   EXPECT_FALSE(stray->IsBroken());
+}
+
+// A blow may already have snapped a brick's joint, which leaves its brick as it breaks: the wall's first break passes
+// that one over and loosens the joints still holding.
+TEST_F(Breakables, AWallsBreakLoosensTheJointsStillHoldingAndPassesOverSnappedOnes) {
+  const Ref<SceneObject> wall = Make(R"({"components": {"WallBrickBreak": {"_fixedJoints": ["Held", "Snapped"],
+                                                                          "_clips": ["sounds/wall_crash"]}},
+      "children": {
+        "Held": {"position": [-1, 0, 0], "components": {"Rigidbody": {}, "BoxCollider": {}, "FixedJoint": {}}},
+        "Snapped": {"position": [1, 0, 0], "components": {"Rigidbody": {}, "BoxCollider": {},
+                                                          "FixedJoint": {"breakForce": 0.5}}}}})");
+  const Ref<FixedJoint> held = wall->Find("Held")->Get<FixedJoint>();
+  RunFor(0.2f);
+  ASSERT_FALSE(wall->Find("Snapped")->Get<FixedJoint>()) << "its brick's weight is more than it holds";
+  const Ref<WallBrickBreak> bricks = wall->Get<WallBrickBreak>();
+  EXPECT_EQ(bricks->LooseBricks(), 1);
+  CountedSounds sounds;
+  bricks->SetUp(sounds, sounds);
+  bricks->Break({});
+  EXPECT_TRUE(bricks->IsBroken());
+  EXPECT_EQ(held->BreakForce(), WallBrickBreak::kLooseForce);
+  EXPECT_EQ(sounds.played, 1);
+}
+
+// The challenge scene as the game opens it, on the main pack's first level.
+class ChallengeScene : public WorldTest {
+ protected:
+  ChallengeScene() {
+    Template("app/project").Instantiate();
+    World::Current().LoadScene("Challenges");
+    RunFrames(2);
+    scope = SceneScope();
+    // Its level is won at once here, before the pointing hand would come up over the end window.
+    scope->Get<frame::ProgressionService>().ShowChallengesTutorial = false;
+  }
+
+  const std::string& TopWindow() const { return scope->Get<frame::WindowState>().CurrentWindowName; }
+
+  // The last goon falls behind the lose panel: the level is won, and the end window is on its way.
+  void WinBehindTheLosePanel() {
+    frame::OpenWindow<LoseChallengesWindow>();
+    RunFrames(1);
+    ASSERT_EQ(TopWindow(), "LoseWindow");
+    for (const Ref<EnemyCharacter>& enemy : scope->Get<LevelRepository>().aliveEnemies) enemy->DisablePuppet();
+    ASSERT_TRUE(scope->Get<ChallengesGameController>().IsWon());
+  }
+
+  // However the advert goes, its watchdog opens the end window by then.
+  void WaitForTheEndWindow() {
+    RunFor(frame::MiniGameAdvService::kWatchdogSeconds + frame::MiniGameAdvService::kEndDelaySeconds + 0.5f);
+  }
+
+  Ref<Scope> scope;
+};
+
+TEST_F(ChallengeScene, ARevivePaidAfterTheWinLeavesThePanelToTheEndWindow) {
+  WinBehindTheLosePanel();
+  scope->Get<meta::LoseController>().Revive();
+  RunFrames(1);
+  EXPECT_EQ(TopWindow(), "LoseWindow");
+  WaitForTheEndWindow();
+  EXPECT_EQ(TopWindow(), "EndLevelWindow");
+}
+
+// Another window over the end window and gone again shows it a second time: the win still counts once.
+TEST_F(ChallengeScene, TheEndWindowCountsTheWinOnceHoweverOftenItShows) {
+  WinBehindTheLosePanel();
+  WaitForTheEndWindow();
+  ASSERT_EQ(TopWindow(), "EndLevelWindow");
+  for (int again = 0; again < 2; ++again) {
+    frame::OpenWindow<ChallengesTutorialWindow>();
+    RunFrames(1);
+    frame::BackWindow();
+    RunFrames(1);
+    ASSERT_EQ(TopWindow(), "EndLevelWindow");
+  }
+  EXPECT_EQ(scope->Get<frame::ProgressionService>().GetChallengesCount(), 1);
 }
 
 }  // namespace
