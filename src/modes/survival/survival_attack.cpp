@@ -235,6 +235,7 @@ void SurvivalPlayerAttack::BatchGunAttack(SurvivalWeapon& weapon, int start, int
     if (!target) continue;
     Scope.ProjectileFactory().CreateProjectile(weapon.Projectile, *target, target->Self(), muzzle, Quat(), maxTargets);
     ++(main ? _tally.Shots : _tally.SecondShots);
+    if (!main && k == 0 && CurrentTargetsList.size() >= 2) ++_tally.SecondAtNearest;
     ++volley;
   }
   if (main) _tally.WidestVolley = std::max(_tally.WidestVolley, volley);

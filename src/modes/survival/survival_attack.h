@@ -65,11 +65,16 @@ struct AttackTally {
   // Shots of the main gun and of a titan's second gun.
   int Shots = 0;
   int SecondShots = 0;
+  // Second-gun shots at the nearest target while a farther one was listed for it.
+  int SecondAtNearest = 0;
   // The most shots one volley of the main gun has fired.
   int WidestVolley = 0;
   // Blades thrown, and enemies they hit.
   int Blades = 0;
   int BladeHits = 0;
+  // The most enemies one blade's landing hit, and blades back in their sheaths.
+  int WidestBladeHit = 0;
+  int BladesBack = 0;
   // The reach of the last pulse of the last wave.
   float WaveRadius = 0;
 };
@@ -99,7 +104,11 @@ class SurvivalPlayerAttack : public Service {
   float AttackSpeedNow() const { return AttackSpeed; }
   const AttackTally& Tally() const { return _tally; }
   // A thrown blade tells how many it hit.
-  void TallyBladeHits(int hits) { _tally.BladeHits += hits; }
+  void TallyBladeHits(int hits) {
+    _tally.BladeHits += hits;
+    _tally.WidestBladeHit = std::max(_tally.WidestBladeHit, hits);
+  }
+  void TallyBladeBack() { ++_tally.BladesBack; }
 
  protected:
   virtual Task<> AttackLoop();

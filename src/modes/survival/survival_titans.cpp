@@ -294,7 +294,10 @@ Task<> SurvivalPurpleTitanSidearm::Throw(Vec3 point, int meta) {
   }
   _tween.Kill();
   model.SetParent(_parent, Keep::WorldPose);
-  _tween = RotateTo(model, _startRotation, kSettleSeconds, PoseSpace::Local).OnComplete([this] { _inAttack = false; });
+  _tween = RotateTo(model, _startRotation, kSettleSeconds, PoseSpace::Local).OnComplete([this] {
+    _inAttack = false;
+    if (_scope) _scope->Attack().TallyBladeBack();
+  });
   SwitchTrails(false);
 }
 
