@@ -25,6 +25,22 @@ struct HeroReport {
   bool Invulnerable = false;
 };
 
+// The hero's line for a hero scope of the modes' shape: its object, body model, health, state machine and immunity
+// time. A hero that is gone reports that it does not exist.
+template <class Hero>
+HeroReport ReportHero(const engine::Ref<Hero>& hero) {
+  if (!hero) return {};
+  const auto* state = hero->StateMachine().CurrentState();
+  return {.Exists = true,
+          .Position = hero->Self().Position(),
+          .Yaw = engine::EulerAngles(hero->BodyModel().Rotation()).y,
+          .Health = hero->Health().CurrentHealth(),
+          .MaxHealth = hero->Health().MaxHealth(),
+          .Dead = hero->Health().IsDead(),
+          .State = state ? state->ClassName() : std::string(),
+          .Invulnerable = hero->InvulnerableTime() > 0};
+}
+
 struct ModeReport {
   // The mode's meta name, such as "Survival".
   std::string Name;

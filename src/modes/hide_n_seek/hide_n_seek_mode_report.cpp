@@ -13,19 +13,7 @@
 
 namespace modes::hide_n_seek {
 
-frame::HeroReport HideNSeekModeReport::Hero() const {
-  const Ref<HideNSeekPlayerScope> hero = _playerSpawnService.Player();
-  if (!hero) return {};
-  const AbstractHideNSeekState* state = hero->StateMachine().CurrentState();
-  return {.Exists = true,
-          .Position = hero->Self().Position(),
-          .Yaw = EulerAngles(hero->BodyModel().Rotation()).y,
-          .Health = hero->Health().CurrentHealth(),
-          .MaxHealth = hero->Health().MaxHealth(),
-          .Dead = hero->Health().IsDead(),
-          .State = state ? state->ClassName() : std::string(),
-          .Invulnerable = hero->InvulnerableTime() > 0};
-}
+frame::HeroReport HideNSeekModeReport::Hero() const { return frame::ReportHero(_playerSpawnService.Player()); }
 
 namespace {
 // How often the level's doors have slid open, together.

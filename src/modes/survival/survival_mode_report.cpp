@@ -24,19 +24,7 @@
 
 namespace modes::survival {
 
-frame::HeroReport SurvivalModeReport::Hero() const {
-  const Ref<SurvivalPlayerScope> hero = _playerSpawnService.Player();
-  if (!hero) return {};
-  const AbstractSurvivalState* state = hero->StateMachine().CurrentState();
-  return {.Exists = true,
-          .Position = hero->Self().Position(),
-          .Yaw = EulerAngles(hero->BodyModel().Rotation()).y,
-          .Health = hero->Health().CurrentHealth(),
-          .MaxHealth = hero->Health().MaxHealth(),
-          .Dead = hero->Health().IsDead(),
-          .State = state ? state->ClassName() : std::string(),
-          .Invulnerable = hero->InvulnerableTime() > 0};
-}
+frame::HeroReport SurvivalModeReport::Hero() const { return frame::ReportHero(_playerSpawnService.Player()); }
 
 namespace {
 // What the crowd looks like: where its middle is, how far its farthest one strayed from the hero, the worst overlap
