@@ -20,6 +20,7 @@
 #include "frame/windows/window_messages.h"
 #include "frame/windows/windows_controller.h"
 #include "meta/kit/lose_controller.h"
+#include "meta/kit/stage_step.h"
 #include "modes/challenges/challenges_controller.h"
 #include "modes/challenges/challenges_level.h"
 #include "modes/challenges/challenges_slingshot.h"
@@ -42,10 +43,10 @@ frame::LevelSelector ShippedSelector() {
 }
 
 TEST(ChallengeSteps, NameThePackAndStopCountingAtTen) {
-  EXPECT_EQ(LevelStep("DefaultLevel", 0), "DefaultLevel_0");
-  EXPECT_EQ(LevelStep("DefaultLevel", 3), "DefaultLevel_3");
-  EXPECT_EQ(LevelStep("DefaultLevel", 12), "DefaultLevel_10");
-  EXPECT_EQ(LevelStep("ButchLevels", 10), "ButchLevels_10");
+  EXPECT_EQ(meta::StageStep("DefaultLevel", 0), "DefaultLevel_0");
+  EXPECT_EQ(meta::StageStep("DefaultLevel", 3), "DefaultLevel_3");
+  EXPECT_EQ(meta::StageStep("DefaultLevel", 12), "DefaultLevel_10");
+  EXPECT_EQ(meta::StageStep("ButchLevels", 10), "ButchLevels_10");
 }
 
 TEST_F(ChallengePacks, ACharacterPackIsFoundByItsKeyOrItsNameAndAnUnknownNameGivesTheFirst) {

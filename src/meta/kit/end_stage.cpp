@@ -14,9 +14,11 @@
 #include "engine/ui/rect_box.h"
 #include "engine/ui/text.h"
 #include "frame/audio/audio_service.h"
+#include "frame/data/events_data.h"
 #include "frame/prefs/mini_game_prefs.h"
 #include "frame/services/analytics.h"
 #include "frame/settings/graphic_settings.h"
+#include "meta/kit/level_counter.h"
 
 namespace meta {
 
@@ -33,9 +35,14 @@ void EndStageView::Describe(Fields& fields) {
   FIELD(FightButton);
 }
 
+void Celebrate(const Template& confetti, const Asset<SoundClip>& clip, Camera& camera,
+               frame::IAudioService& audioService) {
+  if (confetti) confetti.Instantiate({.Parent = &camera.Self()});
+  if (clip) audioService.PlayOneShot(clip, camera.Self().Position(), EndStageView::kConfettiVolume);
+}
+
 void EndStageView::Celebrate(Camera& camera, frame::IAudioService& audioService) const {
-  if (Confetti) Confetti.Instantiate({.Parent = &camera.Self()});
-  if (ConfettiClip) audioService.PlayOneShot(ConfettiClip, camera.Self().Position(), kConfettiVolume);
+  meta::Celebrate(Confetti, ConfettiClip, camera, audioService);
 }
 
 void EndStageView::LabelSandbox() const {
@@ -75,13 +82,21 @@ void SandboxUnlockController::ShowUnlock(const std::string& text, const std::str
   }(View->Audio));
 }
 
+void SandboxUnlockController::ShowUnlock(const frame::IMiniGameEventsData& events, std::string_view event) {
+  for (const frame::MiniGameEventInfo& info : events.EventInfos) {
+    if (info.PrefsKey != event) continue;
+    ShowUnlock(info.UnlockDisplayName, "");
+    return;
+  }
+}
+
 void EndMiniGameLevelController::Start() {
   View->Button->Clicked().Subscribe(*this, [this] { EndStageView::Leave(_last); });
 }
 
 void EndMiniGameLevelController::OnShow() {
   View->Celebrate(_camera, _audioService);
-  if (_prefsController.CompletedEventCount() != kUnlockingStage) return;
+  if (_prefsController.CompletedEventCount() != kRewardStages) return;
   const std::string event = _prefsController.CurrentEvent();
   _analytics.DesignEvent("Unlock:" + event);
   Prefs().SetInt(event, 1);

@@ -24,6 +24,7 @@ class Text;
 namespace frame {
 class Analytics;
 class IAudioService;
+struct IMiniGameEventsData;
 class IMiniGamePrefsController;
 class IUiSettingsService;
 }  // namespace frame
@@ -32,21 +33,25 @@ namespace meta {
 
 using namespace engine;
 
+// A win screen's confetti, made under the camera, and its pop at the camera; either may be left out.
+void Celebrate(const Template& confetti, const Asset<SoundClip>& clip, Camera& camera,
+               frame::IAudioService& audioService);
+
 // Each end controller uses the fields it needs.
 class EndStageView final : public frame::UiView {
  public:
+  // The main button's label once it leads back to the sandbox.
   static constexpr std::string_view kSandboxLabel = "沙盒";
   static constexpr std::string_view kSandboxScene = "Scenes/Sandbox";
   static constexpr float kConfettiVolume = 0.7f;
 
   void Describe(Fields& fields) override;
 
-  // The confetti under the camera, and its pop at the camera.
   void Celebrate(Camera& camera, frame::IAudioService& audioService) const;
   // Relabels the main button as the way back to the sandbox.
   void LabelSandbox() const;
-  // What the main button does: the sandbox, or this scene again. Both bypass the scene loader, so no scene change is
-  // announced.
+  // What a win screen's main button does: the sandbox, or this scene again. Both bypass the scene loader, so no scene
+  // change is announced.
   static void Leave(bool toSandbox);
 
   // Replay, or the way back to the sandbox once the stage has unlocked its reward.
@@ -86,6 +91,8 @@ class SandboxUnlockController final : public frame::UiController<SandboxUnlockVi
   void Dispose() override { _disposable.EndActivities(); }
   // An empty text or icon name keeps the banner's own. Nothing happens while the player has closed the interface.
   void ShowUnlock(const std::string& text, const std::string& ico);
+  // The banner with the unlock text of the event's record; nothing for an event the data does not list.
+  void ShowUnlock(const frame::IMiniGameEventsData& events, std::string_view event);
 
  private:
   frame::IUiSettingsService& _uiSettingsService;
@@ -93,11 +100,10 @@ class SandboxUnlockController final : public frame::UiController<SandboxUnlockVi
 };
 
 // The blade mode's win screen. The mode raises its stage count before it opens the screen; the win that makes it
-// exactly 5 unlocks the event's reward (its preference set to 1, "Unlock:" sent), relabels the button as the way to
-// the sandbox and slides the banner in. Other wins show the confetti and replay the scene.
+// exactly kRewardStages (five) unlocks the event's reward (its preference set to 1, "Unlock:" sent), relabels the
+// button as the way to the sandbox and slides the banner in. Other wins show the confetti and replay the scene.
 class EndMiniGameLevelController final : public frame::UiController<EndStageView> {
  public:
-  static constexpr int kUnlockingStage = 5;
   static constexpr std::string_view kUnlockText = "KATANA UNLOCKED";
 
   EndMiniGameLevelController(SandboxUnlockController& sandboxUnlockController,

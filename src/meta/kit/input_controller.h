@@ -8,6 +8,7 @@
 //   input.OnJoystickInput().Subscribe(*this, [this](float x, float y) { Steer({x, y}); });
 //   input.OnAttackButton().Subscribe(*this, [this] { state->OnAttack(); });
 
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ class IInputController : public Interface {
   virtual const Signal<>& OnHeaveAttackButton() const = 0;
   virtual const Signal<>& OnJumpButton() const = 0;
 };
+
+// How a walking hero reads the stick, by the sum of its axes' sizes: below kStickAtRest it stands (and a walk slower
+// than that, squared, is standing); below kStickSteers it walks on without turning, so a stick let go keeps the last
+// heading.
+inline constexpr float kStickAtRest = 0.0001f;
+inline constexpr float kStickSteers = 0.01f;
+inline bool StickMoves(float x, float y) { return std::abs(x) + std::abs(y) >= kStickAtRest; }
+inline bool StickSteers(float x, float y) { return std::abs(x) + std::abs(y) >= kStickSteers; }
 
 class FightingInputController final : public Service, public IInputController {
  public:

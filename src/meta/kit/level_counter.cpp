@@ -30,13 +30,10 @@ bool LightDots(LevelCounterView& view, int count) {
   return last == static_cast<int>(view.Dots.size()) - 1;
 }
 
-// The stage counts up to which the reward is still to be won; a strip begun past them is hidden.
-constexpr int kLastStage = 4;
-
 // Sets the strip from the stored count; false, hiding it, once the reward is won.
 bool SetUp(LevelCounterView& view, const frame::IMiniGamePrefsController& prefsController) {
   const int count = prefsController.CompletedEventCount();
-  if (count > kLastStage) {
+  if (count >= kRewardStages) {
     view.Self().SetActive(false);
     return false;
   }
@@ -65,7 +62,7 @@ void LevelProgressController::PostStart() {
       _disposable, [this](int changed) { SlideTo(*View, _prefsController, changed); });
 }
 
-bool ZorbinProgressController::Won() const { return _prefsController.CompletedEventCount() > kLastStage; }
+bool ZorbinProgressController::Won() const { return _prefsController.CompletedEventCount() >= kRewardStages; }
 
 void ZorbinProgressController::PostStart() {
   _settingsService.OnCloseUi().Subscribe(_disposable,

@@ -29,6 +29,9 @@ namespace meta {
 
 using namespace engine;
 
+// The stages a mode's event is won in to unlock its sandbox reward: the strip's five dots.
+inline constexpr int kRewardStages = 5;
+
 class LevelCounterView final : public frame::UiView {
  public:
   void Describe(Fields& fields) override;
@@ -43,7 +46,7 @@ class LevelCounterView final : public frame::UiView {
 // a second, and then the dots are lit again. A strip begun with more than four stages done is hidden for the scene.
 class LevelProgressController final : public frame::UiController<LevelCounterView> {
  public:
-  static constexpr float kFillPerStage = 0.2f;
+  static constexpr float kFillPerStage = 1.0f / kRewardStages;
   static constexpr float kFillSeconds = 1;
 
   explicit LevelProgressController(const frame::IMiniGamePrefsController& prefsController)

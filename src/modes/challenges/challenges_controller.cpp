@@ -6,6 +6,7 @@
 #include "frame/settings/graphic_settings.h"
 #include "frame/windows/window_messages.h"
 #include "meta/kit/lose_controller.h"
+#include "meta/kit/stage_step.h"
 #include "modes/challenges/challenges_camera.h"
 #include "modes/challenges/challenges_level.h"
 #include "modes/challenges/challenges_slingshot.h"
@@ -16,7 +17,7 @@ namespace modes::challenges {
 
 void ChallengesGameController::Initialize() {
   _loseController.Revived().Subscribe(_compositeDisposable, [this] { OnReward(); });
-  _loseController.GetMeta = std::string(kMeta);
+  _loseController.GetMeta = std::string(kModeName);
   _levelRepository.OnEnemiesCountChanged().Subscribe(_compositeDisposable, [this] { CheckCompleteLevel(); });
   _triesEndSub = _slingShotProvider.OnTriesEnd().Subscribe(*this, [this] { OnTriesEnd(); });
   _cameraController.ShowLevel();
@@ -33,7 +34,8 @@ void ChallengesGameController::Dispose() {
 }
 
 void ChallengesGameController::Progress(frame::ProgressionStatus status) const {
-  _analytics.ProgressionEvent(status, kMeta, LevelStep(_levelSpawner.levelName, _levelSpawner.completedCount));
+  _analytics.ProgressionEvent(status, kModeName,
+                              meta::StageStep(_levelSpawner.levelName, _levelSpawner.completedCount));
 }
 
 void ChallengesGameController::CheckCompleteLevel() {

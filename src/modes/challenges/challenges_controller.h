@@ -27,6 +27,9 @@ class DraggableRayCastController;
 
 namespace modes::challenges {
 
+// The mode's name in its progression events, its revive's advert and ticket, and its report.
+inline constexpr std::string_view kModeName = "Challenges";
+
 using namespace engine;
 
 class ChallengesCameraController;
@@ -37,7 +40,6 @@ class SlingShotProvider;
 
 class ChallengesGameController final : public Service {
  public:
-  static constexpr std::string_view kMeta = "Challenges";
   // Real seconds before the advert at the win.
   static constexpr float kEndAdvertDelay = 2;
 

@@ -12,14 +12,6 @@ namespace modes::challenges {
 
 REGISTER_TYPE(LevelInfo);
 
-namespace {
-constexpr int kMostCountedLevels = 10;
-}  // namespace
-
-std::string LevelStep(const std::string& levelName, int completedCount) {
-  return fmt::format("{}_{}", levelName, std::min(completedCount, kMostCountedLevels));
-}
-
 void LevelInfo::Describe(Fields& fields) {
   REQUIRED_FIELD(EnemyCharacters);
   FIELD(Breakables);

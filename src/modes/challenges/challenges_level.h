@@ -112,7 +112,4 @@ class ThrowCharFactory final : public Service {
   Ref<Scope> _resolver;
 };
 
-// The analytics step of a level: the pack's name and its completed count, which stops counting at 10.
-std::string LevelStep(const std::string& levelName, int completedCount);
-
 }  // namespace modes::challenges

@@ -19,7 +19,7 @@ frame::HeroReport ChallengesModeReport::Hero() const {
 }
 
 frame::ModeReport ChallengesModeReport::Mode() const {
-  frame::ModeReport report{.Name = std::string(ChallengesGameController::kMeta),
+  frame::ModeReport report{.Name = std::string(kModeName),
                            .Event = _spawner.levelName,
                            .Stage = _spawner.completedCount,
                            .Level = _spawner.levelIndex,

@@ -4,7 +4,6 @@
 #include "engine/content/fields.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
-#include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -16,7 +15,9 @@
 #include "frame/services/progression.h"
 #include "frame/settings/graphic_settings.h"
 #include "meta/kit/end_stage.h"
+#include "meta/kit/stage_step.h"
 #include "modes/challenges/challenges_camera.h"
+#include "modes/challenges/challenges_controller.h"
 #include "modes/challenges/challenges_level.h"
 #include "modes/challenges/challenges_slingshot.h"
 #include "sandbox/scene/hud_controllers.h"
@@ -161,13 +162,13 @@ void LevelCounterController::OnShow() {
 void LevelCounterController::UpdateUi() {
   const Ref<meta::LevelCounterView> view = View;
   const int completed = Completed();
-  TweenValue(*view, view->Progress->FillAmount(), FillOf(completed), kFillSeconds, [view](float fill) {
-    view->Progress->SetFillAmount(fill);
-  }).OnComplete([this, completed] {
-    LightDots(completed);
-    const bool character = dynamic_cast<const frame::CharacterLevels*>(&_levelSelector.GetLevel()) != nullptr;
-    if (!character && completed >= static_cast<int>(View->Dots.size()) - 1) View->Ico->SetTint(kIcoDone);
-  });
+  TweenValue(*view, view->Progress->FillAmount(), FillOf(completed), meta::LevelProgressController::kFillSeconds,
+             [view](float fill) { view->Progress->SetFillAmount(fill); })
+      .OnComplete([this, completed] {
+        LightDots(completed);
+        const bool character = dynamic_cast<const frame::CharacterLevels*>(&_levelSelector.GetLevel()) != nullptr;
+        if (!character && completed >= static_cast<int>(View->Dots.size()) - 1) View->Ico->SetTint(kIcoDone);
+      });
 }
 
 void NextLevelController::Start() {
@@ -177,10 +178,7 @@ void NextLevelController::Start() {
 }
 
 void NextLevelController::OnShow() {
-  if (View->Confetti && _camera) View->Confetti.Instantiate({.Parent = &_camera->Self()});
-  if (View->ConfettiClip && _camera) {
-    _audioService.PlayOneShot(View->ConfettiClip, _camera->Self().Position(), kConfettiVolume);
-  }
+  if (_camera) meta::Celebrate(View->Confetti, View->ConfettiClip, *_camera, _audioService);
   // However often the window shows, the level is won once.
   if (std::exchange(_recorded, true)) return;
   RecordWin();
@@ -192,7 +190,7 @@ void NextLevelController::RecordWin() {
   const std::string& name = pack.LevelName();
   const int completed = _progressionService.GetCompletedLevelsCount(name);
   const int levels = static_cast<int>(pack.LevelInfos().size());
-  _analytics.ProgressionEvent(frame::ProgressionStatus::Complete, "Challenges", LevelStep(name, completed));
+  _analytics.ProgressionEvent(frame::ProgressionStatus::Complete, kModeName, meta::StageStep(name, completed));
   if (const auto* character = dynamic_cast<const frame::CharacterLevels*>(&pack)) {
     _progressionService.SetCompletedLevelsCount(name, completed + 1);
     if (completed + 1 < levels) return;
@@ -215,14 +213,10 @@ void NextLevelController::RecordWin() {
 
 void NextLevelController::TurnToSandbox() {
   _sandbox = true;
-  View->Text->SetValue(std::string(kSandboxLabel));
+  View->Text->SetValue(std::string(meta::EndStageView::kSandboxLabel));
 }
 
-// Neither way goes through the scene loader, so no scene change is announced.
-void NextLevelController::OnClickNextLevel() {
-  World& world = World::Current();
-  world.LoadScene(_sandbox ? std::string(kSandboxScene) : world.SceneName());
-}
+void NextLevelController::OnClickNextLevel() { meta::EndStageView::Leave(_sandbox); }
 
 void ChallengesHandController::OnShow() {
   _disposable.EndActivities();

@@ -154,8 +154,6 @@ class LastEnemiesController final : public frame::UiController<LastEnemiesView> 
 // lit too, and a character pack's icon at its end. Hidden once the pack is done, and for the endless pack.
 class LevelCounterController final : public frame::UiController<meta::LevelCounterView> {
  public:
-  static constexpr float kFillSeconds = 1;
-
   LevelCounterController(frame::ProgressionService& progressionService, frame::LevelSelector& levelSelector,
                          frame::IUiSettingsService& uiSettingsService)
       : _progressionService(progressionService), _levelSelector(levelSelector), _uiSettingsService(uiSettingsService) {}
@@ -185,10 +183,6 @@ class LevelCounterController final : public frame::UiController<meta::LevelCount
 
 class NextLevelController final : public frame::UiController<NextLevelView> {
  public:
-  static constexpr std::string_view kSandboxLabel = "沙盒";
-  static constexpr std::string_view kSandboxScene = "Scenes/Sandbox";
-  static constexpr float kConfettiVolume = 0.7f;
-
   NextLevelController(frame::ProgressionService& progressionService, frame::LevelSelector& levelSelector,
                       meta::SandboxUnlockController& sandboxUnlockController, LevelCounterController& counterController,
                       frame::IUiSettingsService& uiSettingsService, engine::Camera& camera,

@@ -15,6 +15,7 @@
 #include "meta/kit/lose_controller.h"
 #include "modes/hide_n_seek/hide_n_seek_alarm.h"
 #include "modes/hide_n_seek/hide_n_seek_pieces.h"
+#include "modes/hide_n_seek/hide_n_seek_prefs_controller.h"
 #include "modes/hide_n_seek/hide_n_seek_services.h"
 #include "modes/hide_n_seek/hide_n_seek_windows.h"
 #include "world/hud/hp_bar_controller.h"
@@ -24,10 +25,6 @@ namespace modes::hide_n_seek {
 REGISTER_TYPE(HideNSeekPlayerScope);
 
 namespace {
-// Below this sum of the stick's axes the hero stands.
-constexpr float kStill = 0.0001f;
-// Below this the hero walks without turning, so a stick let go keeps its last heading.
-constexpr float kTurning = 0.01f;
 constexpr float kExplosionVolume = 1;
 // How long a hit's effect sprays before it is stopped and left to die out.
 constexpr float kHitEffectSeconds = 0.1f;
@@ -40,7 +37,7 @@ meta::fighting::StateMachine<AbstractHideNSeekState>& AbstractHideNSeekState::Ma
 }
 
 void HideNSeekIdleState::MoveInput(float x, float y) {
-  if (std::abs(x) + std::abs(y) >= kStill) Machine().ChangeState<HideNSeekMoveState>();
+  if (meta::StickMoves(x, y)) Machine().ChangeState<HideNSeekMoveState>();
 }
 
 void HideNSeekIdleState::GetDamage(world::DamageArgs& args) { Hero().TakeHit(args); }
@@ -106,7 +103,7 @@ void HideNSeekPlayerScope::Inject(Scope& scope) {
 void HideNSeekPlayerScope::StartStep() {
   OwnScope::StartStep();
   _loseController->Revived().Subscribe(*this, [this] { Ressurect(); });
-  _loseController->GetMeta = "HideNSeek";
+  _loseController->GetMeta = std::string(kModeName);
   _health.Enable(false);
   _health.OnDied()->Subscribe(*this, [this] { OnDeath(); });
   AddHpBar();
@@ -175,7 +172,7 @@ void HideNSeekMovementController::OnJoyStick(float x, float y) {
 
 void HideNSeekMovementController::DoMove(float x, float y) {
   _currDir = _scope.Speed() * Vec3(x, 0, y);
-  if (std::abs(x) + std::abs(y) >= kTurning) _scope.BodyModel().SetRotation(LookRotation(_currDir));
+  if (meta::StickSteers(x, y)) _scope.BodyModel().SetRotation(LookRotation(_currDir));
 }
 
 // A walking body below its rest height takes off again; one above it falls; one at rest stays.
@@ -183,7 +180,7 @@ void HideNSeekMovementController::FixedTick() {
   const float step = Time().PhysicsStep();
   SceneObject& body = _scope.BodyModel();
   const float height = body.Position().y;
-  if (height < kRestHeight && Dot(_currDir, _currDir) > kStill) {
+  if (height < kRestHeight && Dot(_currDir, _currDir) > meta::kStickAtRest) {
     _grav.y = _scope.JumpPower();
   } else if (height > kRestHeight) {
     _grav += SystemOf<PhysicsWorld>().Gravity() * step;

@@ -31,7 +31,7 @@ frame::ModeReport HideNSeekModeReport::Mode() const {
   const Ref<HideNSeekPlayerScope> hero = _playerSpawnService.Player();
   const Ref<HideNSeekLevel> level = _levelService.CurrentLevel();
   frame::ModeReport report = {
-      .Name = "HideNSeek",
+      .Name = std::string(kModeName),
       .Event = _prefsController.CurrentEvent(),
       .Stage = _prefsController.CompletedEventCount(),
       .Level = _levelService.LevelIndex(),

@@ -2,6 +2,7 @@
 
 #include "engine/platform/preferences.h"
 #include "frame/prefs/player_prefs.h"
+#include "meta/kit/level_counter.h"
 
 namespace modes::hide_n_seek {
 
@@ -13,7 +14,7 @@ HideNSeekPrefsController::HideNSeekPrefsController()
     : MiniGamePrefsController("HideNSeek_", frame::Consts::HideNSeekEvents, frame::Consts::DEFAULT_HIDENSEEK_EVENT) {}
 
 bool HideNSeekPrefsController::Unlocks(int count) const {
-  return count > kLockedStages && engine::Prefs().GetInt(CurrentEvent(), 0) != 1;
+  return count >= meta::kRewardStages && engine::Prefs().GetInt(CurrentEvent(), 0) != 1;
 }
 
 void HideNSeekPrefsController::Unlock() { engine::Prefs().SetInt(CurrentEvent(), 1); }

@@ -8,17 +8,17 @@
 
 namespace modes::hide_n_seek {
 
+// The mode's name in its progression events, its revive's advert and ticket, and its report.
+inline constexpr std::string_view kModeName = "HideNSeek";
+
 frame::EventChoice ChooseHideNSeekEvent();
 
 class HideNSeekPrefsController final : public frame::MiniGamePrefsController {
  public:
-  // Wins up to this count leave the reward locked.
-  static constexpr int kLockedStages = 4;
-
   HideNSeekPrefsController();
 
-  // Whether a win that brings the stage count to `count` unlocks the event's reward: past 4, while the event's own
-  // int preference is not 1 yet.
+  // Whether a win that brings the stage count to `count` unlocks the event's reward: at the kit's reward stage or
+  // past it, while the event's own int preference is not 1 yet.
   bool Unlocks(int count) const;
   // Sets the event's own int preference to 1, which shows its reward in the sandbox's inventory.
   void Unlock();

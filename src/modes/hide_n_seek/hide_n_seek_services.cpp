@@ -1,9 +1,5 @@
 #include "modes/hide_n_seek/hide_n_seek_services.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-
 #include "engine/navigation/nav_mesh.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
@@ -11,6 +7,7 @@
 #include "frame/adverts/adv_services.h"
 #include "frame/services/analytics.h"
 #include "frame/windows/window_messages.h"
+#include "meta/kit/stage_step.h"
 #include "modes/hide_n_seek/hide_n_seek_hero.h"
 #include "modes/hide_n_seek/hide_n_seek_level.h"
 #include "modes/hide_n_seek/hide_n_seek_patrol_area.h"
@@ -21,11 +18,8 @@
 namespace modes::hide_n_seek {
 
 namespace {
-constexpr std::string_view kModeName = "HideNSeek";
 // The end-of-level advert is asked for this long after the win.
 constexpr float kAdvertDelay = 0.5f;
-// Progression events name the stage count, cut at this.
-constexpr int kReportedStages = 10;
 }  // namespace
 
 void HideNSeekLevelService::Start() {
@@ -94,9 +88,8 @@ void HideNSeekWinService::AfterAdvert() {
 }
 
 void HideNSeekWinService::Progress(frame::ProgressionStatus status) const {
-  const int stage = std::min(_prefsController.CompletedEventCount(), kReportedStages);
-  _analytics.ProgressionEvent(status, std::string(kModeName),
-                              fmt::format("{}_{}", _prefsController.CurrentEvent(), stage));
+  _analytics.ProgressionEvent(status, kModeName,
+                              meta::StageStep(_prefsController.CurrentEvent(), _prefsController.CompletedEventCount()));
 }
 
 void HideNSeekInitialize::Start() { frame::OpenWindow<HideNSeekHud>(); }

@@ -18,11 +18,6 @@
 
 namespace modes::hide_n_seek {
 
-namespace {
-constexpr float kConfettiVolume = 0.7f;
-constexpr std::string_view kSandboxScene = "Scenes/Sandbox";
-}  // namespace
-
 void HideNSeekHud::AddControllers() {
   AddController<sandbox::ConversationController>();
   AddController<HideNSeekHomeController>();
@@ -39,30 +34,19 @@ void WinHideNSeekWindow::AddControllers() {
 }
 
 void EndHideNSeekController::Start() {
-  View->Button->Clicked().Subscribe(*this, [this] { OnClickStage(); });
+  View->Button->Clicked().Subscribe(*this, [this] { meta::EndStageView::Leave(_last); });
   _uiSettingsService.OnInvisibleButtons().Subscribe(
       *this, [this](bool invisible) { View->CanvasGroup->SetAlpha(invisible ? 0 : 1); });
 }
 
 void EndHideNSeekController::OnShow() {
-  if (View->Confetti) View->Confetti.Instantiate({.Parent = &_camera.Self()});
-  if (View->ConfettiClip) _audioService.PlayOneShot(View->ConfettiClip, _camera.Self().Position(), kConfettiVolume);
+  View->Celebrate(_camera, _audioService);
   const int count = _prefsController.CompletedEventCount() + 1;
   _prefsController.SetCompletedEventCount(count);
   if (!_prefsController.Unlocks(count)) return;
   _last = true;
-  if (const Ref<Text> label = View->Button->Self().GetInChildren<Text>()) label->SetValue(std::string(kSandboxLabel));
-  for (const frame::MiniGameEventInfo& info : _miniGameEventsData.EventInfos) {
-    if (info.PrefsKey != _prefsController.CurrentEvent()) continue;
-    _sandboxUnlockController.ShowUnlock(info.UnlockDisplayName, "");
-    break;
-  }
-}
-
-// Both ways bypass the scene loader, so no scene change is announced.
-void EndHideNSeekController::OnClickStage() {
-  World& world = World::Current();
-  world.LoadScene(_last ? std::string(kSandboxScene) : world.SceneName());
+  View->LabelSandbox();
+  _sandboxUnlockController.ShowUnlock(_miniGameEventsData, _prefsController.CurrentEvent());
 }
 
 void HideNSeekHomeController::OnClickHome() {

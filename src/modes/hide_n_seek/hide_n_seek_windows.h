@@ -52,8 +52,6 @@ class LoseHideNSeekWindow final : public meta::LoseWindow {};
 // locked relabels the button "沙盒" (to the sandbox) and slides in the unlock banner.
 class EndHideNSeekController final : public frame::UiController<meta::EndStageView> {
  public:
-  static constexpr std::string_view kSandboxLabel = "沙盒";
-
   EndHideNSeekController(HideNSeekPrefsController& prefsController, frame::IUiSettingsService& uiSettingsService,
                          Camera& camera, frame::IAudioService& audioService,
                          meta::SandboxUnlockController& sandboxUnlockController,
@@ -71,8 +69,6 @@ class EndHideNSeekController final : public frame::UiController<meta::EndStageVi
   void OnShow() override;
 
  private:
-  void OnClickStage();
-
   HideNSeekPrefsController& _prefsController;
   frame::IUiSettingsService& _uiSettingsService;
   Camera& _camera;

@@ -8,7 +8,7 @@
 namespace modes::hide_n_seek {
 
 float ViewAngle(Vec3 direction) {
-  if (Length(direction) <= 1e-5f) return 180;
+  if (Length(direction) <= kEpsilon) return 180;
   const Vec3 unit = Normalized(direction);
   const float angle = std::fmod(Degrees(std::atan2(unit.z, unit.x)) + 180, 360.0f);
   return angle < 0 ? angle + 360 : angle;

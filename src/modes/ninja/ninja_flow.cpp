@@ -1,33 +1,25 @@
 #include "modes/ninja/ninja_flow.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
-
 #include "engine/platform/preferences.h"
 #include "engine/scene/world.h"
 #include "frame/adverts/adv_services.h"
 #include "frame/prefs/player_prefs.h"
 #include "frame/windows/window_messages.h"
+#include "meta/kit/level_counter.h"
 #include "meta/kit/lose_controller.h"
+#include "meta/kit/stage_step.h"
 #include "modes/ninja/ninja_level.h"
 #include "modes/ninja/ninja_play.h"
 #include "modes/ninja/ninja_windows.h"
 
 namespace modes::ninja {
 
-namespace {
-constexpr int kMostReportedStage = 10;
-}
-
 NinjaGamePrefsController::NinjaGamePrefsController()
     : MiniGamePrefsController("NINJA_", frame::Consts::NinjaEvents, frame::Consts::KATANA_EVENT) {}
 
 void NinjaProgress(frame::ProgressionStatus status, const frame::IMiniGamePrefsController& prefs,
                    frame::Analytics& analytics) {
-  const std::string stage =
-      fmt::format("{}_{}", prefs.CurrentEvent(), std::min(prefs.CompletedEventCount(), kMostReportedStage));
-  analytics.ProgressionEvent(status, NinjaEndLevelService::kMeta, stage);
+  analytics.ProgressionEvent(status, kModeName, meta::StageStep(prefs.CurrentEvent(), prefs.CompletedEventCount()));
 }
 
 void NinjaInitialize::Start() {
@@ -43,7 +35,7 @@ void NinjaInitialize::Start() {
 void NinjaEndLevelService::Start() {
   EnablePlay();
   _loseController.Revived().Subscribe(_reviveDisposable, [this] { Revive(); });
-  _loseController.GetMeta = std::string(kMeta);
+  _loseController.GetMeta = std::string(kModeName);
 }
 
 void NinjaEndLevelService::Dispose() {
@@ -72,7 +64,7 @@ void NinjaEndLevelService::Win() {
   const int count = _prefsController.CompletedEventCount() + 1;
   _prefsController.SetCompletedEventCount(count);
   _prefsController.SetAllCompletedLevels(_prefsController.AllCompletedLevels() + 1);
-  if (count == kUnlockingStage) {
+  if (count == meta::kRewardStages) {
     const std::string event = _prefsController.CurrentEvent();
     Prefs().SetInt(event, 1);
     _analytics.DesignEvent("Unlock:" + event);

@@ -20,6 +20,9 @@ class LoseController;
 
 namespace modes::ninja {
 
+// The mode's name in its progression events, its revive's advert and ticket, and its report.
+inline constexpr std::string_view kModeName = "Ninja";
+
 using namespace engine;
 
 class BallsController;
@@ -60,9 +63,7 @@ class NinjaInitialize final : public Service {
 
 class NinjaEndLevelService final : public Service {
  public:
-  static constexpr std::string_view kMeta = "Ninja";
   static constexpr float kAdvertDelay = 2;
-  static constexpr int kUnlockingStage = 5;
 
   NinjaEndLevelService(INinjaHealthController& health, BallsController& ballsController, ICutController& cutController,
                        frame::IMiniGamePrefsController& prefsController, meta::LoseController& loseController,

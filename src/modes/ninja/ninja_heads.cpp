@@ -18,16 +18,10 @@ REGISTER_TYPE(Bomb);
 
 namespace {
 constexpr float kDegreesPerSecond = 180;
-constexpr float kLeastDirection = 1e-5f;
 constexpr Vec2 kPitch{0.8f, 1.3f};
 // The pieces' push sideways and their spin, as forces over one step.
 constexpr float kPieceSideForce = 2;
 constexpr float kPieceSpinForce = 200;
-
-Vec3 NormalizedOrZero(Vec3 v) {
-  const float length = Length(v);
-  return length <= kLeastDirection ? Vec3(0) : v / length;
-}
 
 // An effect waits switched off under what it belongs to, and plays from its start when switched on.
 void Burst(ParticleSystem& effect) {
@@ -44,7 +38,7 @@ void Hold(engine::Rigidbody& body) {
 }  // namespace
 
 void Spin::Start() {
-  _axis = NormalizedOrZero(EulerAngles(Random().Rotation()));
+  _axis = Normalized(EulerAngles(Random().Rotation()));
   _spinning = true;
 }
 
@@ -73,7 +67,7 @@ void Head::Cut(Vec2 sliceDir) {
   _spin.Stop();
   _mainModel->SetActive(false);
   // The cut runs along the slice: the holder's up. Pieces lie either side of it along its right, and fly upward.
-  Vec3 up = NormalizedOrZero({sliceDir.x, sliceDir.y, 0});
+  Vec3 up = Normalized(Vec3(sliceDir.x, sliceDir.y, 0));
   if (up.y < 0) up = {-up.x, -up.y, up.z};
   if (up != Vec3(0)) _partsHolder->SetRotation(FromToRotation(kUp, up));
   _partsHolder->SetActive(true);

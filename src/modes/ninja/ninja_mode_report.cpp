@@ -46,7 +46,7 @@ frame::ModeReport NinjaModeReport::Mode() const {
   const engine::Vec2 slice = _knife ? _knife->SliceDir : engine::Vec2(0);
   // Whatever was launched and is neither in the air, cut nor blown up fell into the kill zone.
   const int missed = _balls.Launches() - _cuts.Cuts() - _cuts.Blasts() - flying.Heads - flying.Bombs;
-  return {.Name = std::string(NinjaEndLevelService::kMeta),
+  return {.Name = std::string(kModeName),
           .Event = _prefsController.CurrentEvent(),
           .Stage = _prefsController.CompletedEventCount(),
           .Level = _levelFactory.SpawnedIndex(),

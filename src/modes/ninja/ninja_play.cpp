@@ -15,7 +15,6 @@
 namespace modes::ninja {
 
 namespace {
-constexpr float kLeastDistance = 1e-5f;
 constexpr float kLeastSquaredDirection = 1e-10f;
 }  // namespace
 
@@ -117,9 +116,7 @@ void CutController::Blast(Vec3 at) {
   for (const Ref<Collider>& near : OverlapSphere(at, kBlastRadius, launched)) {
     const Ref<Rigidbody> body = near ? near->AttachedRigidbody() : Ref<Rigidbody>();
     if (!body || body->IsKinematic()) continue;
-    const Vec3 away = near->Self().Position() - at;
-    const float distance = Length(away);
-    const Vec3 way = distance <= kLeastDistance ? Vec3(0) : away / distance;
+    const Vec3 way = Normalized(near->Self().Position() - at);
     body->AddForce(Vec3(way.x, way.y, 0) * kBlastImpulse, ForceMode::Impulse);
   }
 }

@@ -30,8 +30,6 @@ namespace modes::survival {
 namespace {
 constexpr float kFireVolume = 0.6f;
 constexpr float kSwushVolume = 1.8f;
-// Below this an offset has no direction.
-constexpr float kNoDistance = 0.00001f;
 // Sort distances at or past this are enemies behind the hero.
 constexpr float kBehind = 100000;
 constexpr float kTurnSeconds = 0.5f;
@@ -49,11 +47,7 @@ constexpr float kAimShare = 0.3f;
 constexpr float kHeadShare = 0.1f;
 }  // namespace
 
-Vec3 DirectionTo(Vec3 from, Vec3 to) {
-  const Vec3 offset = to - from;
-  const float length = Length(offset);
-  return length <= kNoDistance ? Vec3() : offset / length;
-}
+Vec3 DirectionTo(Vec3 from, Vec3 to) { return Normalized(to - from); }
 
 int VolleySize(int level) { return 1 + (level > 2 ? 1 : 0) + (level > 4 ? 1 : 0); }
 
@@ -133,7 +127,7 @@ void SurvivalPlayerAttack::TurnToward(const SurvivalEnemy& enemy) {
   SceneObject& model = Scope.BodyModel();
   const Vec3 offset = enemy.Self().Position() - model.Position();
   const Vec3 flat{offset.x, 0, offset.z};
-  if (LengthSquared(flat) <= kNoDistance) return;
+  if (LengthSquared(flat) <= kEpsilon) return;
   const Quat turned = Normalized(FromToRotation(model.Forward(), flat) * model.Rotation());
   RotateTo(model, turned, kTurnSeconds);
 }

@@ -52,7 +52,7 @@ std::vector<Ref<SurvivalEnemy>> TargetsInFront(std::span<const Ref<SurvivalEnemy
                                                Vec3 forward);
 // The reach of a growing wave's pulse (1 to 15) at a level of at least 1, growing by `growth` a level.
 float WaveRadius(int level, int pulse, float growth);
-// The unit vector from `from` to `to`; zero when they are no farther apart than a hundred thousandth.
+// The unit vector from `from` to `to`; zero when they are no farther apart than the engine's epsilon.
 Vec3 DirectionTo(Vec3 from, Vec3 to);
 
 // What a hero's attack has done since the run began, for the run's report.

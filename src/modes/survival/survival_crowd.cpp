@@ -8,8 +8,6 @@
 namespace modes::survival {
 
 namespace {
-// Below this the way to the hero has no direction.
-constexpr float kNoWay = 1e-5f;
 // How fast an enemy turns toward the hero: the part of the turn covered per second.
 constexpr float kTurnRate = 10;
 
@@ -28,7 +26,7 @@ bool Steer(SurvivalEnemy& enemy, Vec3 target, float targetRadius, float deltaTim
   const float reach = enemy.Radius() + targetRadius + enemy.AttackDist();
   const bool inReach = way.x * way.x + way.z * way.z <= reach * reach;
   const float length = Length(way);
-  if (length > kNoWay) {
+  if (length > kEpsilon) {
     const Vec3 direction = way / length;
     body.SetPositionAndRotation(position + direction * enemy.Speed() * deltaTime,
                                 Blend(body.Rotation(), LookRotation(direction), std::min(1.0f, deltaTime * kTurnRate)));

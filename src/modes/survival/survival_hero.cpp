@@ -22,6 +22,7 @@
 #include "modes/survival/survival_drops.h"
 #include "modes/survival/survival_ik.h"
 #include "modes/survival/survival_pause.h"
+#include "modes/survival/survival_prefs_controller.h"
 #include "modes/survival/survival_projectiles.h"
 #include "modes/survival/survival_repository.h"
 #include "modes/survival/survival_windows.h"
@@ -35,10 +36,6 @@ REGISTER_TYPE(SurvivalPlayerScope);
 namespace AHash = frame::AHash;
 
 namespace {
-// Below this sum of the stick's axes the hero stands.
-constexpr float kStill = 0.0001f;
-// Below this the hero walks without turning, so a stick let go keeps its last heading.
-constexpr float kTurning = 0.01f;
 constexpr float kDamageVolume = 0.2f;
 constexpr float kDeathVolume = 1;
 constexpr float kPickUpVolume = 1;
@@ -58,7 +55,7 @@ meta::fighting::StateMachine<AbstractSurvivalState>& AbstractSurvivalState::Mach
 void AbstractSurvivalState::TakeHit(world::DamageArgs& args) { Hero().TakeHit(args); }
 
 void SurvivalIdleState::MoveInput(float x, float y) {
-  if (std::abs(x) + std::abs(y) >= kStill) Machine().ChangeState<SurvivalMoveState>();
+  if (meta::StickMoves(x, y)) Machine().ChangeState<SurvivalMoveState>();
 }
 
 void SurvivalIdleState::Attack() { Machine().ChangeState<SurvivalAttackState>(); }
@@ -174,7 +171,7 @@ void SurvivalPlayerScope::Inject(Scope& scope) {
 void SurvivalPlayerScope::StartStep() {
   OwnScope::StartStep();
   _loseController->Revived().Subscribe(*this, [this] { Run(RessurectAsync()); });
-  _loseController->GetMeta = "Survival";
+  _loseController->GetMeta = std::string(kModeName);
   _health.Enable(false);
   _health.OnDied()->Subscribe(*this, [this] { OnDeath(); });
   _baseHealth = _health.CurrentHealth();
@@ -307,12 +304,12 @@ void SurvivalMovementController::Start() {
 void SurvivalMovementController::DoMove(float x, float y) {
   if (_scope.PauseService().PauseStatus()) return;
   _currDir = _scope.Speed() * Vec3(x, 0, y);
-  if (std::abs(x) + std::abs(y) >= kTurning) _scope.BodyModel().SetRotation(LookRotation(_currDir));
+  if (meta::StickSteers(x, y)) _scope.BodyModel().SetRotation(LookRotation(_currDir));
 }
 
 void SurvivalMovementController::FixedTick() {
   const bool paused = _scope.PauseService().PauseStatus();
-  _scope.HeroAnimator().SetBool(AHash::IsMoving, !paused && Dot(_currDir, _currDir) > kStill);
+  _scope.HeroAnimator().SetBool(AHash::IsMoving, !paused && Dot(_currDir, _currDir) > meta::kStickAtRest);
   if (!paused) _scope.CharacterController().Move(_currDir * Time().PhysicsStep());
 }
 

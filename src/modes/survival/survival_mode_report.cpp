@@ -107,7 +107,7 @@ frame::ModeReport SurvivalModeReport::Mode() const {
     if (card->FreeButton->Self().IsActiveSelf()) ++free;
   }
   frame::ModeReport report{
-      .Name = "Survival",
+      .Name = std::string(kModeName),
       .Event = _prefsController.CurrentEvent(),
       .Stage = _prefsController.CompletedEventCount(),
       .Level = 0,

@@ -11,6 +11,9 @@
 
 namespace modes::survival {
 
+// The mode's name in its progression events, its revive's advert and ticket, and its report.
+inline constexpr std::string_view kModeName = "Survival";
+
 // The event a survival scene plays, from the preferences; the default when none or another mode's is stored.
 frame::EventChoice ChooseSurvivalEvent();
 

@@ -23,7 +23,6 @@ namespace {
 // A shot aims this far above its target's origin, and lands within this squared distance of that point.
 constexpr Vec3 kAimAbove{0, 1, 0};
 constexpr float kLandingSquared = 0.03f;
-constexpr float kNoWay = 1e-5f;
 // Seconds a finished shot stays before it goes back to its pool, so its blast and trail play out.
 constexpr float kReleaseDelay = 1;
 // The most enemies one blast may hurt, whatever its limit says: the scratch buffer on the stack.
@@ -82,7 +81,7 @@ void SurvivalProjectile::FrameStep() {
   }
   Self().SetRotation(LookRotation(TargetEnemy.Target->Position() - Self().Position()));
   const float left = Length(way);
-  if (left <= kNoWay) return;
+  if (left <= kEpsilon) return;
   _lastStep = std::min(_speed * DeltaTime(), left);
   Self().SetPosition(Self().Position() + way / left * _lastStep);
 }

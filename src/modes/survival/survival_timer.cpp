@@ -67,7 +67,7 @@ void SurvivalTimerService::Win() {
 
 void SurvivalTimerService::Progress(frame::ProgressionStatus status, int minute) {
   const std::string step = fmt::format("{}_{}", _prefsController.CurrentEvent(), minute);
-  _analytics.ProgressionEvent(status, "Survival", step);
+  _analytics.ProgressionEvent(status, kModeName, step);
 }
 
 }  // namespace modes::survival

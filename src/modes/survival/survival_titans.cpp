@@ -29,7 +29,6 @@ REGISTER_TYPE(SurvivalPurpleTitanSidearm);
 
 namespace {
 constexpr float kClipVolume = 1;
-constexpr float kNoDistance = 0.00001f;
 constexpr float kSettleSeconds = 0.5f;
 // Degrees a blade spins through: twice over its flight, and at this rate on its way back.
 constexpr float kFlightSpin = 720;
@@ -226,7 +225,7 @@ void PurpleTitanBackWeapon::Attack(std::function<void(const std::string&)> callb
 
 Vec3 BladeSide(Vec3 direction, bool isLeft) {
   const float flat = Length(Vec2(direction.x, direction.z));
-  if (flat <= kNoDistance) return {};
+  if (flat <= kEpsilon) return {};
   return Vec3(direction.z, 0, direction.x) / flat * (isLeft ? -1.0f : 1.0f);
 }
 

@@ -53,11 +53,7 @@ void EndSurvivalController::OnShow() {
   if (count != 1) return;
   _last = true;
   View->LabelSandbox();
-  for (const frame::MiniGameEventInfo& info : _miniGameEventsData.EventInfos) {
-    if (info.PrefsKey != _prefsController.CurrentEvent()) continue;
-    _sandboxUnlockController.ShowUnlock(info.UnlockDisplayName, "");
-    break;
-  }
+  _sandboxUnlockController.ShowUnlock(_miniGameEventsData, _prefsController.CurrentEvent());
 }
 
 void SurvivalHomeController::OnClickHome() {
