@@ -1,13 +1,19 @@
 #include "engine/render/canvas_painter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/gl_program.h"
-#include "engine/render/image.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 namespace {
 
-constexpr float kModeShape = 0, kModePicture = 1, kModeGlyph = 2;
+// What a quad's pixels need; each set of them is a program of its own.
+constexpr int kGlyph = 1, kPicture = 2, kEdge = 4, kOutline = 8, kShadow = 16, kRoundClip = 32;
+constexpr std::pair<int, std::string_view> kFeatureNames[] = {{kGlyph, "GLYPH"},   {kPicture, "PICTURE"},
+                                                              {kEdge, "EDGE"},     {kOutline, "OUTLINE"},
+                                                              {kShadow, "SHADOW"}, {kRoundClip, "ROUND_CLIP"}};
 
 constexpr std::string_view kVertex = R"(#version 300 es
 layout(location = 0) in vec4 aPlace;
@@ -19,16 +25,16 @@ layout(location = 5) in vec4 aRound;
 layout(location = 6) in float aRoundRadius;
 uniform vec2 uSize;
 out vec2 vPos, vLocal, vHalf;
-out vec4 vUv, vColor, vShape, vClip, vRound;
+out vec4 vUv, vColor, vShape, vRound;
 out float vRoundRadius;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
-  // Room around the shape for its shadow and a pixel of smoothing; glyphs keep to their cell of the atlas.
-  float margin = aShape.w > 1.5 ? 0.0 : aShape.y * 2.0 + 1.0;
-  vPos = mix(aPlace.xy - margin, aPlace.zw + margin, corner);
+  // The margin is the room around the shape for its shadow and a pixel of smoothing. The quad is cut to the sharp
+  // clip here, so that no pixel outside it is shaded.
+  vPos = clamp(mix(aPlace.xy - aShape.w, aPlace.zw + aShape.w, corner), aClip.xy, aClip.zw);
   vHalf = (aPlace.zw - aPlace.xy) * 0.5;
   vLocal = vPos - (aPlace.xy + aPlace.zw) * 0.5;
-  vUv = aUv; vColor = aColor; vShape = aShape; vClip = aClip; vRound = aRound; vRoundRadius = aRoundRadius;
+  vUv = aUv; vColor = aColor; vShape = aShape; vRound = aRound; vRoundRadius = aRoundRadius;
   gl_Position = vec4(vPos / uSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -36,10 +42,9 @@ void main() {
 constexpr std::string_view kFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vPos, vLocal, vHalf;
-in vec4 vUv, vColor, vShape, vClip, vRound;
+in vec4 vUv, vColor, vShape, vRound;
 in float vRoundRadius;
-uniform sampler2D uPicture;
-uniform sampler2D uAtlas;
+uniform sampler2D uTexture;
 out vec4 outColor;
 float Box(vec2 p, vec2 extent, float radius) {
   radius = min(radius, min(extent.x, extent.y));
@@ -47,31 +52,41 @@ float Box(vec2 p, vec2 extent, float radius) {
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 void main() {
-  if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x > vClip.z || vPos.y > vClip.w) discard;
   float clip = 1.0;
-  if (vRoundRadius > 0.0) {
-    vec2 extent = (vRound.zw - vRound.xy) * 0.5;
-    clip = clamp(0.5 - Box(vPos - vRound.xy - extent, extent, vRoundRadius), 0.0, 1.0);
-  }
+#ifdef ROUND_CLIP
+  vec2 extent = (vRound.zw - vRound.xy) * 0.5;
+  clip = clamp(0.5 - Box(vPos - vRound.xy - extent, extent, vRoundRadius), 0.0, 1.0);
+#endif
+  vec4 color = vColor;
+#if defined(GLYPH) || defined(PICTURE)
   vec2 t = vLocal / max(vHalf, vec2(1e-4)) * 0.5 + 0.5;
   vec2 uv = mix(vUv.xy, vUv.zw, vec2(t.x, 1.0 - t.y));
-  vec4 color = vColor;
-  if (vShape.w > 1.5) {
-    color.a *= texture(uAtlas, uv).r;
-    outColor = vec4(color.rgb * color.a, color.a) * clip;
-    return;
-  }
-  if (vShape.w > 0.5) color *= texture(uPicture, uv);
+#endif
+#ifdef GLYPH
+  color.a *= texture(uTexture, uv).r;
+  outColor = vec4(color.rgb * color.a, color.a) * clip;
+#else
+#ifdef PICTURE
+  color *= texture(uTexture, uv);
+#endif
+#ifdef EDGE
   float d = Box(vLocal, vHalf, vShape.x);
   float a = clamp(0.5 - d, 0.0, 1.0);
-  if (vShape.z > 0.0) a *= clamp(0.5 + d + vShape.z, 0.0, 1.0);
+#ifdef OUTLINE
+  a *= clamp(0.5 + d + vShape.z, 0.0, 1.0);
+#endif
   a *= color.a;
+#else
+  // A square quad on whole pixels covers each of its pixels fully.
+  float a = color.a;
+#endif
   float shadow = 0.0;
-  if (vShape.y > 0.0) {
-    float ds = Box(vLocal + vec2(0.0, vShape.y * 0.35), vHalf, vShape.x);
-    shadow = (1.0 - smoothstep(-vShape.y, vShape.y, ds)) * 0.4 * vColor.a;
-  }
+#ifdef SHADOW
+  float ds = Box(vLocal + vec2(0.0, vShape.y * 0.35), vHalf, vShape.x);
+  shadow = (1.0 - smoothstep(-vShape.y, vShape.y, ds)) * 0.4 * vColor.a;
+#endif
   outColor = vec4(color.rgb * a, a + (1.0 - a) * shadow) * clip;
+#endif
 }
 )";
 
@@ -84,17 +99,37 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return result;
 }
 
+bool Empty(const Rect& r) { return r.Max.x <= r.Min.x || r.Max.y <= r.Min.y; }
+
+// Whether the two share a pixel's centre.
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.Min.x < b.Max.x && b.Min.x < a.Max.x && a.Min.y < b.Max.y && b.Min.y < a.Max.y;
+}
+
+bool Within(const Rect& inner, const Rect& outer) {
+  return inner.Min.x >= outer.Min.x && inner.Min.y >= outer.Min.y && inner.Max.x <= outer.Max.x &&
+         inner.Max.y <= outer.Max.y;
+}
+
+bool Whole(const Rect& r) {
+  return std::floor(r.Min.x) == r.Min.x && std::floor(r.Min.y) == r.Min.y && std::floor(r.Max.x) == r.Max.x &&
+         std::floor(r.Max.y) == r.Max.y;
+}
+
+// Whether a rounded clip leaves every pixel of `reach` whole: the reach keeps out of the clip's corners and half a
+// pixel off its straight edges.
+bool ClearOfCorners(const Rect& reach, const Rect& round, float radius) {
+  const Vec2 extent = round.Size() * 0.5f;
+  radius = std::min(radius, std::min(extent.x, extent.y));
+  if (radius < 0.5f) return false;
+  const Rect across{{round.Min.x + 0.5f, round.Min.y + radius}, {round.Max.x - 0.5f, round.Max.y - radius}};
+  const Rect along{{round.Min.x + radius, round.Min.y + 0.5f}, {round.Max.x - radius, round.Max.y - 0.5f}};
+  return Within(reach, across) || Within(reach, along);
+}
+
 }  // namespace
 
-CanvasPainter::CanvasPainter()
-    : _program(std::make_unique<gl::Program>(kVertex, kFragment)), _mesh(std::make_unique<gl::Mesh>()) {
-  Image white(1, 1);
-  std::fill(white.Pixels.begin(), white.Pixels.end(), uint8_t{255});
-  _white = std::make_unique<Texture>(white, false);
-  glBindVertexArray(_mesh->Array);
-  glBindBuffer(GL_ARRAY_BUFFER, _mesh->Vertices);
-  gl::FloatAttributes({4, 4, 4, 4, 4, 4, 1}, 1);
-  glBindVertexArray(0);
+CanvasPainter::CanvasPainter() : _mesh(std::make_unique<gl::Mesh>()) {
   static_assert(sizeof(Instance) == 25 * sizeof(float));
 }
 
@@ -104,37 +139,41 @@ void CanvasPainter::Begin(Vec2 size) {
   _size = size;
   _drawCalls = 0;
   _instances.clear();
+  _bounds.clear();
+  _batches.clear();
   _clips.assign(1, Clip{kEverywhere, kEverywhere, 0});
   _alphas.assign(1, 1.0f);
-  _picture = _atlas = nullptr;
 }
 
-void CanvasPainter::End() { Flush(); }
-
-CanvasPainter::Instance CanvasPainter::Start(const Rect& place, Color color, float mode) const {
+CanvasPainter::Instance CanvasPainter::Start(const Rect& place, Color color) const {
   const Clip& clip = _clips.back();
   const float alpha = color.A * _alphas.back();
-  return {place,      {0, 0},     {1, 1},          {color.R, color.G, color.B, alpha}, 0, 0, 0, mode,
+  return {place,      {0, 0},     {1, 1},          {color.R, color.G, color.B, alpha}, 0, 0, 0, 0,
           clip.Sharp, clip.Round, clip.RoundRadius};
 }
 
 void CanvasPainter::DrawRect(const Rect& place, const Fill& fill) {
-  if (place.Max.x <= place.Min.x || place.Max.y <= place.Min.y) return;
-  Instance instance = Start(place, fill.Tint, fill.Picture ? kModePicture : kModeShape);
+  if (Empty(place)) return;
+  Instance instance = Start(place, fill.Tint);
   instance.UvMin = fill.UvMin;
   instance.UvMax = fill.UvMax;
   instance.CornerRadius = std::max(fill.CornerRadius, 0.0f);
   instance.Shadow = std::max(fill.Shadow, 0.0f);
   instance.Outline = std::max(fill.Outline, 0.0f);
-  Add(instance, fill.Picture, nullptr);
+  int features = fill.Picture ? kPicture : 0;
+  if (instance.Outline > 0) features |= kEdge | kOutline;
+  if (instance.Shadow > 0) features |= kEdge | kShadow;
+  if (instance.CornerRadius > 0 || !Whole(place)) features |= kEdge;
+  if (features & kEdge) instance.Margin = instance.Shadow * 2 + 1;
+  Add(instance, features, fill.Picture);
 }
 
 void CanvasPainter::DrawAlphaQuads(const Texture& atlas, std::span<const AlphaQuad> quads, Color color) {
   for (const AlphaQuad& quad : quads) {
-    Instance instance = Start(quad.Place, color, kModeGlyph);
+    Instance instance = Start(quad.Place, color);
     instance.UvMin = quad.UvMin;
     instance.UvMax = quad.UvMax;
-    Add(instance, nullptr, &atlas);
+    Add(instance, kGlyph, &atlas);
   }
 }
 
@@ -156,38 +195,82 @@ void CanvasPainter::PopAlpha() {
   if (_alphas.size() > 1) _alphas.pop_back();
 }
 
-void CanvasPainter::Add(const Instance& instance, const Texture* picture, const Texture* atlas) {
+void CanvasPainter::Add(Instance instance, int features, const Texture* texture) {
   if (instance.Color[3] <= 0) return;
-  if ((picture && _picture && picture != _picture) || (atlas && _atlas && atlas != _atlas)) Flush();
-  if (picture) _picture = picture;
-  if (atlas) _atlas = atlas;
+  const Vec2 margin(instance.Margin);
+  const Rect reach = Intersect({instance.Place.Min - margin, instance.Place.Max + margin}, instance.Clip);
+  if (Empty(reach)) return;
+  if (instance.RoundRadius > 0 && !ClearOfCorners(reach, instance.RoundClip, instance.RoundRadius))
+    features |= kRoundClip;
+  else
+    instance.RoundRadius = 0;
+  // The lowest layer that is above every earlier quad this one overlaps, and level with those it can share a call
+  // with.
+  int layer = 0;
+  for (const Batch& batch : _batches) {
+    const int above = batch.Layer + (batch.Features == features && batch.Sampled == texture ? 0 : 1);
+    if (above <= layer || !Overlap(batch.Bounds, reach)) continue;
+    if (std::any_of(batch.Quads.begin(), batch.Quads.end(), [&](int quad) { return Overlap(_bounds[quad], reach); }))
+      layer = above;
+  }
+  auto batch = std::find_if(_batches.begin(), _batches.end(), [&](const Batch& b) {
+    return b.Layer == layer && b.Features == features && b.Sampled == texture;
+  });
+  if (batch == _batches.end()) {
+    _batches.push_back({layer, features, texture, reach, {}});
+    batch = _batches.end() - 1;
+  }
+  batch->Bounds = {glm::min(batch->Bounds.Min, reach.Min), glm::max(batch->Bounds.Max, reach.Max)};
+  batch->Quads.push_back(static_cast<int>(_instances.size()));
   _instances.push_back(instance);
+  _bounds.push_back(reach);
 }
 
-void CanvasPainter::Flush() {
+const gl::Program& CanvasPainter::ProgramFor(int features) {
+  std::unique_ptr<gl::Program>& program = _programs[features];
+  if (!program) {
+    std::vector<std::string_view> names;
+    for (const auto& [feature, name] : kFeatureNames)
+      if (features & feature) names.push_back(name);
+    program = std::make_unique<gl::Program>(gl::WithDefines(kVertex, names), gl::WithDefines(kFragment, names));
+  }
+  return *program;
+}
+
+void CanvasPainter::End() {
   if (_instances.empty()) return;
+  std::stable_sort(_batches.begin(), _batches.end(), [](const Batch& a, const Batch& b) { return a.Layer < b.Layer; });
+  _ordered.clear();
+  for (const Batch& batch : _batches)
+    for (int quad : batch.Quads) _ordered.push_back(_instances[static_cast<size_t>(quad)]);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  _program->Use();
-  glUniform2f(_program->Uniform("uSize"), _size.x, _size.y);
-  glUniform1i(_program->Uniform("uPicture"), 0);
-  glUniform1i(_program->Uniform("uAtlas"), 1);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, (_picture ? _picture : _white.get())->Handle());
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, (_atlas ? _atlas : _white.get())->Handle());
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(_mesh->Array);
   glBindBuffer(GL_ARRAY_BUFFER, _mesh->Vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)), _instances.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ordered.size() * sizeof(Instance)), _ordered.data(),
                GL_STREAM_DRAW);
-  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_instances.size()));
+  size_t first = 0;
+  for (const Batch& batch : _batches) {
+    const gl::Program& program = ProgramFor(batch.Features);
+    program.Use();
+    glUniform2f(program.Uniform("uSize"), _size.x, _size.y);
+    if (batch.Sampled) {
+      glUniform1i(program.Uniform("uTexture"), 0);
+      glBindTexture(GL_TEXTURE_2D, batch.Sampled->Handle());
+    }
+    gl::FloatAttributes({4, 4, 4, 4, 4, 4, 1}, 1, 0, first * sizeof(Instance));
+    const auto count = static_cast<GLsizei>(batch.Quads.size());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    ++_drawCalls;
+    first += batch.Quads.size();
+  }
   glBindVertexArray(0);
-  ++_drawCalls;
   _instances.clear();
-  _picture = _atlas = nullptr;
+  _bounds.clear();
+  _batches.clear();
 }
 
 }  // namespace engine

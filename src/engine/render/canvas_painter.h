@@ -1,8 +1,12 @@
 #pragma once
 
-// The Painter the renderer hands out: every rectangle and glyph becomes one instance of a quad, and a batch is drawn
-// only when the texture it needs changes or the canvas ends.
+// The Painter the renderer hands out: every rectangle and glyph becomes one instance of a quad, drawn when the canvas
+// ends. Each quad is shaded by a program made for what it needs (a glyph, a plain fill, rounded edges, an outline, a
+// shadow, a picture, a rounded clip), so a pixel runs only its own path. Quads of one program and texture are drawn
+// together in one call: a quad may be drawn ahead of earlier ones that it does not overlap, never ahead of one it
+// does, so the picture is the same as drawing every call in order.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,7 +44,7 @@ class CanvasPainter final : public Painter {
     Rect Place;
     Vec2 UvMin, UvMax;
     float Color[4];
-    float CornerRadius, Shadow, Outline, Mode;
+    float CornerRadius, Shadow, Outline, Margin;
     Rect Clip;
     Rect RoundClip;
     float RoundRadius;
@@ -50,19 +54,29 @@ class CanvasPainter final : public Painter {
     Rect Round;
     float RoundRadius = 0;
   };
+  // Quads that share a program and a texture, drawn in the order they came; the batches of one layer overlap none of
+  // each other's quads, and every layer is drawn after the one below.
+  struct Batch {
+    int Layer = 0;
+    int Features = 0;
+    const Texture* Sampled = nullptr;
+    Rect Bounds;
+    std::vector<int> Quads;
+  };
 
-  void Add(const Instance& instance, const Texture* picture, const Texture* atlas);
-  void Flush();
-  Instance Start(const Rect& place, Color color, float mode) const;
+  Instance Start(const Rect& place, Color color) const;
+  void Add(Instance instance, int features, const Texture* texture);
+  const gl::Program& ProgramFor(int features);
 
-  std::unique_ptr<gl::Program> _program;
+  std::map<int, std::unique_ptr<gl::Program>> _programs;
   std::unique_ptr<gl::Mesh> _mesh;
-  std::unique_ptr<Texture> _white;
   std::vector<Instance> _instances;
+  // Where each instance can touch the screen, by index.
+  std::vector<Rect> _bounds;
+  std::vector<Batch> _batches;
+  std::vector<Instance> _ordered;
   std::vector<Clip> _clips;
   std::vector<float> _alphas;
-  const Texture* _picture = nullptr;
-  const Texture* _atlas = nullptr;
   Vec2 _size;
   int _drawCalls = 0;
 };

@@ -46,6 +46,14 @@ Program::Program(std::string_view vertex, std::string_view fragment) {
   }
 }
 
+std::string WithDefines(std::string_view source, std::span<const std::string_view> names) {
+  const size_t firstLine = source.find('\n') + 1;
+  std::string result(source.substr(0, firstLine));
+  for (std::string_view name : names) result += fmt::format("#define {}\n", name);
+  result += source.substr(firstLine);
+  return result;
+}
+
 Program::~Program() { glDeleteProgram(_handle); }
 
 Mesh::Mesh() {
@@ -60,10 +68,10 @@ Mesh::~Mesh() {
   glDeleteVertexArrays(1, &Array);
 }
 
-void FloatAttributes(std::initializer_list<int> sizes, int divisor, int firstLocation) {
+void FloatAttributes(std::initializer_list<int> sizes, int divisor, int firstLocation, size_t start) {
   int stride = 0;
   for (int size : sizes) stride += size * static_cast<int>(sizeof(float));
-  size_t offset = 0;
+  size_t offset = start;
   GLuint location = static_cast<GLuint>(firstLocation);
   for (int size : sizes) {
     glEnableVertexAttribArray(location);

@@ -4,6 +4,10 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace engine::gl {
@@ -25,6 +29,9 @@ class Program {
   GLuint _handle = 0;
 };
 
+// A shader's source with each name defined after its version line: one source, a variant for each set of names.
+std::string WithDefines(std::string_view source, std::span<const std::string_view> names);
+
 // One vertex array with its vertex and index buffers.
 struct Mesh {
   GLuint Array = 0;
@@ -37,7 +44,8 @@ struct Mesh {
   ~Mesh();
 };
 
-// Float attributes laid one after another in an interleaved buffer; call with the mesh's array bound.
-void FloatAttributes(std::initializer_list<int> sizes, int divisor = 0, int firstLocation = 0);
+// Float attributes laid one after another in an interleaved buffer, its first vertex `start` bytes in; call with the
+// mesh's array bound.
+void FloatAttributes(std::initializer_list<int> sizes, int divisor = 0, int firstLocation = 0, size_t start = 0);
 
 }  // namespace engine::gl

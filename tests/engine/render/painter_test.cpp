@@ -43,6 +43,7 @@ TEST_F(PainterTest, RoundedRectanglesOutlinesAndShadows) {
     painter.DrawRect({{20, 20}, {120, 120}}, {.Tint = kRed, .CornerRadius = 30});
     painter.DrawRect({{160, 20}, {260, 120}}, {.Tint = kBlue, .Outline = 6});
     painter.DrawRect({{200, 140}, {300, 170}}, {.Tint = kRed, .Shadow = 10});
+    painter.DrawRect({{20.5f, 140}, {60, 170}}, {.Tint = kRed});
   });
   EXPECT_TRUE(Near(At(image, 70, 70), kRed));
   EXPECT_TRUE(Near(At(image, 22, 22), kGrey)) << "the rounded corner is cut away";
@@ -52,6 +53,8 @@ TEST_F(PainterTest, RoundedRectanglesOutlinesAndShadows) {
   const Color below = At(image, 250, 136);
   EXPECT_LT(below.R, kGrey.R - 0.04f) << "a shadow darkens what lies under the shape";
   EXPECT_TRUE(Near(At(image, 10, 175), kGrey)) << "and nothing far from it";
+  EXPECT_TRUE(Near(At(image, 20, 150), Color{0.75f, 0.25f, 0.25f, 1})) << "an edge off whole pixels is smoothed";
+  EXPECT_TRUE(Near(At(image, 21, 150), kRed));
 }
 
 TEST_F(PainterTest, TextureRegionWritesLandWhereAskedAndClipAtTheEdge) {
@@ -105,17 +108,51 @@ TEST_F(PainterTest, ClipsIntersectAndAlphaGroupsMultiply) {
 TEST_F(PainterTest, AWholeHudIsAFewDrawCalls) {
   Texture atlas(8, 8, TextureFormat::Alpha);
   Texture icon(Filled(2, 2, kBlue));
-  std::vector<AlphaQuad> glyphs(40, {{{0, 0}, {8, 8}}, {0, 0}, {1, 1}});
+  std::vector<AlphaQuad> label(5, {{{0, 0}, {8, 8}}, {0, 0}, {1, 1}});
   Paint([&](Painter& painter) {
-    for (int i = 0; i < 30; ++i) {
-      painter.PushClip({{0, 0}, {200, 200}}, 12);
-      painter.DrawRect({{float(i), 0}, {float(i) + 40, 40}}, {.Tint = kRed, .CornerRadius = 8, .Shadow = 4});
-      painter.DrawAlphaQuads(atlas, glyphs, kBlue);
-      painter.DrawRect({{float(i), 50}, {float(i) + 40, 90}}, {.Tint = {1, 1, 1, 1}, .Picture = &icon});
-      painter.PopClip();
+    painter.PushClip({{0, 0}, {kWidth, kHeight}}, 12);
+    for (int i = 0; i < 6; ++i) {
+      const float x = 10 + 50 * static_cast<float>(i);
+      painter.DrawRect({{x, 30}, {x + 40, 90}}, {.Tint = kRed, .CornerRadius = 8, .Shadow = 4});
+      for (int g = 0; g < 5; ++g) label[g].Place = {{x + 2 + 7 * g, 34}, {x + 9 + 7 * g, 42}};
+      painter.DrawAlphaQuads(atlas, label, kBlue);
+      painter.DrawRect({{x + 5, 50}, {x + 35, 80}}, {.Tint = {1, 1, 1, 1}, .Picture = &icon});
     }
+    painter.PopClip();
   });
-  EXPECT_EQ(Drawing().CanvasDrawCalls(), 1);
+  EXPECT_EQ(Drawing().CanvasDrawCalls(), 4) << "the backdrop, the cells, their labels and their icons";
+}
+
+TEST_F(PainterTest, WhatOverlapsIsDrawnInTheOrderOfTheCalls) {
+  Image cells(1, 1);
+  cells.At(0, 0)[3] = 255;
+  Texture atlas(1, 1, TextureFormat::Alpha, false);
+  atlas.Write(0, 0, cells);
+  Texture icon(Filled(2, 2, Color{0, 1, 0, 1}));
+  const Color green{0, 1, 0, 1};
+  const Image image = Paint([&](Painter& painter) {
+    painter.DrawRect({{10, 10}, {110, 110}}, {.Tint = kRed, .CornerRadius = 6});
+    const AlphaQuad glyph{{{40, 40}, {140, 140}}, {0, 0}, {1, 1}};
+    painter.DrawAlphaQuads(atlas, {&glyph, 1}, kBlue);
+    painter.DrawRect({{90, 90}, {160, 160}}, {.Tint = kRed, .CornerRadius = 6});
+    painter.DrawRect({{150, 20}, {200, 100}}, {.Tint = {1, 1, 1, 1}, .Picture = &icon});
+    painter.DrawRect({{180, 20}, {240, 60}}, {.Tint = kRed});
+    painter.DrawRect({{230, 20}, {300, 60}}, {.Tint = kBlue, .Shadow = 6});
+  });
+  const struct {
+    float X, Y;
+    Color Expected;
+    const char* What;
+  } kCases[] = {
+      {20, 20, kRed, "the first rectangle"},
+      {60, 60, kBlue, "the glyph over it"},
+      {100, 100, kRed, "the rectangle after the glyph, over it"},
+      {130, 50, kBlue, "the glyph beside it"},
+      {160, 80, green, "the picture"},
+      {190, 40, kRed, "the plain rectangle after the picture"},
+      {235, 40, kBlue, "the shadowed rectangle after the plain one"},
+  };
+  for (const auto& c : kCases) EXPECT_TRUE(Near(At(image, c.X, c.Y), c.Expected)) << c.What;
 }
 
 }  // namespace
