@@ -75,9 +75,7 @@ Vec3 Linear(Color color) {
 }
 
 ShapePass::ShapePass()
-    : _lit(std::make_unique<gl::Program>(shaders::kShapeVertex, shaders::kShapeFragment)),
-      _depth(std::make_unique<gl::Program>(shaders::kShapeVertex, shaders::kDepthFragment)),
-      _sky(std::make_unique<gl::Program>(shaders::kSkyVertex, shaders::kSkyFragment)),
+    : _depth(std::make_unique<gl::Program>(shaders::kShapeVertex, shaders::kDepthFragment)),
       _facing(std::make_unique<FacingPass>()),
       _skyMesh(std::make_unique<gl::Mesh>()) {
   glGenBuffers(1, &_instanceBuffer);
@@ -158,8 +156,20 @@ Mat4 ShapePass::FitShadow(const View& view, const LightingSettings& light, int s
   return glm::orthoLH_NO(low.x, high.x, low.y, high.y, low.z - 60, high.z + 5) * sunView;
 }
 
-void ShapePass::DrawBatches(std::array<Batch, 10>& batches, bool shadowPass, DrawStats& stats) {
-  const gl::Program& program = shadowPass ? *_depth : *_lit;
+const gl::Program& ShapePass::Lit(bool encode, bool shadows, bool glossy) {
+  std::unique_ptr<gl::Program>& program = _lit[(encode ? 1 : 0) | (shadows ? 2 : 0) | (glossy ? 4 : 0)];
+  if (!program) {
+    std::vector<std::string_view> names;
+    if (encode) names.emplace_back("ENCODE");
+    if (shadows) names.emplace_back("SHADOWS");
+    if (glossy) names.emplace_back("GLOSS");
+    program = std::make_unique<gl::Program>(shaders::kShapeVertex, gl::WithDefines(shaders::kShapeFragment, names));
+  }
+  return *program;
+}
+
+void ShapePass::DrawBatches(std::array<Batch, 10>& batches, const gl::Program& program, DrawStats& stats) {
+  program.Use();
   for (int index = 0; index < kMeshes; ++index) {
     std::vector<float>& instances = batches[index].Instances;
     if (instances.empty() || !_meshes[index]) continue;
@@ -200,18 +210,23 @@ void ShapePass::RenderShadow(const Mat4& lightMatrix, std::span<const ShapeInsta
   glPolygonOffset(1.5f, 2.0f);
   _depth->Use();
   SetMatrix(*_depth, "uViewProjection", lightMatrix);
-  DrawBatches(batches, true, stats);
+  DrawBatches(batches, *_depth, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
 void ShapePass::DrawSky(const View& view, bool encode) {
-  _sky->Use();
-  SetMatrix(*_sky, "uInverseViewProjection", glm::inverse(view.Projection * view.ViewMatrix));
-  SetVec3(*_sky, "uHorizon", Linear(view.Horizon));
-  SetVec3(*_sky, "uZenith", Linear(view.Zenith));
-  glUniform1i(_sky->Uniform("uEncode"), encode);
+  std::unique_ptr<gl::Program>& sky = _sky[encode ? 1 : 0];
+  if (!sky) {
+    const std::string_view names[] = {"ENCODE"};
+    sky = std::make_unique<gl::Program>(shaders::kSkyVertex,
+                                        gl::WithDefines(shaders::kSkyFragment, std::span(names).first(encode ? 1 : 0)));
+  }
+  sky->Use();
+  SetMatrix(*sky, "uInverseViewProjection", glm::inverse(view.Projection * view.ViewMatrix));
+  SetVec3(*sky, "uHorizon", Linear(view.Horizon));
+  SetVec3(*sky, "uZenith", Linear(view.Zenith));
   // At the far plane, behind the opaque shapes already drawn: only the pixels that show sky are shaded.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -233,7 +248,8 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
   const Mat4 lightMatrix = shadows ? FitShadow(view, light, options.ShadowSize) : Mat4(1);
   if (shadows) RenderShadow(lightMatrix, shapes, options.ShadowSize, stats);
 
-  std::array<Batch, 10> opaque;
+  // Matt shapes, then glossy ones.
+  std::array<std::array<Batch, 10>, 2> opaque;
   struct Clear {
     float Depth;
     int Mesh;
@@ -254,25 +270,27 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
     if (shape.Look.Tint.A < 1)
       clear.push_back({distance, mesh, &shape});
     else
-      AppendInstance(opaque[mesh].Instances, shape);
+      AppendInstance(opaque[shape.Look.Gloss > 0 ? 1 : 0][mesh].Instances, shape);
   }
 
-  _lit->Use();
-  SetMatrix(*_lit, "uViewProjection", viewProjection);
-  SetVec3(*_lit, "uEye", view.Eye);
-  SetVec3(*_lit, "uSunDirection", Normalized(light.SunDirection));
-  SetVec3(*_lit, "uSun", Linear(light.Sun) * light.SunIntensity);
-  SetVec3(*_lit, "uSky", Linear(light.Sky) * light.AmbientIntensity);
-  SetVec3(*_lit, "uGround", Linear(light.Ground) * light.AmbientIntensity);
-  SetVec3(*_lit, "uHaze", Linear(light.Haze));
-  glUniform2f(_lit->Uniform("uHazeRange"), light.HazeStart, light.HazeEnd);
-  glUniform1f(_lit->Uniform("uShadowStrength"), light.ShadowStrength);
-  glUniform1i(_lit->Uniform("uShadows"), shadows);
-  glUniform1i(_lit->Uniform("uEncode"), options.Encode);
-  SetMatrix(*_lit, "uShadowMatrix", lightMatrix);
+  const gl::Program& matt = Lit(options.Encode, shadows, false);
+  const gl::Program& glossy = Lit(options.Encode, shadows, true);
   const float texel = shadows ? 1.0f / static_cast<float>(options.ShadowSize) : 1;
-  glUniform2f(_lit->Uniform("uShadowTexel"), texel, texel);
-  glUniform1i(_lit->Uniform("uShadowMap"), 2);
+  for (const gl::Program* lit : {&matt, &glossy}) {
+    lit->Use();
+    SetMatrix(*lit, "uViewProjection", viewProjection);
+    SetVec3(*lit, "uEye", view.Eye);
+    SetVec3(*lit, "uSunDirection", Normalized(light.SunDirection));
+    SetVec3(*lit, "uSun", Linear(light.Sun) * light.SunIntensity);
+    SetVec3(*lit, "uSky", Linear(light.Sky) * light.AmbientIntensity);
+    SetVec3(*lit, "uGround", Linear(light.Ground) * light.AmbientIntensity);
+    SetVec3(*lit, "uHaze", Linear(light.Haze));
+    glUniform2f(lit->Uniform("uHazeRange"), light.HazeStart, light.HazeEnd);
+    glUniform1f(lit->Uniform("uShadowStrength"), light.ShadowStrength);
+    SetMatrix(*lit, "uShadowMatrix", lightMatrix);
+    glUniform2f(lit->Uniform("uShadowTexel"), texel, texel);
+    glUniform1i(lit->Uniform("uShadowMap"), 2);
+  }
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadows ? _shadowTexture : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -282,7 +300,8 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  DrawBatches(opaque, false, stats);
+  DrawBatches(opaque[0], matt, stats);
+  DrawBatches(opaque[1], glossy, stats);
   if (view.Horizon.A > 0) DrawSky(view, options.Encode);
 
   // Back to front, each run of one mesh in a single call, and each run of facing pieces between them in another.
@@ -301,12 +320,11 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
       return piece == pieces.size() || (shape < clear.size() && clear[shape].Depth >= pieces[piece].Depth);
     };
     if (shapeFirst()) {
-      _lit->Use();
       for (; shape < clear.size() && shapeFirst(); ++shape) {
         AppendInstance(run[clear[shape].Mesh].Instances, *clear[shape].Shape);
         const bool last = shape + 1 == clear.size() || clear[shape + 1].Mesh != clear[shape].Mesh;
         if (last || (piece < pieces.size() && clear[shape + 1].Depth < pieces[piece].Depth))
-          DrawBatches(run, false, stats);
+          DrawBatches(run, glossy, stats);
       }
     } else {
       const size_t from = piece;

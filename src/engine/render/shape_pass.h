@@ -71,15 +71,19 @@ class ShapePass {
   struct Batch {
     std::vector<float> Instances;
   };
+  // The lit program for these needs, made on first use.
+  const gl::Program& Lit(bool encode, bool shadows, bool glossy);
   void DrawSky(const View& view, bool encode);
   Mat4 FitShadow(const View& view, const LightingSettings& light, int size) const;
   void RenderShadow(const Mat4& lightMatrix, std::span<const ShapeInstance> shapes, int size, DrawStats& stats);
-  void DrawBatches(std::array<Batch, 10>& batches, bool shadowPass, DrawStats& stats);
+  void DrawBatches(std::array<Batch, 10>& batches, const gl::Program& program, DrawStats& stats);
   void EnsureShadowMap(int size);
 
-  std::unique_ptr<gl::Program> _lit;
+  // By encode, shadows and gloss, as bits from the lowest.
+  std::array<std::unique_ptr<gl::Program>, 8> _lit;
   std::unique_ptr<gl::Program> _depth;
-  std::unique_ptr<gl::Program> _sky;
+  // Plain, and encoded.
+  std::array<std::unique_ptr<gl::Program>, 2> _sky;
   std::unique_ptr<FacingPass> _facing;
   std::array<std::unique_ptr<gl::Mesh>, 10> _meshes;
   std::array<int, 10> _indexCounts{};

@@ -1,6 +1,8 @@
 #pragma once
 
-// The GLSL ES 3.00 sources of the shape pass.
+// The GLSL ES 3.00 sources of the shape pass. The lit and the sky programs come in variants (gl::WithDefines): ENCODE
+// tone maps and encodes to sRGB where no post-processing follows, SHADOWS reads the sun's shadow map and GLOSS adds
+// the highlight, which matt shapes go without.
 
 #include <string_view>
 
@@ -68,15 +70,13 @@ uniform vec3 uGround;
 uniform vec3 uHaze;
 uniform vec2 uHazeRange;
 uniform float uShadowStrength;
-uniform bool uShadows;
-uniform bool uEncode;
 uniform mat4 uShadowMatrix;
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
 )" TUMBLEYARD_TONE_MAP R"(
 float Sunlight(vec3 n) {
-  if (!uShadows) return 1.0;
+#ifdef SHADOWS
   // Pushed out along the normal, which keeps the surface from shadowing itself.
   vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
   vec3 c = p.xyz * 0.5 + 0.5;
@@ -94,6 +94,9 @@ float Sunlight(vec3 n) {
               texture(uShadowMap, vec3(low.x, high.y, z)) * lowWeight.x * highWeight.y +
               texture(uShadowMap, vec3(high.x, high.y, z)) * highWeight.x * highWeight.y;
   return lit / 9.0;
+#else
+  return 1.0;
+#endif
 }
 void main() {
   vec3 n = normalize(vNormal);
@@ -103,14 +106,20 @@ void main() {
   float sun = facing > 0.0 ? facing * mix(1.0 - uShadowStrength, 1.0, Sunlight(n)) : 0.0;
   vec3 albedo = vColor.rgb;
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * 0.18;
+  vec3 lit = albedo * (ambient + uSun * sun);
+#ifdef GLOSS
   float gloss = vMaterial.y;
   vec3 halfway = normalize(uSunDirection + toEye);
-  float highlight = pow(max(dot(n, halfway), 0.0), mix(12.0, 90.0, gloss)) * gloss * 0.5 * sun;
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
-  vec3 lit = albedo * (ambient + uSun * sun) + uSun * highlight + uSky * rim;
+  lit += uSun * (pow(max(dot(n, halfway), 0.0), mix(12.0, 90.0, gloss)) * gloss * 0.5 * sun);
+#endif
+  lit += uSky * rim;
   vec3 color = mix(lit, albedo, clamp(vMaterial.x, 0.0, 1.0)) + albedo * max(vMaterial.x - 1.0, 0.0);
   color = mix(color, uHaze, smoothstep(uHazeRange.x, uHazeRange.y, distance(uEye, vWorld)));
-  if (uEncode) color = Encode(ToneMap(color));
+#ifdef ENCODE
+  color = Encode(ToneMap(color));
+#endif
   outColor = vec4(color * vColor.a, vColor.a);
 }
 )";
@@ -131,7 +140,6 @@ in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uHorizon;
 uniform vec3 uZenith;
-uniform bool uEncode;
 out vec4 outColor;
 )" TUMBLEYARD_TONE_MAP R"(
 void main() {
@@ -139,7 +147,9 @@ void main() {
   vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
   vec3 color = mix(uHorizon, uZenith, smoothstep(-0.02, 0.45, ray.y));
-  if (uEncode) color = Encode(ToneMap(color));
+#ifdef ENCODE
+  color = Encode(ToneMap(color));
+#endif
   outColor = vec4(color, 1.0);
 }
 )";
