@@ -255,7 +255,7 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
     int Mesh;
     const ShapeInstance* Shape;
   };
-  std::vector<Clear> clear;
+  std::vector<Clear> clear, solid;
   for (const ShapeInstance& shape : shapes) {
     const Vec3 centre(shape.Transform[3]);
     const float radius = BoundingRadius(shape);
@@ -267,11 +267,12 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
     ++stats.Shapes;
     const float distance = Distance(centre, view.Eye);
     const int mesh = MeshIndex(shape.Kind, DetailFor(view, radius, distance), shape.CornerRadius > 0);
-    if (shape.Look.Tint.A < 1)
-      clear.push_back({distance, mesh, &shape});
-    else
-      AppendInstance(opaque[shape.Look.Gloss > 0 ? 1 : 0][mesh].Instances, shape);
+    (shape.Look.Tint.A < 1 ? clear : solid).push_back({distance, mesh, &shape});
   }
+  // Near to far, so that what is hidden behind nearer shapes fails the depth test before it is shaded.
+  std::stable_sort(solid.begin(), solid.end(), [](const Clear& a, const Clear& b) { return a.Depth < b.Depth; });
+  for (const Clear& shape : solid)
+    AppendInstance(opaque[shape.Shape->Look.Gloss > 0 ? 1 : 0][shape.Mesh].Instances, *shape.Shape);
 
   const gl::Program& matt = Lit(options.Encode, shadows, false);
   const gl::Program& glossy = Lit(options.Encode, shadows, true);
