@@ -165,7 +165,52 @@ void CanvasPainter::DrawRect(const Rect& place, const Fill& fill) {
   if (instance.Shadow > 0) features |= kEdge | kShadow;
   if (instance.CornerRadius > 0 || !Whole(place)) features |= kEdge;
   if (features & kEdge) instance.Margin = instance.Shadow * 2 + 1;
-  Add(instance, features, fill.Picture);
+  if (features == kEdge || features == (kEdge | kShadow))
+    AddWithPlainMiddle(instance, features);
+  else
+    Add(instance, features, fill.Picture);
+}
+
+void CanvasPainter::AddWithPlainMiddle(const Instance& instance, int features) {
+  // Where every pixel lies half a pixel inside the rounded edge and wholly within the shadow's darkest part, a fill
+  // is one colour; only the band round that middle runs the edge's shader.
+  const Rect& place = instance.Place;
+  const Vec2 extent = place.Size() * 0.5f;
+  const float radius = std::min(instance.CornerRadius, std::min(extent.x, extent.y));
+  const float inset = std::max(radius, 0.5f);
+  Rect middle{place.Min + inset, place.Max - inset};
+  if (instance.Shadow > 0) {
+    const Vec2 drop(0, instance.Shadow * 0.35f);
+    const float shadowInset = radius + instance.Shadow;
+    middle = Intersect(middle, {place.Min - drop + shadowInset, place.Max - drop - shadowInset});
+  }
+  middle = {glm::ceil(middle.Min), glm::floor(middle.Max)};
+  constexpr float kWorthSplitting = 16;
+  if (middle.Size().x < kWorthSplitting || middle.Size().y < kWorthSplitting) {
+    Add(instance, features, nullptr);
+    return;
+  }
+  Instance plain = instance;
+  plain.Place = middle;
+  plain.Margin = 0;
+  // The colour the edge's shader gives the middle, as a plain fill of premultiplied alpha gives it back.
+  const float alpha = instance.Color[3];
+  const float shadow = instance.Shadow > 0 ? 0.4f * alpha : 0;
+  const float covered = alpha + (1 - alpha) * shadow;
+  for (int c = 0; c < 3; ++c) plain.Color[c] = instance.Color[c] * alpha / covered;
+  plain.Color[3] = covered;
+  Add(plain, 0, nullptr);
+  const Vec2 margin(instance.Margin);
+  const Rect reach{place.Min - margin, place.Max + margin};
+  const Rect bands[] = {{reach.Min, {reach.Max.x, middle.Min.y}},
+                        {{reach.Min.x, middle.Max.y}, reach.Max},
+                        {{reach.Min.x, middle.Min.y}, {middle.Min.x, middle.Max.y}},
+                        {{middle.Max.x, middle.Min.y}, {reach.Max.x, middle.Max.y}}};
+  for (const Rect& band : bands) {
+    Instance edge = instance;
+    edge.Clip = Intersect(instance.Clip, band);
+    Add(edge, features, nullptr);
+  }
 }
 
 void CanvasPainter::DrawAlphaQuads(const Texture& atlas, std::span<const AlphaQuad> quads, Color color) {

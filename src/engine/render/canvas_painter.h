@@ -66,6 +66,8 @@ class CanvasPainter final : public Painter {
 
   Instance Start(const Rect& place, Color color) const;
   void Add(Instance instance, int features, const Texture* texture);
+  // A fill whose middle is one colour: the middle as a plain quad, the band round it with the edge's shader.
+  void AddWithPlainMiddle(const Instance& instance, int features);
   const gl::Program& ProgramFor(int features);
 
   std::map<int, std::unique_ptr<gl::Program>> _programs;

@@ -57,6 +57,25 @@ TEST_F(PainterTest, RoundedRectanglesOutlinesAndShadows) {
   EXPECT_TRUE(Near(At(image, 21, 150), kRed));
 }
 
+TEST_F(PainterTest, AFillLooksTheSameWhicheverWayItIsShaded) {
+  // A plain fill's middle is drawn apart from its edge; through a white picture the same fill is shaded whole.
+  Texture white(Filled(1, 1, {1, 1, 1, 1}), false);
+  const struct { float Radius, Shadow, Alpha; } kFills[] = {{20, 8, 0.7f}, {6, 0, 1}, {0, 12, 0.35f}};
+  for (const auto& f : kFills) {
+    const Image image = Paint([&](Painter& painter) {
+      const Fill fill{.Tint = {0.2f, 0.6f, 0.9f, f.Alpha}, .CornerRadius = f.Radius, .Shadow = f.Shadow};
+      Fill pictured = fill;
+      pictured.Picture = &white;
+      painter.DrawRect({{20, 30}, {140, 150}}, fill);
+      painter.DrawRect({{180, 30}, {300, 150}}, pictured);
+    });
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth / 2; ++x) differing += !Near(Pixel(image, x, y), Pixel(image, x + 160, y), 1.5f);
+    EXPECT_EQ(differing, 0) << "radius " << f.Radius << ", shadow " << f.Shadow << ", alpha " << f.Alpha;
+  }
+}
+
 TEST_F(PainterTest, TextureRegionWritesLandWhereAskedAndClipAtTheEdge) {
   Texture texture(Filled(4, 4, kRed), false);
   texture.Write(1, 1, Filled(2, 2, kBlue));
