@@ -15,6 +15,7 @@
 #include "frame/data/catalogue_data.h"
 #include "frame/data/events_data.h"
 #include "frame/events/event_element_controller.h"
+#include "frame/services/progression.h"
 #include "frame/settings/game_setting.h"
 #include "frame/settings/graphic_settings.h"
 #include "sandbox/inventory/inventory_controller.h"
@@ -27,8 +28,7 @@ REGISTER_TYPE(CheatInstaller);
 
 namespace {
 
-constexpr const char* kSettingName = "MAIN_SETTING";
-constexpr const char* kPasswordKey = "CHEAT_PASSWORD";
+constexpr std::string_view kPasswordKey = "CHEAT_PASSWORD";
 
 // The top fifth of the screen, between 45 and 65 hundredths of its width, ends excluded.
 bool InTapRegion(engine::Vec2 point, engine::Vec2 screen) {
@@ -78,23 +78,26 @@ void CheatCommand::SetColor(bool state) {
 }
 
 void CheatSettings::UnlockAll(bool on) {
-  engine::Prefs().SetInt("KEY_COMPLETED_CHALLENGES_COUNT", on ? 5 : 0);
+  engine::Prefs().SetInt(frame::ProgressionService::KEY_COMPLETED_CHALLENGES_COUNT, on ? 5 : 0);
   for (const engine::Asset<frame::GroupData>& group : _groupData) {
     for (const auto& item : group->ObjectsDataSo) {
       if (!item->ObjectData().IsUnlocked) engine::Prefs().SetInt(item->ObjectData().UnlockKey, on ? 1 : 0);
     }
   }
   for (const frame::MiniGameEventInfo& event : _eventsData.EventInfos)
-    engine::Prefs().SetInt(event.EventsDisplayName + "IS_UNLOCKED", on ? 1 : 0);
+    engine::Prefs().SetInt(event.EventsDisplayName + std::string(frame::EventElementController::UNLOCKED_SUFFIX),
+                           on ? 1 : 0);
   for (const auto& [name, controller] : _eventsService.EventElementControllers()) controller->ForceCheatsUnlock();
   engine::World::Current().LoadScene(engine::World::Current().SceneName());
 }
 
 void CheatSettings::ChangeBloodColor(bool on) {
   _greenBlood = on;
-  // The scene's painter hears of it from the colour it shares.
-  if (_paint) _paint->Switch(on);
-  for (const engine::Asset<engine::ParticleColors>& swap : _swapsMaterial) swap->On = on;
+  _bloodSwitched.Emit(on);
+}
+
+bool CheatSettings::IsSwapped(const engine::ParticleColors& swap) const {
+  return _greenBlood && std::ranges::any_of(_swapsMaterial, [&](const auto& mine) { return mine.get() == &swap; });
 }
 
 void CheatSettings::HideButtons(bool on) {
@@ -200,7 +203,8 @@ std::string AccessCode::Digest() const { return CheatPanelController::Digest(Rea
 
 std::string AccessCode::Read() const {
   try {
-    return _settings.GetValue<std::string>(kSettingName, kPasswordKey, frame::GameSetting::ParameterType::String);
+    return _settings.GetValue<std::string>(frame::SettingsConsts::MAIN_SETTING, kPasswordKey,
+                                           frame::GameSetting::ParameterType::String);
   } catch (const frame::SettingNotFound&) {
     return {};
   }
@@ -211,7 +215,6 @@ void CheatInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_button);
   FIELD(_panels);
   FIELD(_groupData);
-  FIELD(_paint);
   FIELD(_swapsMaterial);
 }
 
@@ -223,7 +226,10 @@ void CheatInstaller::Install(engine::ScopeBuilder& builder) {
     }
   }
   builder.Add<TargetFrameRate>();
-  builder.Add<CheatSettings>(std::move(groups), _paint, _swapsMaterial);
+  builder.Add<CheatSettings, world::IBloodColor>(std::move(groups), _swapsMaterial);
+  // The sprays of every scene ask the cheats whether their swap is on.
+  builder.OnBuilt(
+      [](engine::Scope& scope) { engine::SystemOf<engine::ParticleSwaps>().SetSwitch(&scope.Get<CheatSettings>()); });
   builder.Add<CheatPanelController>(_panel, _button);
 }
 

@@ -12,11 +12,12 @@
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
+#include "engine/particles/particle_system.h"
 #include "engine/scene/component.h"
+#include "world/paint/paint_link.h"
 
 namespace engine {
 class Button;
-class ParticleColors;
 class Text;
 class TextInput;
 namespace ui {
@@ -33,9 +34,6 @@ class IUiSettingsService;
 class IEventsService;
 }  // namespace frame
 
-namespace world {
-class PaintData;
-}
 namespace sandbox {
 class InventoryPanels;
 }
@@ -90,16 +88,16 @@ struct TargetFrameRate final : engine::Object {
   int Value = 30;
 };
 
-// What the panel's buttons do.
-class CheatSettings final : public engine::Object {
+// What the panel's buttons do. It owns the run's switches: green blood is its state, which the painters of every
+// scene and the sprays that name one of its swaps read from it, so that content stays as it was loaded.
+class CheatSettings final : public engine::Object, public world::IBloodColor, public engine::IParticleSwapSwitch {
  public:
-  CheatSettings(std::vector<engine::Asset<frame::GroupData>> groupData, engine::Asset<world::PaintData> paint,
+  CheatSettings(std::vector<engine::Asset<frame::GroupData>> groupData,
                 std::vector<engine::Asset<engine::ParticleColors>> swapsMaterial,
                 frame::IUiSettingsService& uiSettingsService, frame::IEventsService& eventsService,
                 const frame::IMiniGameEventsData& eventsData, frame::IGraphicSettingsService& graphicSettings,
                 TargetFrameRate& frameRate)
       : _groupData(std::move(groupData)),
-        _paint(std::move(paint)),
         _swapsMaterial(std::move(swapsMaterial)),
         _uiSettingsService(uiSettingsService),
         _eventsService(eventsService),
@@ -119,11 +117,13 @@ class CheatSettings final : public engine::Object {
   // Forgets every preference but the proof of the access code.
   static void ClearPrefs(bool on);
 
-  bool GreenBlood() const { return _greenBlood; }
+  bool IsGreen() const override { return _greenBlood; }
+  const engine::Signal<bool>& Switched() const override { return _bloodSwitched; }
+  // On for the swaps of `_swapsMaterial` while blood is green.
+  bool IsSwapped(const engine::ParticleColors& swap) const override;
 
  private:
   std::vector<engine::Asset<frame::GroupData>> _groupData;
-  engine::Asset<world::PaintData> _paint;
   // The sprays and streams that green blood recolours.
   std::vector<engine::Asset<engine::ParticleColors>> _swapsMaterial;
   frame::IUiSettingsService& _uiSettingsService;
@@ -132,6 +132,7 @@ class CheatSettings final : public engine::Object {
   frame::IGraphicSettingsService& _graphicSettings;
   TargetFrameRate& _frameRate;
   bool _greenBlood = false;
+  engine::Signal<bool> _bloodSwitched;
 };
 
 // The access code: the setting "CHEAT_PASSWORD" of "MAIN_SETTING", read each time it is needed. It has no text form,
@@ -196,8 +197,7 @@ class CheatInstaller final : public engine::Installer {
   // The unlock switch unlocks the items of every group of the inventory's tabs, and of these further groups.
   engine::Asset<sandbox::InventoryPanels> _panels;
   std::vector<engine::Asset<frame::GroupData>> _groupData;
-  // Where the green-blood switch is kept for the painters of later scenes, and the colours it gives the sprays.
-  engine::Asset<world::PaintData> _paint;
+  // The colours green blood gives the sprays.
   std::vector<engine::Asset<engine::ParticleColors>> _swapsMaterial;
 };
 

@@ -1,5 +1,7 @@
 #include "world/paint/paint_link.h"
 
+#include <fmt/format.h>
+
 #include "engine/paint/decals.h"
 #include "engine/render/shape.h"
 #include "engine/scene/world.h"
@@ -26,13 +28,15 @@ const Quat kDown = LookRotation(-kUp);
 
 class Painter : public WorldTest {
  protected:
-  Painter() { _data = LoadAsset<PaintData>("data/paint"); }
-  ~Painter() override { _data->Enabled = false; }
+  // Green, painted from the start.
+  Painter() { Write("test/green_paint", R"({"type": "PaintData", "Enabled": true, "Color": "green"})"); }
 
-  Ref<PaintLink> MakeLink(std::string_view settingPath) {
+  Ref<PaintLink> MakeLink(std::string_view settingPath, std::string_view data = "data/paint") {
     const Ref<PaintLink> link =
         Make(
-            R"({"components": {"PaintLink": {"_decal": "paint/blood", "_wound": "paint/wound", "PaintData": "data/paint"}}})")
+            fmt::format(
+                R"({{"components": {{"PaintLink": {{"_decal": "paint/blood", "_wound": "paint/wound", "PaintData": "{}"}}}}}})",
+                data))
             ->Get<PaintLink>();
     link->Setup(OneSetting(settingPath));
     return link;
@@ -49,13 +53,10 @@ class Painter : public WorldTest {
     }
     return any;
   }
-
-  Asset<PaintData> _data;
 };
 
 TEST_F(Painter, PaintsNothingWhenTheSettingForbidsItWhateverTheData) {
-  _data->Enabled = true;
-  const Ref<PaintLink> link = MakeLink("settings/main_setting_low");
+  const Ref<PaintLink> link = MakeLink("settings/main_setting_low", "test/green_paint");
   EXPECT_FALSE(link->HandleDecal({0, 0.2f, 0}, kDown));
   RunFor(2);
   EXPECT_FALSE(link->HandleDecal({1, 0.2f, 0}, kDown));
@@ -93,12 +94,11 @@ TEST_F(Painter, GreenWhileSwitchedAndFromTheStartWhenTheDataSaysSo) {
   link->HandleDecal({0, 0.2f, 0}, kDown);
   EXPECT_FALSE(AllGreen());
 
-  // A painter of a later scene starts green once the switch is in the data.
+  // A painter whose data says so starts green.
   link->Self().Destroy();
   RunFrames(1);
   SystemOf<Decals>().Clear();
-  _data->Enabled = true;
-  const Ref<PaintLink> later = MakeLink("settings/main_setting_high");
+  const Ref<PaintLink> later = MakeLink("settings/main_setting_high", "test/green_paint");
   later->HandleDecal({0, 0.2f, 0}, kDown);
   EXPECT_TRUE(AllGreen());
 }

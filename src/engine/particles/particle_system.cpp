@@ -103,6 +103,7 @@ void ParticleSystem::Emit(int count) {
   // Born where the emitter stands, in world or local space.
   const Pose emitter = Self().WorldPose();
   const Pose frame = Frame();
+  const bool swapped = _swap && SystemOf<ParticleSwaps>().IsOn(*_swap);
   for (int i = 0; i < count; ++i) {
     Vec3 local, direction = kUp;
     switch (_shape) {
@@ -133,7 +134,6 @@ void ParticleSystem::Emit(int count) {
     particle.Life = _dice.Range(_lifetime.x, _lifetime.y);
     particle.Size = _dice.Range(_size.x, _size.y);
     particle.Stretch = _startSizeMultiplier;
-    const bool swapped = _swap && _swap->On;
     particle.Tint = LerpUnclamped(swapped ? _swap->A : _colorA, swapped ? _swap->B : _colorB, _dice.Value());
     if (!_pieces.empty()) {
       particle.Piece = _dice.Range(0, static_cast<int>(_pieces.size()));

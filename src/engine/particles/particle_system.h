@@ -35,14 +35,31 @@ struct ParticleBurst {
 };
 
 // A second pair of start colours that every system naming it takes instead of its own while it is switched on: the
-// game's green blood recolours all its sprays at once this way. `On` is the run's switch, read at each emission.
+// game's green blood recolours all its sprays at once this way. Content as loaded; whether it is on is asked of
+// ParticleSwaps at each emission.
 class ParticleColors final : public DataAsset {
  public:
   void Describe(Fields& fields) override;
 
   Color A;
   Color B;
-  mutable bool On = false;
+};
+
+// Whoever owns the switch of a swap (the game's cheats) answers whether it is on.
+class IParticleSwapSwitch : public Interface {
+ public:
+  virtual bool IsSwapped(const ParticleColors& swap) const = 0;
+};
+
+// The world's one answerer for colour swaps: SystemOf<ParticleSwaps>(). The owner of the switch sets itself here and
+// keeps the state; once it is gone, or while none was set, every system keeps its own colours.
+class ParticleSwaps final : public Object {
+ public:
+  void SetSwitch(Ref<IParticleSwapSwitch> owner) { _owner = owner; }
+  bool IsOn(const ParticleColors& swap) const { return _owner && _owner->IsSwapped(swap); }
+
+ private:
+  Ref<IParticleSwapSwitch> _owner;
 };
 
 // A piece that a burst throws instead of its plain bits: a box of this size and colour, tumbling as it flies.

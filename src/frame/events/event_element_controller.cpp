@@ -23,7 +23,7 @@ EventElementController::EventElementController(const MiniGameEventInfo& eventInf
 EventElementController::~EventElementController() = default;
 
 void EventElementController::StartUp(Status status) {
-  const bool unlocked = Prefs().GetInt(_eventName + "IS_UNLOCKED") == 1 || _eventInfo.IsUnlocked;
+  const bool unlocked = Prefs().GetInt(_eventName + std::string(UNLOCKED_SUFFIX)) == 1 || _eventInfo.IsUnlocked;
   if (status == Status::Unlocked || unlocked) return Unlock();
   switch (status) {
     case Status::WaitingTimer:
@@ -47,7 +47,7 @@ void EventElementController::Reset() {
 
 void EventElementController::Unlock() {
   Reset();
-  Prefs().SetInt(_eventName + "IS_UNLOCKED", 1);
+  Prefs().SetInt(_eventName + std::string(UNLOCKED_SUFFIX), 1);
   _statusChanged.Set(Status::Unlocked);
 }
 
@@ -108,7 +108,7 @@ namespace {
 constexpr int kStagesToUnlockBrawlItems = 4;
 
 void UnlockBrawlItemsPastTheirStages() {
-  const std::string stage = std::string(Consts::OCULLO_EVENT) + "_STAGE";
+  const std::string stage = std::string(Consts::OCULLO_EVENT) + std::string(PlayerPrefsConsts::STAGE_SUFFIX);
   if (Prefs().GetInt(stage, 0) > kStagesToUnlockBrawlItems) Prefs().SetInt(Consts::OCULLO_EVENT, 1);
 }
 }  // namespace

@@ -22,6 +22,8 @@ class EventElementController final : public Object {
   using Span = std::chrono::system_clock::duration;
   static constexpr std::string_view START_DAYTIME = "Start_DayTime";
   static constexpr std::string_view END_DAYTIME = "End_DayTime";
+  // After an event's name, the key of its unlock (1 unlocked).
+  static constexpr std::string_view UNLOCKED_SUFFIX = "IS_UNLOCKED";
 
   // Finds its place from what is stored at once.
   EventElementController(const MiniGameEventInfo& eventInfo, ISceneLoaderService& sceneLoader, IAdvService& advService,

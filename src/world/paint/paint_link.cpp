@@ -28,14 +28,10 @@ void PaintLink::Describe(Fields& fields) {
   fields.Check(_delay >= 0, "_delay cannot be negative");
 }
 
-void PaintData::Switch(bool green) const {
-  Enabled = green;
-  _switched.Emit(green);
-}
-
 void PaintLink::Inject(Scope& scope) {
+  _blood = scope.Find<IBloodColor>();
   if (const Ref<frame::ISettingsManager> settings = scope.Find<frame::ISettingsManager>()) Setup(*settings);
-  if (PaintData) PaintData->Switched().Subscribe(*this, [this](bool green) { ChangeColor(green); });
+  if (_blood) _blood->Switched().Subscribe(*this, [this](bool green) { ChangeColor(green); });
 }
 
 void PaintLink::Setup(const frame::ISettingsManager& settings) {
@@ -46,9 +42,8 @@ void PaintLink::Setup(const frame::ISettingsManager& settings) {
     LogWarning("blood paint stays off: {}", error.what());
     _isEnabled = false;
   }
-  if (!_isEnabled) return;
   _activeUntil = -1;
-  if (PaintData && PaintData->Enabled) ChangeColor(true);
+  if ((PaintData && PaintData->Enabled) || (_blood && _blood->IsGreen())) ChangeColor(true);
 }
 
 bool PaintLink::HandleDecal(Vec3 position, Quat rotation) {

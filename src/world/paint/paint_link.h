@@ -2,7 +2,7 @@
 
 // The one painter of blood on a scene: a splat where a hit lands, no more than one a second (real time, so a pause
 // or slow motion does not hold it), only when the main setting allows paint; and the wounds of big hits on limbs;
-// green while the cheat says so.
+// green while the run's cheats say so (IBloodColor, from the scope).
 //
 // It is its scene scope's one PaintLink; whatever paints takes it in its Inject:
 //
@@ -30,25 +30,28 @@ using engine::Color;
 using engine::Quat;
 using engine::Vec3;
 
-// The other colour of blood. `Enabled` is the run's switch, flipped by the cheat panel and read by every painter
-// that starts after it or is painting when it flips, so it lives beside the colour rather than in one scene.
+// The other colour of blood, as content gives it. `Enabled` paints in it from the start.
 class PaintData final : public engine::DataAsset {
  public:
   void Describe(engine::Fields& fields) override;
-  void Switch(bool green) const;
-  const engine::Signal<bool>& Switched() const { return _switched; }
 
-  mutable bool Enabled = false;
+  bool Enabled = false;
   engine::Color Color{0, 1, 0, 1};
+};
 
- private:
-  mutable engine::Signal<bool> _switched;
+// Whether blood shows in its other colour. The run's cheats own the switch and keep its state; a painter asks when it
+// starts and hears each flip, so that no scene writes it into content that every scene shares.
+class IBloodColor : public engine::Interface {
+ public:
+  virtual bool IsGreen() const = 0;
+  virtual const engine::Signal<bool>& Switched() const = 0;
 };
 
 class PaintLink final : public frame::Singleton<PaintLink> {
  public:
   void Describe(engine::Fields& fields) override;
-  // Reads whether the main setting allows paint; a project without that setting paints nothing.
+  // Reads whether the main setting allows paint (a project without that setting paints nothing), and takes the run's
+  // blood colour, when the scope has one.
   void Inject(engine::Scope& scope) override;
   void DisableStep() override { _activeUntil = -1; }
 
@@ -73,6 +76,7 @@ class PaintLink final : public frame::Singleton<PaintLink> {
  private:
   engine::Asset<engine::DecalStyle> _decal;
   engine::Asset<engine::DecalStyle> _wound;
+  engine::Ref<IBloodColor> _blood;
   // What splats land on: a side-on scene with things flying before its backdrop paints the backdrop alone.
   engine::LayerMask _layers = engine::LayerMask::All();
   // Real seconds between two splats.

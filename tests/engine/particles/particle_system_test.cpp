@@ -1,6 +1,7 @@
 #include "engine/particles/particle_system.h"
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "engine/render/facing_list.h"
@@ -84,7 +85,13 @@ constexpr std::string_view kSpray = R"({"components": {"ParticleSystem": {
   "_colorA": "red", "_swap": "data/green_blood"
 }}})";
 
-TEST_F(Particles, ASwitchedOnColourSwapRecoloursWhatIsEmittedFromThenOn) {
+// The owner of a swap's switch, as the game's cheats are.
+struct SwapSwitch final : Object, IParticleSwapSwitch {
+  bool IsSwapped(const ParticleColors&) const override { return On; }
+  bool On = false;
+};
+
+TEST_F(Particles, ASwitchedOnColourSwapRecoloursWhatIsEmittedFromThenOnUntilItsOwnerGoes) {
   const Ref<SceneObject> spray = Make(std::string(kSpray));
   const Ref<ParticleSystem> system = spray->Get<ParticleSystem>();
   const auto colours = [&] {
@@ -94,14 +101,21 @@ TEST_F(Particles, ASwitchedOnColourSwapRecoloursWhatIsEmittedFromThenOn) {
     for (const ShapeInstance& shape : shapes.Items()) green.insert(shape.Look.Tint.G > shape.Look.Tint.R);
     return green;
   };
+  auto owner = std::make_unique<SwapSwitch>();
+  SystemOf<ParticleSwaps>().SetSwitch(owner.get());
   system->Play();
   RunFrames(1);
   EXPECT_EQ(colours(), (std::set<bool>{false}));
-  LoadAsset<ParticleColors>("data/green_blood")->On = true;
+  owner->On = true;
   system->Play();
   RunFrames(1);
   EXPECT_EQ(colours(), (std::set<bool>{false, true})) << "what flew before keeps its colour";
-  LoadAsset<ParticleColors>("data/green_blood")->On = false;
+  // The switch went with its owner: nothing is swapped any more.
+  owner.reset();
+  system->Clear();
+  system->Play();
+  RunFrames(1);
+  EXPECT_EQ(colours(), (std::set<bool>{false}));
 }
 
 TEST_F(Particles, PiecesAreThrownAtTheirOwnSizeAndColourUntilTheSystemIsSwitchedOff) {
