@@ -12,6 +12,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/render/image.h"
 #include "engine/scene/world.h"
+#include "frame/prefs/player_prefs.h"
 #include "frame/services/scene_loader.h"
 #include "sandbox/camera/camera_controller.h"
 #include "sandbox/sandbox_scope.h"
@@ -239,11 +240,11 @@ TEST_F(SandboxSaves, ALoadSkipsUnknownIdsAndBadPlacesAndTheSkipPreferenceOnce) {
   ASSERT_TRUE(Provider().SaveAutoSave(std::make_shared<GameSave>(save), std::make_shared<Image>(1, 1)));
   const float zoom = Camera().Zoom();
 
-  Prefs().SetInt(SandboxSaveService::kSkipAutoSaveKey, 1);
+  Prefs().SetInt(frame::Consts::AUTO_SAVE_KEY, 1);
   Open();
   RunFor(0.6f);
   EXPECT_TRUE(Places().empty());
-  EXPECT_EQ(Prefs().GetInt(SandboxSaveService::kSkipAutoSaveKey), 0);
+  EXPECT_EQ(Prefs().GetInt(frame::Consts::AUTO_SAVE_KEY), 0);
 
   Open();
   RunFrames(1);

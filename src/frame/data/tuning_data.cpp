@@ -37,22 +37,25 @@ void VFXData::Describe(Fields& fields) {
 
 void SlowMoData::Describe(Fields& fields) { fields("_sound", Sound); }
 
-void SelectionSettings::Describe(Fields& fields) {
+void SphereCastTuning::DescribeCast(Fields& fields) {
   fields("_layerMask", LayerMask);
-  FIELD(MaxClickTime);
-  FIELD(MaxClickDistance);
   FIELD(SphereCastRadius);
   FIELD(SphereCastMinRadius);
   FIELD(SphereCastMaxRadius);
+  fields.Check(SphereCastRadius >= 0 && SphereCastMinRadius >= 0, "a cast's radii cannot be negative");
+  fields.Check(SphereCastMinRadius <= SphereCastMaxRadius, "SphereCastMinRadius cannot be above SphereCastMaxRadius");
+}
+
+void SelectionSettings::Describe(Fields& fields) {
+  DescribeCast(fields);
+  FIELD(MaxClickTime);
+  FIELD(MaxClickDistance);
   FIELD(RayDistance);
 }
 
 void DragData::Describe(Fields& fields) {
-  fields("_layerMask", LayerMask);
+  DescribeCast(fields);
   fields("_rayDistance", RayDistance);
-  FIELD(SphereCastRadius);
-  FIELD(SphereCastMaxRadius);
-  FIELD(SphereCastMinRadius);
 }
 
 void PauseData::Describe(Fields& fields) { FIELD(StopGameOnPause); }

@@ -46,13 +46,21 @@ class SlowMoData final : public DataAsset, public ISlowMoData {
   void Describe(Fields& fields) override;
 };
 
-struct ISelectionSettings : Interface {
+// The sphere that a tap or a drag casts into the scene: what it hits, and its radius, which follows the camera's zoom
+// between the least and the most.
+struct SphereCastTuning {
+  // Reads the four, and refuses radii below 0 or a least above the most.
+  void DescribeCast(Fields& fields);
+
   LayerMask LayerMask = LayerMask::All();
-  float MaxClickTime = 0.3f;
-  float MaxClickDistance = 20;
   float SphereCastRadius = 0.3f;
   float SphereCastMinRadius = 0.1f;
   float SphereCastMaxRadius = 1;
+};
+
+struct ISelectionSettings : Interface, SphereCastTuning {
+  float MaxClickTime = 0.3f;
+  float MaxClickDistance = 20;
   float RayDistance = 100;
 };
 class SelectionSettings final : public DataAsset, public ISelectionSettings {
@@ -60,12 +68,8 @@ class SelectionSettings final : public DataAsset, public ISelectionSettings {
   void Describe(Fields& fields) override;
 };
 
-struct IDragData : Interface {
-  LayerMask LayerMask = LayerMask::All();
+struct IDragData : Interface, SphereCastTuning {
   int RayDistance = 50;
-  float SphereCastRadius = 0.3f;
-  float SphereCastMaxRadius = 1;
-  float SphereCastMinRadius = 0.1f;
 };
 class DragData final : public DataAsset, public IDragData {
  public:

@@ -11,12 +11,13 @@
 
 #include "engine/container/scope.h"
 #include "engine/reactive/signal.h"
+#include "frame/prefs/player_prefs.h"
 
 namespace frame {
 
 class IMiniGamePrefsController : public engine::Interface {
  public:
-  static constexpr std::string_view kStageSuffix = "_STAGE";
+  static constexpr std::string_view kStageSuffix = PlayerPrefsConsts::STAGE_SUFFIX;
   static constexpr std::string_view kCompletedLevels = "COMPLETED_LEVELS";
 
   // The prefix of the mode's own keys, such as "Survival_".
@@ -43,7 +44,7 @@ EventChoice ChooseEvent(std::span<const std::string_view> events, std::string_vi
 // logged and the whole scene plays the default, so that no other event's stage count or unlock is written from here.
 class MiniGamePrefsController : public engine::Service, public IMiniGamePrefsController {
  public:
-  static constexpr std::string_view CURRENT_EVENT_NAME = "CURRENT_EVENT_NAME";
+  static constexpr std::string_view CURRENT_EVENT_NAME = PlayerPrefsConsts::CURRENT_EVENT_NAME;
 
   // `prefix` begins the mode-wide keys; `events` are the mode's own, `fallback` its default.
   MiniGamePrefsController(std::string prefix, std::span<const std::string_view> events, std::string_view fallback);

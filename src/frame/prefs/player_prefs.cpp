@@ -13,7 +13,9 @@ std::string PlayerPrefsConsts::CurrentEvent() {
   return Prefs().GetString(CURRENT_EVENT_NAME, std::string(FLAMETHROWER_EVENT));
 }
 
-std::string PlayerPrefsConsts::CurrentEventStage() { return Prefs().GetString(CURRENT_EVENT_NAME) + "_STAGE"; }
+std::string PlayerPrefsConsts::CurrentEventStage() {
+  return Prefs().GetString(CURRENT_EVENT_NAME) + std::string(STAGE_SUFFIX);
+}
 
 int PlayerPrefsConsts::BunkerCompletedLevelCount() { return Prefs().GetInt(BUNKER_COMPLETED_LEVELS); }
 

@@ -119,6 +119,8 @@ std::span<const std::string_view> GetEvents(MiniGameType miniGameType);
 // The current event and the bunker's progress; the bunker's and the katana's events are those named above.
 namespace PlayerPrefsConsts {
 inline constexpr std::string_view CURRENT_EVENT_NAME = "CURRENT_EVENT_NAME";
+// What follows an event's name in the key of its stage counter.
+inline constexpr std::string_view STAGE_SUFFIX = "_STAGE";
 inline constexpr std::string_view BUNKER_COMPLETED_LEVELS = "BUNKER_COMPLETED_LEVELS";
 using Consts::FLAMETHROWER_EVENT;
 using Consts::GRENADE_LAUNCHER_EVENT;

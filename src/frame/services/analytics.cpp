@@ -5,6 +5,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "engine/tasks/task.h"
+#include "frame/prefs/player_prefs.h"
 
 namespace frame {
 
@@ -54,7 +55,7 @@ void ProjectInitialize::Initialize() { _analytics.Initialize(); }
 
 void ProjectInitialize::Start() {
   // The next sandbox start loads its autosave.
-  Prefs().SetString("AUTO_SAVE_DATA", "");
+  Prefs().SetString(Consts::AUTO_SAVE_KEY, "");
   Run(_online.Initialize(environment));
 }
 

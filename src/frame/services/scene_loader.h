@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/container/scope.h"
 #include "engine/reactive/signal.h"
@@ -11,6 +12,11 @@ using namespace engine;
 
 class ISceneLoaderService : public Interface {
  public:
+  // The scenes that the loads below lead to.
+  static constexpr std::string_view kChallenges = "Challenges";
+  static constexpr std::string_view kGame = "Sandbox";
+  static constexpr std::string_view kMain = "Main";
+
   virtual const std::string& LastScene() const = 0;
   virtual void LoadChallenges() = 0;
   virtual void LoadGame() = 0;
@@ -25,15 +31,15 @@ class ISceneLoaderService : public Interface {
 class SceneLoaderService final : public Object, public ISceneLoaderService {
  public:
   const std::string& LastScene() const override { return _lastScene; }
-  void LoadChallenges() override { LoadScene("Challenges"); }
-  void LoadGame() override { LoadScene("Sandbox"); }
+  void LoadChallenges() override { LoadScene(std::string(kChallenges)); }
+  void LoadGame() override { LoadScene(std::string(kGame)); }
   void LoadLastScene() override { LoadScene(_lastScene); }
-  void LoadMain() override { LoadScene("Main"); }
+  void LoadMain() override { LoadScene(std::string(kMain)); }
   void LoadScene(std::string scene) override;
   const Signal<>& OnSceneChange() const override { return _onSceneChange; }
 
  private:
-  std::string _lastScene = "Main";
+  std::string _lastScene{kMain};
   Signal<> _onSceneChange;
 };
 

@@ -26,7 +26,6 @@ namespace {
 constexpr float kButtonBelow = 100;
 // The bunker shows its own tutorial while this is 0.
 constexpr std::string_view kBunkerTutorialKey = "BUNKER_TUTORIAL_KEY";
-constexpr std::string_view kDefaultLockGlyph = "lock";
 
 }  // namespace
 
@@ -48,7 +47,7 @@ void BlockedPresenterBase::Enable() {
   const Ref<DragNDropWidget> widget = Widget();
   widget->ImageIco()->SetTint(widget->LockedTint);
   if (widget->LockIco) {
-    widget->LockIco->SetGlyph(Data().BlockedIco.empty() ? std::string(kDefaultLockGlyph) : Data().BlockedIco);
+    widget->LockIco->SetGlyph(Data().BlockedIco.empty() ? widget->LockGlyph : Data().BlockedIco);
     widget->LockIco->Self().SetActive(true);
   }
 }
@@ -132,7 +131,8 @@ void BlockedCharacterPresenter::Inject(Scope& scope) {
 bool BlockedCharacterPresenter::Check() {
   if (!Widget()) return true;
   const int most =
-      _settingsManager->GetValue<int>("MAIN_SETTING", "CHARACTER_MAX_COUNT", frame::GameSetting::ParameterType::Int);
+      _settingsManager->GetValue<int>(frame::SettingsConsts::MAIN_SETTING, frame::SettingsConsts::CHARACTER_MAX_COUNT,
+                                      frame::GameSetting::ParameterType::Int);
   return ShowRefusal(_repository->Characters().Count().Value() >= most || _createOne);
 }
 

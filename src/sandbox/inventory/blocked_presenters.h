@@ -7,10 +7,10 @@
 
 #include "engine/content/template.h"
 #include "engine/tasks/task.h"
+#include "frame/services/scene_loader.h"
 #include "sandbox/inventory/drag_n_drop_presenter.h"
 
 namespace frame {
-class ISceneLoaderService;
 class LevelSelector;
 }  // namespace frame
 
@@ -23,7 +23,7 @@ class BlockedPresenterBase : public BaseSandboxDragNDropPresenter {
  public:
   // The scenes that unlock them; a locked cell is offered only once its scene exists.
   static constexpr std::string_view kBunkerScene = "Bunker";
-  static constexpr std::string_view kChallengesScene = "Challenges";
+  static constexpr std::string_view kChallengesScene = frame::ISceneLoaderService::kChallenges;
 
   BlockedPresenterBase(DragNDropWidget& widget, const frame::ObjectData& data, const Template& unlockButton,
                        IGroupPresenter& group);

@@ -172,7 +172,8 @@ bool CharacterDragNDropPresenter::Check() {
   if (!Widget()) return false;
   const int count = _repository->Characters().Count().Value();
   const int most =
-      _settingsManager->GetValue<int>("MAIN_SETTING", "CHARACTER_MAX_COUNT", frame::GameSetting::ParameterType::Int);
+      _settingsManager->GetValue<int>(frame::SettingsConsts::MAIN_SETTING, frame::SettingsConsts::CHARACTER_MAX_COUNT,
+                                      frame::GameSetting::ParameterType::Int);
   return ShowRefusal(count >= most);
 }
 

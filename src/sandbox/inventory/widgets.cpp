@@ -4,6 +4,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/fonts.h"
 
 namespace sandbox {
 
@@ -51,7 +52,9 @@ void DragNDropWidget::Describe(Fields& fields) {
   REQUIRED_FIELD(WhiteBG);
   FIELD(HighlightCircle);
   FIELD(LockIco);
+  FIELD(LockGlyph);
   FIELD(LockedTint);
+  fields.Check(SystemOf<Fonts>().IconGlyph(LockGlyph).has_value(), "the icon font has no glyph named by LockGlyph");
 }
 
 void DragNDropWidget::SetUp(std::string icon) { _imageIco->SetTemplate(std::move(icon)); }

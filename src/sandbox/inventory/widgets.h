@@ -67,8 +67,9 @@ class DragNDropWidget final : public Component {
   // Shown while the cell refuses to create.
   Ref<SceneObject> WhiteBG;
   Ref<SceneObject> HighlightCircle;
-  // The badge of a locked cell, hidden on the others; its glyph is the item's locked icon.
+  // The badge of a locked cell, hidden on the others; its glyph is the item's locked icon, or LockGlyph.
   Ref<engine::Icon> LockIco;
+  std::string LockGlyph = "lock";
   // The picture's tint on a locked cell.
   Color LockedTint;
 

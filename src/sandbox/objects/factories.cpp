@@ -19,7 +19,8 @@ namespace {
 // Paint is off unless the main setting says otherwise; a project without the setting paints nothing.
 bool PaintEnabled(const frame::ISettingsManager& settings) {
   try {
-    return settings.GetValue<bool>("MAIN_SETTING", "PAINT_3D_ENABLED", frame::GameSetting::ParameterType::Bool);
+    return settings.GetValue<bool>(frame::SettingsConsts::MAIN_SETTING, frame::SettingsConsts::PAINT_3D_ENABLED,
+                                   frame::GameSetting::ParameterType::Bool);
   } catch (const std::exception& error) {
     LogWarning("paint stays off: {}", error.what());
     return false;

@@ -20,11 +20,12 @@ namespace sandbox {
 
 using namespace engine;
 
-inline constexpr std::string_view kSaveVersion = "0.1";
 inline constexpr std::string_view kVersionTag = "&VERSION=0.1&";
 inline constexpr std::string_view kRepositoryKey = "SandboxRepositorySaver";
 inline constexpr std::string_view kCameraKey = "CameraController";
 inline constexpr std::string_view kAutoSaveName = "自动保存";
+// The side of a save's square picture of the yard, in pixels.
+inline constexpr int kPreviewPixels = 256;
 
 // Beyond any of these a text holds no save.
 inline constexpr size_t kMaxSaveText = 16 * 1024 * 1024;

@@ -99,7 +99,7 @@ std::string GameSaveController::ProposedName() const {
 
 void GameSaveController::CreateSave() {
   // Taken before the name is asked, so the dialog is not in it.
-  auto picture = std::make_shared<engine::Image>(frame::TakeScreenShoot(kPictureSize, kPictureSize));
+  auto picture = std::make_shared<engine::Image>(frame::TakeScreenShoot(kPreviewPixels, kPreviewPixels));
   View->ConfirmPanel->CallConfirm(std::string(kNamePrompt), ProposedName(), picture,
                                   [this, picture](const std::string& name) { StoreNewSave(name, picture); });
 }

@@ -84,7 +84,6 @@ class GameSaveController final : public frame::UiController<GameSaveView> {
   static constexpr size_t kMaxSlotsForNew = 10;
   // A clipboard text this short is not taken for a save.
   static constexpr size_t kMinShareText = 10;
-  static constexpr int kPictureSize = 256;
 
   GameSaveController(ISaveDataProvider& provider, ISandboxSaveService& saveService, engine::Camera& camera,
                      frame::Analytics& analytics);

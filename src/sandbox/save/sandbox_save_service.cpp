@@ -12,6 +12,7 @@
 #include "engine/render/image.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/task.h"
+#include "frame/prefs/player_prefs.h"
 #include "frame/services/scene_loader.h"
 #include "frame/settings/game_setting.h"
 #include "frame/utils/pictures.h"
@@ -80,8 +81,8 @@ void SandboxSaveService::Start() {
 void SandboxSaveService::PostStart() {
   const DataComposite& autosave = _dataProvider.AutoSave();
   if (!autosave) return;
-  if (Prefs().GetInt(kSkipAutoSaveKey) == 1) {
-    Prefs().SetInt(kSkipAutoSaveKey, 0);
+  if (Prefs().GetInt(frame::Consts::AUTO_SAVE_KEY) == 1) {
+    Prefs().SetInt(frame::Consts::AUTO_SAVE_KEY, 0);
     return;
   }
   _load = _cancellationTokenSource.Run(LoadData(autosave.Data));
@@ -110,7 +111,7 @@ Task<> SandboxSaveService::LoadData(std::shared_ptr<GameSave> save) {
 }
 
 std::shared_ptr<Image> SandboxSaveService::TakePreview() const {
-  return std::make_shared<Image>(frame::TakeScreenShoot(kPreviewSize, kPreviewSize));
+  return std::make_shared<Image>(frame::TakeScreenShoot(kPreviewPixels, kPreviewPixels));
 }
 
 void SandboxSaveService::SaveData() {
@@ -139,7 +140,7 @@ bool SandboxSaveService::LoadSave(const DataComposite& save) {
   autosave->Name = kAutoSaveName;
   // A disk that refuses the file does not stop the load: the provider keeps the autosave for the fresh scene.
   _dataProvider.SaveAutoSave(autosave, save.Texture ? save.Texture : std::make_shared<Image>(1, 1));
-  Prefs().SetInt(kSkipAutoSaveKey, 0);
+  Prefs().SetInt(frame::Consts::AUTO_SAVE_KEY, 0);
   World::Current().LoadScene(World::Current().SceneName());
   return true;
 }

@@ -44,9 +44,6 @@ class ISandboxSaveService : public Interface {
 
 class SandboxSaveService final : public Service, public ISandboxSaveService {
  public:
-  // The preference that asks the next sandbox start to leave the autosave unloaded once.
-  static constexpr std::string_view kSkipAutoSaveKey = "AUTO_SAVE_DATA";
-  static constexpr int kPreviewSize = 256;
   // Between one saveable's load and the next's, in game seconds.
   static constexpr float kLoadPause = 0.3f;
 

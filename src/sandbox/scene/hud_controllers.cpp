@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
+#include "frame/prefs/player_prefs.h"
 #include "frame/services/scene_loader.h"
 #include "frame/services/time_services.h"
 #include "frame/settings/graphic_settings.h"
@@ -21,8 +22,6 @@ REGISTER_TYPE(UnlockHolderView);
 
 namespace {
 
-// Read by the save service: 1 skips loading the autosave once.
-constexpr std::string_view kAutoSaveData = "AUTO_SAVE_DATA";
 // In front of every sibling.
 constexpr int kTopSibling = 1000;
 
@@ -83,7 +82,7 @@ void HomeController::OnShow() {
       _disposable, [this](bool invisible) { View->CanvasGroup->SetAlpha(invisible ? 0 : 1); });
   if (View->Dynamic) {
     if (const Ref<Icon> icon = View->Button->Self().GetInChildren<Icon>()) {
-      icon->SetGlyph(_loaderService.LastScene() == "Main" ? View->Home : View->Back);
+      icon->SetGlyph(_loaderService.LastScene() == frame::ISceneLoaderService::kMain ? View->Home : View->Back);
     }
   }
 }
@@ -110,7 +109,7 @@ void RestartController::OnShow() {
 }
 
 void RestartController::OnClickRestart() {
-  Prefs().SetInt(kAutoSaveData, 1);
+  Prefs().SetInt(frame::Consts::AUTO_SAVE_KEY, 1);
   World& world = World::Current();
   world.LoadScene(world.SceneName());
   (void)_timeScaleService.SmoothScaleChange(1);

@@ -64,9 +64,11 @@ Vec3 FingerAtDepth(const DragArgs& args, float depth) {
   return ray.At(std::max((depth - ray.Origin.z) / ray.Direction.z, 0.0f));
 }
 
-bool PhysicPull::Follows(float forceAmount, float k) {
+void PhysicPull::CheckForce(Fields& fields, float forceAmount, float k) {
   const float step = Clock::kDefaultPhysicsStep * kWorstSpeed;
-  return forceAmount * k * SlowFactor(kWorstSpeed) * step <= kMostStepGain;
+  fields.Check(forceAmount > 0, "a drag needs a force");
+  fields.Check(forceAmount * k * SlowFactor(kWorstSpeed) * step <= kMostStepGain,
+               "the drag's force is more than the physics step can follow");
 }
 
 void PhysicPull::Begin(const DragArgs& args, Vec3 objectPosition) {
@@ -109,8 +111,7 @@ void PhysicDrag::Describe(Fields& fields) {
   FIELD(_rigidbody);
   FIELD(_forceAmount);
   FIELD(_collider);
-  fields.Check(_forceAmount > 0, "a drag needs a force");
-  fields.Check(PhysicPull::Follows(_forceAmount, kPull), "the drag's force is more than the physics step can follow");
+  PhysicPull::CheckForce(fields, _forceAmount, kPull);
 }
 
 void PhysicDrag::CreateStep() {
@@ -166,8 +167,7 @@ void MultiTouchDrag::Describe(Fields& fields) {
   FIELD(_root);
   FIELD(_collider);
   FIELD(_clamp);
-  fields.Check(_forceAmount > 0, "a drag needs a force");
-  fields.Check(PhysicPull::Follows(_forceAmount, kPull), "the drag's force is more than the physics step can follow");
+  PhysicPull::CheckForce(fields, _forceAmount, kPull);
 }
 
 void MultiTouchDrag::CreateStep() {

@@ -30,9 +30,10 @@ struct PhysicPull {
   // Sets the body's velocity in x and y towards the finger, and 0 in z; slower in slow motion.
   void Pull(const DragArgs& args, engine::Rigidbody& body, float forceAmount, float k) const;
 
-  // Whether the pull settles on the finger at every game speed. It is renewed each physics step: a gain that carries
-  // the body past the finger in one step swings it about the finger and flings it when the finger lets go.
-  static bool Follows(float forceAmount, float k);
+  // Refuses a drag's `_forceAmount` of 0 or less, and one with which the pull would not settle on the finger at every
+  // game speed. It is renewed each physics step: a gain that carries the body past the finger in one step swings it
+  // about the finger and flings it when the finger lets go.
+  static void CheckForce(engine::Fields& fields, float forceAmount, float k);
 
   // The z of the point the finger took.
   float Depth = 0;

@@ -37,8 +37,7 @@ void RotateMultiDrag::Describe(Fields& fields) {
   FIELD(_additionalAxis);
   FIELD(_isWeapon);
   FIELD(_blockRotation);
-  fields.Check(_forceAmount > 0, "a drag needs a force");
-  fields.Check(PhysicPull::Follows(_forceAmount, kPull), "the drag's force is more than the physics step can follow");
+  PhysicPull::CheckForce(fields, _forceAmount, kPull);
 }
 
 void RotateMultiDrag::SetUp() {
