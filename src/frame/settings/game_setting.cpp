@@ -114,4 +114,14 @@ void SettingsManager::AddSetting(Asset<GameSetting> setting) {
   _gameSettings.insert_or_assign(setting->SettingName, std::move(setting));
 }
 
+bool PaintAllowed(const ISettingsManager& settings) {
+  try {
+    return settings.GetValue<bool>(SettingsConsts::MAIN_SETTING, SettingsConsts::PAINT_3D_ENABLED,
+                                   GameSetting::ParameterType::Bool);
+  } catch (const SettingNotFound& error) {
+    LogWarning("paint stays off: {}", error.what());
+    return false;
+  }
+}
+
 }  // namespace frame

@@ -14,20 +14,6 @@
 #include "world/objects/abstract_object.h"
 
 namespace sandbox {
-namespace {
-
-// Paint is off unless the main setting says otherwise; a project without the setting paints nothing.
-bool PaintEnabled(const frame::ISettingsManager& settings) {
-  try {
-    return settings.GetValue<bool>(frame::SettingsConsts::MAIN_SETTING, frame::SettingsConsts::PAINT_3D_ENABLED,
-                                   frame::GameSetting::ParameterType::Bool);
-  } catch (const std::exception& error) {
-    LogWarning("paint stays off: {}", error.what());
-    return false;
-  }
-}
-
-}  // namespace
 
 void ResourcesHolder::Initialize() {
   for (const frame::FactoryInfo& info : _factoryData.Characters()) _characters.emplace(info.Id, info.Object);
@@ -59,7 +45,7 @@ CharacterFactory::CharacterFactory(world::IResourcesHolder& resourcesHolder,
 
 void CharacterFactory::Initialize() {
   WatchFallout();
-  _isEnablePaint = PaintEnabled(_settingsManager);
+  _isEnablePaint = frame::PaintAllowed(_settingsManager);
 }
 
 Ref<Object> CharacterFactory::Create(const std::string& id, Vec3 position, Quat rotation, bool usePrefabRotation) {
@@ -86,7 +72,7 @@ bool CharacterFactory::IsOurs(Object& fallen) { return dynamic_cast<cast::Charac
 
 void WeaponFactory::Initialize() {
   WatchFallout();
-  _isEnablePaint = PaintEnabled(_settingsManager);
+  _isEnablePaint = frame::PaintAllowed(_settingsManager);
 }
 
 Ref<Object> WeaponFactory::Create(const std::string& id, Vec3 position, Quat, bool) {

@@ -35,13 +35,7 @@ void PaintLink::Inject(Scope& scope) {
 }
 
 void PaintLink::Setup(const frame::ISettingsManager& settings) {
-  try {
-    _isEnabled = settings.GetValue<bool>(frame::SettingsConsts::MAIN_SETTING, frame::SettingsConsts::PAINT_3D_ENABLED,
-                                         frame::GameSetting::ParameterType::Bool);
-  } catch (const frame::SettingNotFound& error) {
-    LogWarning("blood paint stays off: {}", error.what());
-    _isEnabled = false;
-  }
+  _isEnabled = frame::PaintAllowed(settings);
   _activeUntil = -1;
   if ((PaintData && PaintData->Enabled) || (_blood && _blood->IsGreen())) ChangeColor(true);
 }
