@@ -14,13 +14,10 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTinyLine = 0.00001f;
 // The designers' dampers are written in their own units; at this scale (to Ns/m) a 0.3 kg knife thrown at 8 m/s
 // breaks the shell and stops about 6 cm in, and one at 12 m/s about 14 cm in.
 constexpr float kDamperScale = 0.02f;
 constexpr int kQuietSteps = 2;
-
-Vec3 UnitOrZero(Vec3 v) { return Length(v) < kTinyLine ? Vec3() : v / Length(v); }
 
 // The nearest hit of the ray on this one collider.
 std::optional<RaycastHit> RaycastOne(const Collider& collider, Vec3 origin, Vec3 direction, float distance) {
@@ -86,7 +83,7 @@ void StabTracker::SearchExit(Vec3 direction) {
     }
   }
   const float reach = low.x <= high.x ? Length(high - low) : 0;
-  const Vec3 unit = UnitOrZero(direction);
+  const Vec3 unit = Normalized(direction);
   for (const Ref<Collider>& collider : _stabbedColliders) {
     if (!collider || reach <= 0) continue;
     const std::optional<RaycastHit> hit = RaycastOne(*collider, _entry + unit * reach, -unit, reach);
@@ -193,7 +190,7 @@ void StabTracker::Slow(float damper, float step) {
   const Ref<Rigidbody> blade = _stabber.Rigidbody();
   if (!blade || blade->IsKinematic() || IsLocked()) return;
   const Ref<Rigidbody> other = _connectedBody && !_connectedBody->IsKinematic() ? _connectedBody : Ref<Rigidbody>();
-  const Vec3 axis = UnitOrZero(_stabber.StabLineWorld());
+  const Vec3 axis = Normalized(_stabber.StabLineWorld());
   const float sliding = Dot(blade->Velocity() - (other ? other->Velocity() : Vec3()), axis);
   const float mass = other ? blade->Mass() * other->Mass() / (blade->Mass() + other->Mass()) : blade->Mass();
   const float decay = damper * step / mass;
@@ -210,7 +207,7 @@ void StabTracker::CheckLock(float step) {
     // deeper, so a body that staggers away from it cannot shake it out; pulled free, only once it is still again.
     const Ref<Rigidbody> flesh = _connectedBody;
     const Vec3 relative = body ? body->Velocity() - (flesh ? flesh->Velocity() : Vec3()) : Vec3();
-    const float inward = Dot(relative, UnitOrZero(StabDirection()));
+    const float inward = Dot(relative, Normalized(StabDirection()));
     const bool still =
         _hasLocked ? LengthSquared(relative) < _settings->LockVelocitySquared() : inward < _settings->LockVelocity;
     if (still) {

@@ -20,11 +20,8 @@ REGISTER_TYPE(Stabber);
 
 namespace {
 
-constexpr float kTinyLine = 0.00001f;
 // Extra travel for blades that may come out the far side.
 constexpr float kRunThroughTravel = 0.3f;
-
-Vec3 UnitOrZero(Vec3 v) { return Length(v) < kTinyLine ? Vec3() : v / Length(v); }
 
 std::string NameOf(const Ref<Stabbable>& stabbable) { return stabbable ? stabbable->Self().Name() : std::string(); }
 
@@ -132,7 +129,7 @@ bool Stabber::TryStab(const Collision& collision, const ContactPoint& contact) {
     settings = _fallbackSettings;
   }
 
-  Vec3 direction = UnitOrZero(StabLineWorld());
+  Vec3 direction = Normalized(StabLineWorld());
   SceneObject* entryEnd = Tip.Get();
   const float alignment = -Dot(direction, contact.Normal);
   if (alignment < _settings->AngleThreshold) {
@@ -181,7 +178,7 @@ Ref<ConfigurableJoint> Stabber::SetupStabJoint(const StabbableSettings& settings
                                                Ref<engine::Rigidbody> otherBody) {
   SceneObject& body = _rigidbody ? _rigidbody->Self() : Self();
   const Ref<ConfigurableJoint> joint = body.Add<ConfigurableJoint>();
-  const Vec3 line = UnitOrZero(StabLineLocal());
+  const Vec3 line = Normalized(StabLineLocal());
   joint->SetAxes(line, frame::OrthogonalVector(line));
   for (int axis = 1; axis < 6; ++axis) joint->SetMotion(axis, JointMotion::Locked);
   joint->SetMotion(0, JointMotion::Limited);

@@ -14,11 +14,6 @@ namespace cast {
 
 REGISTER_TYPE(AntiParasiteWeapon);
 
-namespace {
-// A tracer stays out this long before it goes back to the pool.
-constexpr float kTracerLinger = 2;
-}  // namespace
-
 void AntiParasiteWeapon::Describe(Fields& fields) {
   HitScanWeapon::Describe(fields);
   FIELD(_delayAfterAccumulation);

@@ -19,9 +19,6 @@ REGISTER_TYPE(ExplosionWeapon);
 
 namespace {
 
-// Below this distance a collider sits on the weapon, and the blast has no direction to push it.
-constexpr float kNoDirection = 0.00001f;
-
 Ref<IDamagable> FindDamagable(const Collider& col) {
   if (const Ref<IDamagable> found = col.Self().Get<IDamagable>()) return found;
   const Ref<Rigidbody> body = col.AttachedRigidbody();
@@ -66,7 +63,8 @@ void ExplosionWeapon::Explosion() {
   for (const Ref<engine::Collider>& col : colliders) {
     if (!col || col == Collider()) continue;
     const Vec3 offset = col->Self().Position() - position;
-    const Vec3 normal = Length(offset) > kNoDirection ? Normalized(offset) : Vec3{};
+    // A collider sitting on the weapon has no direction to be pushed along, and gets none.
+    const Vec3 normal = Normalized(offset);
     if (TryDealDamage(*col, cashedId, normal)) continue;
     // The damage may have removed it.
     if (!col) continue;

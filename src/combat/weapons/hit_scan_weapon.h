@@ -70,6 +70,8 @@ class HitScanWeapon : public RangeWeapon {
   // Takes a tracer from the pool, or none while the gun is off.
   Ref<SceneObject> TakeTracer(Vec3 position, Vec3 facing);
   void ReturnTracer(Ref<SceneObject> tracer);
+  // Seconds that the winding-up guns' tracers and the laser's beams stay out after a shot, then go back.
+  static constexpr float kTracerLinger = 2;
   // Once a tracer has arrived: hides its streak and waits while the trail it drew fades (at once without one).
   Task<> FadeTrail(Ref<SceneObject> tracer);
   static void ShowStreak(SceneObject& tracer, bool shown);

@@ -5,11 +5,6 @@
 #include "engine/tween/tween.h"
 
 namespace cast {
-namespace {
-
-constexpr float kBeamLinger = 2;
-
-}  // namespace
 
 void LaserWeapon::Describe(Fields& fields) {
   HitScanWeapon::Describe(fields);
@@ -37,7 +32,7 @@ Task<> LaserWeapon::FlyBeams(Vec3 endPoint) {
     if (second) second->SetPosition(ShootOrigin().Position());
     ReturnTracer(second);
   });
-  co_await Delay(kBeamLinger);
+  co_await Delay(kTracerLinger);
 }
 
 REGISTER_TYPE(LaserWeapon);

@@ -9,12 +9,6 @@
 #include "frame/audio/audio_service.h"
 
 namespace cast {
-namespace {
-
-// Tracers and beams linger a little past their flight, then go back.
-constexpr float kTracerLinger = 2;
-
-}  // namespace
 
 void MultiBarrelWeapon::Describe(Fields& fields) {
   HitScanWeapon::Describe(fields);
