@@ -17,11 +17,9 @@
 namespace cast {
 
 namespace {
-constexpr float kNearlyZero = 0.00001f;
 constexpr float kTurnRate = 5;
 // The share of the gap to the cruising speed that each frame closes: slow, so cruise is reached only on long legs.
 constexpr float kEasing = 0.05f;
-constexpr size_t kPathCapacity = 64;
 
 }  // namespace
 
@@ -54,10 +52,7 @@ void BaseFlying::Inject(Scope& scope) {
   AbstractObject::Inject(scope);
 }
 
-void BaseFlying::CreateStep() {
-  _flight.Points.reserve(kPathCapacity);
-  _tree = BaseTree();
-}
+void BaseFlying::CreateStep() { _tree = BaseTree(); }
 
 // The health's signals live from enable to disable, so the death is followed afresh each time.
 void BaseFlying::EnableStep() {
@@ -183,7 +178,7 @@ void BaseFlying::ResetPathfinding() {
 
 void BaseFlying::RotateToDir(Vec3 dir) {
   const Vec3 facing(dir.x, dir.y, 0);
-  if (Length(facing) <= kNearlyZero) return;
+  if (Length(facing) <= kEpsilon) return;
   Self().SetRotation(Slerp(Self().Rotation(), LookRotation(facing), Time().Delta() * kTurnRate));
 }
 

@@ -39,6 +39,8 @@ class Hovering {
 // and the last the cell of the target itself, which it never enters.
 class FlightPath {
  public:
+  // Points a path holds before it has to grow; a path across the yard's grid needs fewer.
+  static constexpr size_t kRoom = 64;
   enum class Leg { Done, Reached, Flying };
 
   // One frame from `at`: Done once past the last point but one (the path is then empty), Reached on coming within
@@ -47,6 +49,8 @@ class FlightPath {
   // Eases `speed` toward `cruise`, closing `rate` of the gap each second, and never below standing still.
   static float Ease(float speed, float cruise, float rate, float seconds);
   void Clear();
+
+  FlightPath() { Points.reserve(kRoom); }
 
   bool Empty() const { return Points.empty(); }
 

@@ -13,7 +13,12 @@ namespace cast {
 namespace {
 constexpr float kTumble = 1;
 constexpr float kLying = 5;
+constexpr float kFlingSpeed = 5;
 }  // namespace
+
+Task<> FlingPart(Ref<SceneObject> unit, Ref<SceneObject> piece) {
+  return HandlePart(std::move(unit), std::move(piece), Random().InsideUnitSphere() * kFlingSpeed);
+}
 
 Task<> HandlePart(Ref<SceneObject> unit, Ref<SceneObject> piece, Vec3 velocity) {
   if (!unit || !piece) co_return;

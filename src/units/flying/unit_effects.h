@@ -24,6 +24,8 @@ using namespace engine;
 // while it falls from `velocity` (units a second) under gravity to the floor, y = 0, lies there five seconds and
 // goes back under the unit, hidden. If the unit goes first, the piece goes with it.
 Task<> HandlePart(Ref<SceneObject> unit, Ref<SceneObject> piece, Vec3 velocity);
+// The same, flung off in a random direction at up to five units a second, as every unit sheds its pieces.
+Task<> FlingPart(Ref<SceneObject> unit, Ref<SceneObject> piece);
 
 // Where a hit-scan bullet struck (a hit of exactly RayCast), a pooled effect of that name stuck to the collider
 // it struck and facing out along the hit's normal, for the effect's own duration; then it goes back to the pool,

@@ -24,7 +24,6 @@ REGISTER_TYPE(FlyingZorbinGubbas);
 REGISTER_TYPE(FlyingSawZorbin);
 
 namespace {
-constexpr float kFlingSpeed = 5;
 constexpr size_t kMaxSawn = 20;
 constexpr float kBlockStrike = 100;
 constexpr int kBlockStrikes = 3;
@@ -48,7 +47,7 @@ void FlyingZorbinGubbas::FrameStep() {
 void FlyingZorbinGubbas::OnDied() {
   MorvoGubba::OnDied();
   for (const Ref<SceneObject>& part : _parts) {
-    Run(HandlePart(&Self(), part, Random().InsideUnitSphere() * kFlingSpeed));
+    Run(FlingPart(&Self(), part));
   }
 }
 

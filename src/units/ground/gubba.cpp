@@ -29,15 +29,13 @@ namespace {
 // A monster is bitten from this close, whatever the shooting range.
 constexpr float kMonsterReach = 1.8f;
 constexpr float kGroundRay = 0.25f;
-// Squared distances within which a plunger or an explosive keeps the head in.
+// Squared distance within which a plunger keeps the head in; an explosive's is the unit's own.
 constexpr float kPlungerDanger = 3;
-constexpr float kExplosiveDanger = 6;
 constexpr float kTurnSeconds = 0.5f;
-constexpr float kNearlyZero = 0.00001f;
 
 // Drops everything but a side: left, right, or nothing when straight above or below.
 Vec3 SideOf(Vec3 direction) {
-  return std::abs(direction.x) <= kNearlyZero ? Vec3(0) : Vec3(direction.x > 0 ? 1.0f : -1.0f, 0, 0);
+  return std::abs(direction.x) <= kEpsilon ? Vec3(0) : Vec3(direction.x > 0 ? 1.0f : -1.0f, 0, 0);
 }
 }  // namespace
 
@@ -210,7 +208,7 @@ NodeStatus Gubba::MoveToTarget() {
 
 void Gubba::UpdateRotation() {
   const Vec3 angles = EulerAngles(Self().Rotation());
-  if (std::abs(angles.x) > kNearlyZero) Self().SetRotation(Euler(0, angles.y, angles.z));
+  if (std::abs(angles.x) > kEpsilon) Self().SetRotation(Euler(0, angles.y, angles.z));
 }
 
 NodeStatus Gubba::RotateToTarget() {

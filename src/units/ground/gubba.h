@@ -103,6 +103,8 @@ class Gubba : public world::AbstractObject,
  protected:
   // Seconds a unit sings with its head out before it goes in again; the song plays on to its end.
   static constexpr float kSong = 2.9f;
+  // Squared distance within which an explosive drives the head in.
+  static constexpr float kExplosiveDanger = 6;
 
   // For the kinds' own deaths: drop parts, loosen bodies.
   virtual void OnDied() {}
@@ -146,6 +148,10 @@ class Gubba : public world::AbstractObject,
   BehaviourTreeBuilder& HideHeadInDanger(BehaviourTreeBuilder& builder);
   // Brings the head out on every tick that gets this far.
   BehaviourTreeBuilder& KeepHeadOut(BehaviourTreeBuilder& builder);
+  // The gunners' opening, up to the hunt: the root repeats while the head lives; the unit stands up, turns to its
+  // side, hides from explosives with its head out otherwise, answers heavy damage by `reaction` and sings its
+  // victory song when asked. The root is left open for the hunt.
+  BehaviourTreeBuilder& GunnerOpening(BehaviourTreeBuilder& builder, HurtReaction reaction);
 
   // The fighting kinds' kit (gubba_kit.cpp). Twice a second: is an explosive near? Once it is gone, the head comes
   // out again. With `onlyWhileEnabled` a switched-off unit keeps its last answer.

@@ -8,11 +8,6 @@ namespace cast {
 
 REGISTER_TYPE(GubbaDJ);
 
-namespace {
-// The ears' first speed, in units a second.
-constexpr float kFling = 5;
-}  // namespace
-
 void GubbaDJ::Describe(Fields& fields) {
   Gubba::Describe(fields);
   REQUIRED_FIELD(_ears);
@@ -36,7 +31,7 @@ void GubbaDJ::CheckDropPart() {
 void GubbaDJ::DropPart(const HealthAttachment& attachment) {
   _earsDefence = false;
   // The piece runs on the unit, so a unit destroyed mid-fall takes its ears along.
-  Run(HandlePart(&Self(), attachment.Transform, Random().InsideUnitSphere() * kFling));
+  Run(FlingPart(&Self(), attachment.Transform));
 }
 
 }  // namespace cast

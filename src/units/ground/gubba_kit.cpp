@@ -11,8 +11,6 @@
 namespace cast {
 
 namespace {
-// Squared distance within which an explosive drives the head in.
-constexpr float kExplosiveDanger = 6;
 constexpr float kDangerPoll = 0.5f;
 constexpr float kVictorySong = 4;
 constexpr float kStandAfterBackOff = 0.2f;

@@ -28,6 +28,16 @@ BehaviourTree Gubba::GenerateTree() {
   return builder.End().Build();
 }
 
+BehaviourTreeBuilder& Gubba::GunnerOpening(BehaviourTreeBuilder& builder, HurtReaction reaction) {
+  frame::Repeater(builder, "repeater").Condition("Is Alive", [this] { return !_head->Health().IsDead(); });
+  StandUp(builder);
+  TurnToWantedSide(builder);
+  HideHeadInDanger(builder);
+  KeepHeadOut(builder);
+  OnHeavyDamage(builder, reaction);
+  return SongOnRequest(builder, [this] { return SingVictory(true); });
+}
+
 BehaviourTreeBuilder& Gubba::StandUp(BehaviourTreeBuilder& builder) {
   builder.Selector("Stand Up").Condition("Need Stand Up", [this] { return Dot(Self().Up(), kUp) > 0.5f; });
   return frame::TweenDo(builder, "Rotate Up",

@@ -4,7 +4,6 @@
 #include "characters/character_queries.h"
 #include "combat/weapons/range_weapon.h"
 #include "engine/content/fields.h"
-#include "frame/ai/tree_nodes.h"
 #include "units/ground/zorbin_head.h"
 
 namespace cast {
@@ -37,13 +36,7 @@ NodeStatus MilitaryGubba::Shoot() {
 
 BehaviourTree MilitaryGubba::GenerateTree() {
   BehaviourTreeBuilder builder;
-  frame::Repeater(builder, "repeater").Condition("Is Alive", [this] { return !_head->Health().IsDead(); });
-  StandUp(builder);
-  TurnToWantedSide(builder);
-  HideHeadInDanger(builder);
-  KeepHeadOut(builder);
-  OnHeavyDamage(builder, HurtReaction::Duck);
-  SongOnRequest(builder, [this] { return SingVictory(true); });
+  GunnerOpening(builder, HurtReaction::Duck);
   FindTarget(builder, [this] { return CheckHasTarget(true); });
   IdleWithoutTarget(builder, [this] { SetIdleUnlessSinging(); });
   builder.Selector("selector");

@@ -22,13 +22,7 @@ Task<> MiniBossGubba::PlayZorbinOnStart() {
 
 BehaviourTree MiniBossGubba::GenerateTree() {
   BehaviourTreeBuilder builder;
-  frame::Repeater(builder, "repeater").Condition("Is Alive", [this] { return !_head->Health().IsDead(); });
-  StandUp(builder);
-  TurnToWantedSide(builder);
-  HideHeadInDanger(builder);
-  KeepHeadOut(builder);
-  OnHeavyDamage(builder, HurtReaction::Shrug);
-  SongOnRequest(builder, [this] { return SingVictory(true); });
+  GunnerOpening(builder, HurtReaction::Shrug);
   HuntAndShoot(builder);
   return builder.End().Build();
 }

@@ -27,9 +27,7 @@ constexpr float kHeightResetCooldown = 2;
 constexpr float kPathThreshold = 0.15f;
 constexpr float kEasing = 0.25f;
 constexpr float kApproachShare = 0.45f;
-constexpr float kPieceSpeed = 5;
 constexpr int kThrusterFrames = 10;
-constexpr size_t kPathCapacity = 64;
 
 }  // namespace
 
@@ -74,7 +72,6 @@ void MorvoGubba::StartStep() {
   // Made hovering, so that it does not drop a little before its first frame.
   Float();
   Run(ObserveDangerous(true));
-  _flight.Points.reserve(kPathCapacity);
   Run(SmoothThrustParticle(false));
 }
 
@@ -184,7 +181,7 @@ void MorvoGubba::CheckDropParts() {
     if (_healthAttachments[i].HealthLevel < health) continue;
     const Ref<SceneObject> piece = _healthAttachments[i].Transform;
     _healthAttachments.erase(_healthAttachments.begin() + static_cast<std::ptrdiff_t>(i));
-    Run(HandlePart(&Self(), piece, Random().InsideUnitSphere() * kPieceSpeed));
+    Run(FlingPart(&Self(), piece));
   }
 }
 

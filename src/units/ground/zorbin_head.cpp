@@ -22,10 +22,8 @@ REGISTER_TYPE(MorvoZorbinHead);
 using world::HitType;
 
 namespace {
-// Seconds of the mesh's first absence, and of the spring's moves.
+// Seconds of the mesh's first absence.
 constexpr float kFirstHide = 0.5f;
-constexpr float kPop = 0.25f;
-constexpr float kStunTilt = 28;
 constexpr Vec3 kBarOffset{0, 1, 0};
 }  // namespace
 
@@ -36,6 +34,8 @@ void ZorbinHead::Describe(Fields& fields) {
   REQUIRED_FIELD(_spring);
   FIELD(_shownHeight);
   FIELD(_hiddenHeight);
+  fields.Required("popTime", _popTime);
+  fields.Required("stunTilt", _stunTilt);
   FIELD(_renderer);
   FIELD(_hpBar);
   FIELD(DamageThreshold);
@@ -49,6 +49,8 @@ void ZorbinHead::Describe(Fields& fields) {
   FIELD(_bloodVfx);
   FIELD(_explodeFX);
   FIELD(_isOneShot);
+  fields.Check(_popTime > 0, "a head pops out or in over some time, which must be positive");
+  fields.Check(_stunTilt >= 0 && _stunTilt < 90, "a stunned head tilts back by less than a right angle");
   fields.Check(!_collider || &_collider->Self() != &Self(),
                "a head's collider lies on an object of its own, so that hits reach the unit first");
 }
@@ -90,7 +92,7 @@ void ZorbinHead::DestroyStep() {
 void ZorbinHead::ShowHead() {
   if (_collider) _collider->SetEnabled(true);
   _headIsShown = true;
-  Pose(_shownHeight, _stunned ? kStunTilt : 0, kPop);
+  Pose(_shownHeight, _stunned ? _stunTilt : 0, _popTime);
   UpdateBar();
 }
 
@@ -98,7 +100,7 @@ void ZorbinHead::HideHead(bool stopMusic) {
   if (_collider) _collider->SetEnabled(false);
   _headIsShown = false;
   if (stopMusic) StopPlayingMusic();
-  Pose(_hiddenHeight, 0, kPop);
+  Pose(_hiddenHeight, 0, _popTime);
   UpdateBar();
 }
 
@@ -226,7 +228,7 @@ void ZorbinHead::PunchAnimation() {
 
 void ZorbinHead::StunAnimation(bool state) {
   _stunned = state;
-  if (_headIsShown) Pose(_shownHeight, state ? kStunTilt : 0, kPop);
+  if (_headIsShown) Pose(_shownHeight, state ? _stunTilt : 0, _popTime);
 }
 
 void ZorbinHead::EnableHeadRenderer(bool status) {

@@ -108,6 +108,9 @@ class ZorbinHead : public Component, public world::IDamagable {
   Ref<SceneObject> _spring;
   float _shownHeight = 0.6f;
   float _hiddenHeight = 0;
+  // Seconds of the spring's pop out or in, and the degrees a stunned head lolls back.
+  float _popTime = 0;
+  float _stunTilt = 0;
   Ref<SceneObject> _renderer;
   Ref<world::HpBarElement> _hpBar;
   Ref<SceneObject> _tongueHolder;
