@@ -37,8 +37,7 @@ void ChainSawCharacter::OnFreeze(bool state) {
 void ChainSawCharacter::OnDeath(world::DamageArgs&) { SetHands(false); }
 
 void ChainSawCharacter::OnFixedUpdate() {
-  if (Stabber && Stabber->IsStabbing() && State() == RagdollState::Puppet)
-    RagdollRig().SetPinWeight(kStabbingPinWeight);
+  if (Stabber && Stabber->IsStabbing() && State() == RagdollState::Puppet) RagdollRig().SetPinWeight(kStabbedPinWeight);
 }
 
 void ChainSawCharacter::SetHands(bool enabled) {

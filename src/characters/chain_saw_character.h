@@ -19,8 +19,6 @@ class Stabber;
 
 class ChainSawCharacter final : public Character {
  public:
-  static constexpr float kStabbingPinWeight = 0.99f;
-
   void Describe(engine::Fields& fields) override;
   std::vector<engine::Ref<engine::Collider>> AllColliders() const override;
   void OnFreeze(bool state) override;

@@ -28,11 +28,6 @@ using namespace engine;
 
 REGISTER_TYPE(Character);
 
-namespace {
-// Off the play plane by no more than this, a figure is on it: Bullet's rounding leaves its bodies there.
-constexpr float kPlaneSlack = 1e-5f;
-}  // namespace
-
 void Character::Describe(Fields& fields) {
   FIELD(CharacterType);
   FIELD(CharacterTeam);
@@ -155,7 +150,7 @@ void Character::HoldOnPlane(float step) {
   position = pelvis.Position();
   // Bullet drifts a body off the plane by rounding every step. Putting it back by as little would move nothing that
   // Bullet keeps, yet would send all of the figure's bodies through the next sync.
-  if (std::abs(position.z) > kPlaneSlack) pelvis.SetPosition({position.x, position.y, toward(position.z)});
+  if (std::abs(position.z) > kEpsilon) pelvis.SetPosition({position.x, position.y, toward(position.z)});
 }
 
 void Character::GetDamage(CharacterPart& part, world::DamageArgs& args) {

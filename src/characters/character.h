@@ -59,7 +59,7 @@ class Character : public engine::Component,
                   public world::ISaveableEntity,
                   public world::ISelectable {
  public:
-  // While a blade is in a limb, the pin of a standing body eases to this.
+  // While a blade is in a limb (or a chainsaw's own blade is in something), the pin of a standing body eases to this.
   static constexpr float kStabbedPinWeight = 0.99f;
 
   void Describe(engine::Fields& fields) override;

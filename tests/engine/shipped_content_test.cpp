@@ -21,5 +21,30 @@ TEST_F(ShippedContent, EveryFileLoadsAndLinks) {
   }
 }
 
+// The cast's tunings that content sets are refused outside their ranges, whichever file they are written in.
+TEST_F(ShippedContent, ACastTuningOutsideItsRangeIsRefused) {
+  const struct {
+    const char* json;
+    const char* rule;
+  } cases[] = {
+      {R"({"extends": "units/zorbin_head", "components": {"ZorbinHead": {"popTime": 0}}})", "pops out or in"},
+      {R"({"extends": "units/zorbin_head", "components": {"ZorbinHead": {"stunTilt": 90}}})", "right angle"},
+      {R"({"extends": "characters/slim",
+           "components": {"CharacterDamageHandler": {"_laserElementalData": {"pieceScale": 1.5}}}})",
+       "no bigger than the shapes"},
+      {R"({"extends": "characters/titan_speaker", "components": {"CustomCharacterController": {"_monsterAttacksData": [
+           {"type": "TitanGlimboBackWeaponData", "foldPitch": 0}]}}})",
+       "positive pitch"},
+  };
+  for (const auto& broken : cases) {
+    try {
+      Make(broken.json)->Destroy();
+      ADD_FAILURE() << "taken: " << broken.json;
+    } catch (const ContentError& error) {
+      EXPECT_NE(std::string(error.what()).find(broken.rule), std::string::npos) << error.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

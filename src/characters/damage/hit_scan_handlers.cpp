@@ -245,7 +245,7 @@ class LaserCharacterHandler final : public ICharDamageHandler {
   // The burst body is taken away this long after the kill.
   static constexpr float kRemoveDelay = 0.1f;
 
-  explicit LaserCharacterHandler(Character& character) : _character(&character) {}
+  LaserCharacterHandler(Character& character, float pieceScale) : _character(&character), _pieceScale(pieceScale) {}
 
   void GetDamage(CharacterPart& part, DamageArgs& args) override {
     args.Amount *= world::DamageMultiplayer::GetMultiplier(part.PartType());
@@ -283,14 +283,13 @@ class LaserCharacterHandler final : public ICharDamageHandler {
     if (!_character->ExplosionFX) return pieces;
     for (const Ref<Shape>& shape : _character->ExplosionFX->GetAllInChildren<Shape>()) {
       if (!shape->IsActiveAndEnabled()) continue;
-      pieces.push_back({shape->Size() * kPieceScale, shape->GetColor(), shape->CornerRadius() * kPieceScale});
+      pieces.push_back({shape->Size() * _pieceScale, shape->GetColor(), shape->CornerRadius() * _pieceScale});
     }
     return pieces;
   }
 
-  static constexpr float kPieceScale = 0.55f;
-
   Ref<Character> _character;
+  float _pieceScale;
 };
 
 class MonsterLaserHandler final : public ICharDamageHandler {
@@ -320,8 +319,13 @@ std::unique_ptr<ICharDamageHandler> HitScanWussHandlerData::Create(Character& ch
   return std::make_unique<HitScanWussHandler>(character);
 }
 
+void LaserHandlerData::Describe(Fields& fields) {
+  fields.Required("pieceScale", PieceScale);
+  fields.Check(PieceScale > 0 && PieceScale <= 1, "a laser's chunks are no bigger than the shapes they come from");
+}
+
 std::unique_ptr<ICharDamageHandler> LaserHandlerData::Create(Character& character) const {
-  return std::make_unique<LaserCharacterHandler>(character);
+  return std::make_unique<LaserCharacterHandler>(character, PieceScale);
 }
 
 std::unique_ptr<ICharDamageHandler> MonsterLaserHandlerData::Create(Character& character) const {

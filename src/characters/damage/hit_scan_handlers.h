@@ -28,7 +28,11 @@ class HitScanWussHandlerData final : public CharacterDamageData {
 
 class LaserHandlerData final : public CharacterDamageData {
  public:
+  void Describe(engine::Fields& fields) override;
   std::unique_ptr<ICharDamageHandler> Create(Character& character) const override;
+
+  // The chunks a laser kill bursts a body into, as a share of the size of the shapes they come from.
+  float PieceScale = 1;
 };
 
 class MonsterLaserHandlerData final : public CharacterDamageData {

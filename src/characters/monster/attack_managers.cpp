@@ -13,9 +13,9 @@ namespace cast {
 using namespace engine;
 
 namespace {
-std::vector<MonsterAttackBase*> AttacksOf(const MonsterCharacterController& controller) {
-  std::vector<MonsterAttackBase*> attacks;
-  for (const auto& attack : controller.Attacks()) attacks.push_back(attack.get());
+std::vector<AttackRef> AttacksOf(const MonsterCharacterController& controller) {
+  std::vector<AttackRef> attacks;
+  for (const auto& attack : controller.Attacks()) attacks.emplace_back(attack.get());
   return attacks;
 }
 
@@ -26,9 +26,9 @@ bool CanStillBeStunned(const BTreeTarget& target) {
   return stunable && !stunable->IsStunned();
 }
 
-MonsterAttackBase* AnyOf(const std::vector<MonsterAttackBase*>& attacks) {
+MonsterAttackBase* AnyOf(const std::vector<AttackRef>& attacks) {
   if (attacks.empty()) return nullptr;
-  return attacks[static_cast<size_t>(Random().Range(0, static_cast<int>(attacks.size())))];
+  return attacks[static_cast<size_t>(Random().Range(0, static_cast<int>(attacks.size())))].Get();
 }
 }  // namespace
 
@@ -52,9 +52,9 @@ MonsterAttackBase* RandomAttackManager::Select(const BTreeTarget&) {
 }
 
 HollinManager::HollinManager(MonsterCharacterController& controller) {
-  for (MonsterAttackBase* attack : AttacksOf(controller)) {
-    if (auto* wave = dynamic_cast<StunSoundWaveAttack*>(attack)) {
-      (wave->SoundWaveAttackData().ZorbinTarget ? _zorbinStun : _characterStun) = wave;
+  for (const AttackRef& attack : AttacksOf(controller)) {
+    if (auto* wave = dynamic_cast<StunSoundWaveAttack*>(attack.Get())) {
+      (wave->SoundWaveAttackData().ZorbinTarget ? _zorbinStun : _characterStun) = attack;
     } else {
       _monsterAttack = attack;
     }
@@ -62,28 +62,28 @@ HollinManager::HollinManager(MonsterCharacterController& controller) {
 }
 
 MonsterAttackBase* HollinManager::Select(const BTreeTarget& target) {
-  if (!CanStillBeStunned(target)) return _monsterAttack;
-  return target.IsCharacter ? _characterStun : _zorbinStun;
+  if (!CanStillBeStunned(target)) return _monsterAttack.Get();
+  return (target.IsCharacter ? _characterStun : _zorbinStun).Get();
 }
 
 WithZorbinPriority::WithZorbinPriority(MonsterCharacterController& controller) {
-  const std::vector<MonsterAttackBase*> attacks = AttacksOf(controller);
+  const std::vector<AttackRef> attacks = AttacksOf(controller);
   if (attacks.empty()) return;
   _zorbinAttack = attacks.front();
   _defaultAttacks.assign(attacks.begin() + 1, attacks.end());
 }
 
 MonsterAttackBase* WithZorbinPriority::Select(const BTreeTarget& target) {
-  if (target.IsGubba) return _zorbinAttack;
+  if (target.IsGubba) return _zorbinAttack.Get();
   // With a single attack there is nothing else to draw from, and the unit attack serves everyone.
-  if (_defaultAttacks.empty()) return _zorbinAttack;
+  if (_defaultAttacks.empty()) return _zorbinAttack.Get();
   return AnyOf(_defaultAttacks);
 }
 
 GlimboManager::GlimboManager(MonsterCharacterController& controller) {
-  for (MonsterAttackBase* attack : AttacksOf(controller)) {
-    if (auto* flash = dynamic_cast<GlimboFlashAttack*>(attack)) {
-      _zorbinStun = flash;
+  for (const AttackRef& attack : AttacksOf(controller)) {
+    if (dynamic_cast<GlimboFlashAttack*>(attack.Get())) {
+      _zorbinStun = attack;
     } else {
       _monsterAttack = attack;
     }
@@ -91,7 +91,7 @@ GlimboManager::GlimboManager(MonsterCharacterController& controller) {
 }
 
 MonsterAttackBase* GlimboManager::Select(const BTreeTarget& target) {
-  return CanStillBeStunned(target) ? _zorbinStun : _monsterAttack;
+  return (CanStillBeStunned(target) ? _zorbinStun : _monsterAttack).Get();
 }
 
 TitanAttackManager::TitanAttackManager(MonsterCharacterController& controller)
@@ -102,8 +102,9 @@ MonsterAttackBase* TitanAttackManager::Select(const BTreeTarget& target) {
   for (size_t tries = 0; tries < 2 * count; ++tries) {
     if (_index >= count) _index = 0;
     if (_index == 0) frame::Shuffle(_attackBases);
-    MonsterAttackBase* attack = _attackBases[_index++];
-    if (attack->CanBeSelected() && !(attack->Range() == AttackRange::CloseRange && target.IsTitan)) return attack;
+    MonsterAttackBase* attack = _attackBases[_index++].Get();
+    if (attack && attack->CanBeSelected() && !(attack->Range() == AttackRange::CloseRange && target.IsTitan))
+      return attack;
   }
   return AnyOf(AttacksOf(*_characterController));
 }

@@ -1,17 +1,21 @@
 #pragma once
 
 // The policies that pick which attack a controller starts, one per AttackSelectorType. Each reads the controller's
-// attacks once, at the controller's start. A policy that has nothing to offer answers null, and the controller's
-// "Attack" step then fails.
+// attacks once, at the controller's start, and holds them as handles: the controller owns them, and an attack gone
+// before its policy is never picked. A policy that has nothing to offer answers null, and the controller's "Attack"
+// step then fails.
 
 #include <vector>
 
 #include "characters/monster/monster_character_controller.h"
+#include "engine/core/object.h"
 
 namespace cast {
 
 class GlimboFlashAttack;
 class StunSoundWaveAttack;
+
+using AttackRef = engine::Ref<MonsterAttackBase>;
 
 class IAttackManager {
  public:
@@ -31,8 +35,8 @@ class RandomAttackManager final : public IAttackManager {
   MonsterAttackBase* Select(const BTreeTarget& target) override;
 
  private:
-  std::vector<MonsterAttackBase*> _attackBases;
-  std::vector<MonsterAttackBase*> _candidates;
+  std::vector<AttackRef> _attackBases;
+  std::vector<AttackRef> _candidates;
 };
 
 // The loudspeaker head: a sound wave first at whatever can still be stunned (the one meant for units at units),
@@ -44,9 +48,9 @@ class HollinManager final : public IAttackManager {
   MonsterAttackBase* Select(const BTreeTarget& target) override;
 
  private:
-  StunSoundWaveAttack* _zorbinStun = nullptr;
-  StunSoundWaveAttack* _characterStun = nullptr;
-  MonsterAttackBase* _monsterAttack = nullptr;
+  AttackRef _zorbinStun;
+  AttackRef _characterStun;
+  AttackRef _monsterAttack;
 };
 
 // The first attack for units, a random one of the others for everything else.
@@ -57,8 +61,8 @@ class WithZorbinPriority final : public IAttackManager {
   MonsterAttackBase* Select(const BTreeTarget& target) override;
 
  private:
-  MonsterAttackBase* _zorbinAttack = nullptr;
-  std::vector<MonsterAttackBase*> _defaultAttacks;
+  AttackRef _zorbinAttack;
+  std::vector<AttackRef> _defaultAttacks;
 };
 
 // The screen head: the flash at whatever can still be stunned, its other attack otherwise.
@@ -69,8 +73,8 @@ class GlimboManager final : public IAttackManager {
   MonsterAttackBase* Select(const BTreeTarget& target) override;
 
  private:
-  GlimboFlashAttack* _zorbinStun = nullptr;
-  MonsterAttackBase* _monsterAttack = nullptr;
+  AttackRef _zorbinStun;
+  AttackRef _monsterAttack;
 };
 
 // A shuffled rotation: each attack once a cycle, refused ones skipped, close ones never at a titan; after two
@@ -83,7 +87,7 @@ class TitanAttackManager final : public IAttackManager {
 
  private:
   engine::Ref<MonsterCharacterController> _characterController;
-  std::vector<MonsterAttackBase*> _attackBases;
+  std::vector<AttackRef> _attackBases;
   size_t _index = 0;
 };
 

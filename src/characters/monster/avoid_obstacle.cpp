@@ -21,13 +21,7 @@ REGISTER_TYPE(TeleportAvoidObstacle);
 
 namespace {
 constexpr AnimatorId kJumpBool{"JumpBool"};
-constexpr float kTiny = 1e-5f;
 constexpr float kSettle = 0.4f;
-
-Vec3 UnitOrZero(Vec3 v) {
-  const float length = Length(v);
-  return length < kTiny ? Vec3(0) : v / length;
-}
 
 void SetJump(Character& character, bool on) {
   if (const Ref<engine::Animator> animator = character.Animator()) animator->SetBool(kJumpBool, on);
@@ -91,7 +85,7 @@ Task<NodeStatus> TeleportAvoidObstacle::Avoid(Ref<Character> character, BTreeTar
   Vec3 aim = target.Transform ? target.Transform->Position() : start;
   co_await Delay(_delayTime);
   if (target.Transform) aim = target.Transform->Position();
-  const Vec3 direction = UnitOrZero(Vec3(aim.x - start.x, 0, aim.z - start.z));
+  const Vec3 direction = Normalized(Vec3(aim.x - start.x, 0, aim.z - start.z));
   const Quat facing = character->TargetRotation;
   character->RagdollRig().Teleport(world::WarpZone::GetWarpPoint(), facing);
   co_await Delay(1);

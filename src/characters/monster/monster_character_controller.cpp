@@ -30,7 +30,6 @@ constexpr float kFightingResistance = 3000;
 constexpr float kRestingResistance = 700;
 constexpr float kFightingKnockOut = 5;
 constexpr float kRestingKnockOut = 1.5f;
-constexpr float kTiny = 1e-5f;
 constexpr float kMissTolerance = 0.001f;
 
 }  // namespace
@@ -229,7 +228,7 @@ NodeStatus MonsterCharacterController::Moving() {
 NodeStatus MonsterCharacterController::RotateToTarget() {
   const Vec3 side(DirToTarget().x, 0, 0);
   // A target straight overhead gives no side to face: the character keeps the one it has.
-  if (Length(side) > kTiny) _character->TargetRotation = LookRotation(side, kUp);
+  if (Length(side) > kEpsilon) _character->TargetRotation = LookRotation(side, kUp);
   return NodeStatus::Success;
 }
 

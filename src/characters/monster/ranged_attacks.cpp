@@ -35,7 +35,6 @@ REGISTER_TYPE(GlimboFlashData);
 namespace {
 constexpr float kTurnRate = 4;
 constexpr float kTurnBack = 0.5f;
-constexpr float kTiny = 1e-5f;
 
 Ref<AudioSource> PlayHeld(Character& character, const Asset<SoundClip>& clip, Vec3 at) {
   const Ref<frame::IAudioService> audio = character.AudioService();
@@ -211,7 +210,7 @@ Task<> GlimboFlashAttack::Look() {
     const Vec3 forward = _tv->Rotation() * _attackData.HeadForward;
     const Vec3 toTarget = _bTreeTarget.Transform->Position() - _tv->Position();
     const float distance = Length(toTarget);
-    const Quat turn = FromToRotation(forward, distance < kTiny ? forward : toTarget / distance);
+    const Quat turn = FromToRotation(forward, distance < kEpsilon ? forward : toTarget / distance);
     _tv->SetRotation(Slerp(_tv->Rotation(), turn * _tv->Rotation(), Time().Delta() * kTurnRate));
     co_await NextFrame();
   }

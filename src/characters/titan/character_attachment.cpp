@@ -25,7 +25,6 @@ constexpr float kThrowDistance = 5;
 constexpr float kJumpHeight = 3;
 constexpr float kJumpSpeed = 1.25f;
 constexpr float kLingerSeconds = 3;
-constexpr float kTinyNormal = 1e-5f;
 
 Task<> Await(Tween tween) { co_await tween; }
 
@@ -61,8 +60,7 @@ void CharacterAttachment::GetDamage(world::DamageArgs& args) {
 void CharacterAttachment::DropPart(const world::DamageArgs& args) {
   if (_dropped || !_character) return;
   _dropped = true;
-  const float length = Length(args.Normal);
-  Run(Drop(length <= kTinyNormal ? Vec3(0) : args.Normal / length));
+  Run(Drop(Normalized(args.Normal)));
 }
 
 Task<> CharacterAttachment::Drop(Vec3 normal) {

@@ -42,8 +42,6 @@ constexpr int kWindUpFrames = 12;
 constexpr int kCasts = 3;
 constexpr int kFramesBetweenCasts = 3;
 constexpr float kRecoverSeconds = 1;
-// The swing's sound, played again lower as the weapons fold back.
-constexpr float kFoldPitch = 0.7f;
 
 TitanCharacter& TitanOf(Character& character, std::string_view attack) {
   auto* titan = dynamic_cast<TitanCharacter*>(&character);
@@ -73,8 +71,7 @@ TitanSoundStunAttack::TitanSoundStunAttack(const TitanSoundStunAttackData& data,
       _data(data),
       _character(&TitanOf(character, "the loudspeaker blast")) {
   for (size_t i = 0; i < kSpeakers.size(); ++i) {
-    TitanWeapon& speaker = SlotOf(*_character, kSpeakers[i]);
-    _speakers[i] = &speaker;
+    const TitanWeapon& speaker = SlotOf(*_character, kSpeakers[i]);
     const Ref<ParticleCollideEventHandler> relay =
         speaker.Particle ? speaker.Particle->Self().Get<ParticleCollideEventHandler>() : nullptr;
     if (!relay)
@@ -84,8 +81,15 @@ TitanSoundStunAttack::TitanSoundStunAttack(const TitanSoundStunAttackData& data,
   }
 }
 
+std::array<TitanWeapon*, 3> TitanSoundStunAttack::Speakers() const {
+  std::array<TitanWeapon*, 3> speakers{};
+  if (!_character) return speakers;
+  for (size_t i = 0; i < kSpeakers.size(); ++i) speakers[i] = _character->GetWeaponById(kSpeakers[i]);
+  return speakers;
+}
+
 bool TitanSoundStunAttack::CanBeSelected() const {
-  return std::ranges::any_of(_speakers, [](const TitanWeapon* speaker) { return speaker->IsEnable; });
+  return std::ranges::any_of(Speakers(), [](const TitanWeapon* speaker) { return speaker && speaker->IsEnable; });
 }
 
 void TitanSoundStunAttack::Attack(const BTreeTarget& target) {
@@ -101,19 +105,19 @@ void TitanSoundStunAttack::OnAnimEvent(const MeleeEventObject& args) {
 }
 
 Task<> TitanSoundStunAttack::Looking() {
-  for (TitanWeapon* speaker : _speakers) {
-    if (speaker->IsEnable && speaker->Particle) speaker->Particle->Play();
+  for (TitanWeapon* speaker : Speakers()) {
+    if (speaker && speaker->IsEnable && speaker->Particle) speaker->Particle->Play();
   }
   // Whichever way the blast ends, every speaker falls silent.
   Finally silence([this] {
-    for (TitanWeapon* speaker : _speakers) {
-      if (speaker->Particle) speaker->Particle->Stop();
+    for (TitanWeapon* speaker : Speakers()) {
+      if (speaker && speaker->Particle) speaker->Particle->Stop();
     }
   });
   while (_isEnabled && _bTreeTarget.Transform && CanBeSelected()) {
     const Vec3 at = _bTreeTarget.Transform->Position();
-    for (TitanWeapon* speaker : _speakers) {
-      if (!speaker->Particle) continue;
+    for (TitanWeapon* speaker : Speakers()) {
+      if (!speaker || !speaker->Particle) continue;
       // A horn knocked off mid-blast falls silent; with the last one the blast is over.
       if (!speaker->IsEnable) speaker->Particle->Stop();
       // A wave leaves along its emitter's up axis: that is the axis turned to the target.
@@ -134,25 +138,36 @@ void TitanSoundStunAttack::OnParticleCollide(SceneObject& touched) {
   ++_landed;
 }
 
+void TitanGlimboBackWeaponData::Describe(Fields& fields) {
+  BaseMonsterAttackData::Describe(fields);
+  fields.Required("foldPitch", FoldPitch);
+  fields.Check(FoldPitch > 0, "the folding sound plays forwards, at a positive pitch");
+}
+
 std::unique_ptr<MonsterAttackBase> TitanGlimboBackWeaponData::Create(Character& character) const {
   return std::make_unique<TitanGlimboBackWeaponAttack>(*this, character);
 }
 
 TitanGlimboBackWeaponAttack::TitanGlimboBackWeaponAttack(const TitanGlimboBackWeaponData& data, Character& character)
     : MonsterAttackBase(dynamic_cast<MonsterCharacterController&>(character.Locomotion()), data),
-      _character(&TitanOf(character, "the back weapons")) {
-  _firstWeapon = &SlotOf(*_character, kFirst);
-  TitanWeapon& second = SlotOf(*_character, kSecond);
-  if (!_firstWeapon->WeaponGO || !second.WeaponGO)
+      _character(&TitanOf(character, "the back weapons")),
+      _foldPitch(data.FoldPitch) {
+  const TitanWeapon& first = SlotOf(*_character, kFirst);
+  const TitanWeapon& second = SlotOf(*_character, kSecond);
+  if (!first.WeaponGO || !second.WeaponGO)
     throw std::runtime_error("the back weapons need their weapons in both slots");
-  _firstAnimator = _firstWeapon->WeaponGO->GetInChildren<engine::Animator>();
+  _firstAnimator = first.WeaponGO->GetInChildren<engine::Animator>();
   _secondAnimator = second.WeaponGO->GetInChildren<engine::Animator>();
   if (!_firstAnimator || !_secondAnimator) throw std::runtime_error("the back weapons swing by their animators");
   const auto& children = _firstAnimator->Self().Children();
   _castPoint = children.empty() ? Ref<SceneObject>(&_firstAnimator->Self()) : children.front();
 }
 
-bool TitanGlimboBackWeaponAttack::CanBeSelected() const { return _firstWeapon->IsEnable; }
+bool TitanGlimboBackWeaponAttack::CanBeSelected() const {
+  // The slot is the titan's, so it is looked up through the titan, and is gone with it.
+  const TitanWeapon* first = _character ? _character->GetWeaponById(kFirst) : nullptr;
+  return first && first->IsEnable;
+}
 
 void TitanGlimboBackWeaponAttack::SetSwing(int kind) {
   if (_firstAnimator) _firstAnimator->SetInt(kSwing, kind);
@@ -177,7 +192,7 @@ Task<> TitanGlimboBackWeaponAttack::AttackTask() {
   SetSwing(0);
   if (const Ref<frame::IAudioService> audio = _character->AudioService(); audio && Data().OnAttack) {
     audio->PlayOneShot(Data().OnAttack, _character->Body().Position(),
-                       [](AudioSource& source) { source.SetPitch(kFoldPitch); });
+                       [pitch = _foldPitch](AudioSource& source) { source.SetPitch(pitch); });
   }
   co_await Delay(kRecoverSeconds);
   Controller().EndAttack();

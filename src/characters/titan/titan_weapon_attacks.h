@@ -45,10 +45,11 @@ class TitanSoundStunAttack final : public MonsterAttackBase {
  private:
   engine::Task<> Looking();
   void OnParticleCollide(engine::SceneObject& touched);
+  // The loudspeaker slots, looked up through the titan each time: they are its, and go with it. None once it is gone.
+  std::array<TitanWeapon*, 3> Speakers() const;
 
   const TitanSoundStunAttackData& _data;
   engine::Ref<TitanCharacter> _character;
-  std::array<TitanWeapon*, 3> _speakers{};
   BTreeTarget _bTreeTarget;
   bool _isEnabled = false;
   engine::ActivityHandle _looping;
@@ -56,7 +57,11 @@ class TitanSoundStunAttack final : public MonsterAttackBase {
 
 class TitanGlimboBackWeaponData final : public BaseMonsterAttackData {
  public:
+  void Describe(engine::Fields& fields) override;
   std::unique_ptr<MonsterAttackBase> Create(Character& character) const override;
+
+  // The swing's sound is played again at this pitch as the weapons fold back.
+  float FoldPitch = 1;
 };
 
 // The back weapons swing (harder at a titan) and three boxes are cast before the first, three frames apart; each
@@ -83,7 +88,7 @@ class TitanGlimboBackWeaponAttack final : public MonsterAttackBase {
   engine::Ref<engine::Animator> _firstAnimator;
   engine::Ref<engine::Animator> _secondAnimator;
   engine::Ref<engine::SceneObject> _castPoint;
-  TitanWeapon* _firstWeapon = nullptr;
+  float _foldPitch = 1;
 };
 
 class WeaponAttackData final : public BaseMonsterAttackData {
