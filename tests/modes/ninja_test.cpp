@@ -72,13 +72,15 @@ TEST_F(NinjaRules, TheProgressionTextsReportTheStageUpToTen) {
   }
 }
 
-TEST_F(NinjaRules, ALevelWithoutSpawnPointsOrLevelDataWithoutEntriesIsRefused) {
+TEST_F(NinjaRules, ALevelWithoutSpawnPointsLevelDataWithoutEntriesAndABombOfNegativeShakeAreRefused) {
   EXPECT_ANY_THROW(Make(R"({"components": {"NinjaLevel": {"BallSpawnPoints": []}}})"));
   Write("test/empty", R"({"type": "NinjaLevelData", "_level": "modes/ninja/levels/yard", "_levelsInfo": []})");
   EXPECT_ANY_THROW(LoadAsset<NinjaLevelData>("test/empty"));
   Write("test/odds", R"({"type": "NinjaLevelData", "_level": "modes/ninja/levels/yard",
                               "_levelsInfo": [{"CountToWin": 10, "BombChance": 1.5}]})");
   EXPECT_ANY_THROW(LoadAsset<NinjaLevelData>("test/odds"));
+  EXPECT_ANY_THROW(Make(R"({"extends": "modes/ninja/bomb", "components": {"Bomb": {"shake": -0.35}}})"));
+  EXPECT_NO_THROW(Make(R"({"extends": "modes/ninja/bomb"})"));
 }
 
 }  // namespace

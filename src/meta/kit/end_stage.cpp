@@ -17,6 +17,7 @@
 #include "frame/data/events_data.h"
 #include "frame/prefs/mini_game_prefs.h"
 #include "frame/services/analytics.h"
+#include "frame/services/scene_loader.h"
 #include "frame/settings/graphic_settings.h"
 #include "meta/kit/level_counter.h"
 
@@ -75,7 +76,8 @@ void SandboxUnlockController::ShowUnlock(const std::string& text, const std::str
       },
       View->OpenedPosX, kSlideSeconds);
   _disposable.EndActivities();
-  View->Button->Clicked().Subscribe(_disposable, [] { World::Current().LoadScene(kSandboxScene); });
+  // Straight to the world by the sandbox's plain name: the banner announces no scene change.
+  View->Button->Clicked().Subscribe(_disposable, [] { World::Current().LoadScene(frame::ISceneLoaderService::kGame); });
   _disposable.Run([](Ref<AudioSource> audio) -> Task<> {
     co_await NextFrame();
     if (audio) audio->Play();
@@ -88,6 +90,22 @@ void SandboxUnlockController::ShowUnlock(const frame::IMiniGameEventsData& event
     ShowUnlock(info.UnlockDisplayName, "");
     return;
   }
+}
+
+void CountingEndStageController::Start() {
+  View->Button->Clicked().Subscribe(*this, [this] { EndStageView::Leave(_last); });
+  _uiSettingsService.OnInvisibleButtons().Subscribe(
+      *this, [this](bool invisible) { View->CanvasGroup->SetAlpha(invisible ? 0 : 1); });
+}
+
+void CountingEndStageController::OnShow() {
+  View->Celebrate(_camera, _audioService);
+  const int count = _prefsController.CompletedEventCount() + 1;
+  _prefsController.SetCompletedEventCount(count);
+  if (!Unlocks(count)) return;
+  _last = true;
+  View->LabelSandbox();
+  _sandboxUnlockController.ShowUnlock(_miniGameEventsData, _prefsController.CurrentEvent());
 }
 
 void EndMiniGameLevelController::Start() {

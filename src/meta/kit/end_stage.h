@@ -83,7 +83,6 @@ class SandboxUnlockView final : public frame::UiView {
 class SandboxUnlockController final : public frame::UiController<SandboxUnlockView> {
  public:
   static constexpr float kSlideSeconds = 0.5f;
-  static constexpr std::string_view kSandboxScene = "Sandbox";
 
   explicit SandboxUnlockController(frame::IUiSettingsService& uiSettingsService)
       : _uiSettingsService(uiSettingsService) {}
@@ -97,6 +96,41 @@ class SandboxUnlockController final : public frame::UiController<SandboxUnlockVi
  private:
   frame::IUiSettingsService& _uiSettingsService;
   Lifetime _disposable;
+};
+
+// The win screen of a mode that counts the win as the screen opens: the confetti and its pop, the stage count raised
+// by one and, when the mode's rule says that this win unlocks the event's reward, the main button relabelled as the
+// way to the sandbox and the banner with the event's unlock text. Otherwise the button replays the scene. The screen
+// fades out while the player hides the buttons.
+class CountingEndStageController : public frame::UiController<EndStageView> {
+ public:
+  void Start() override;
+
+ protected:
+  CountingEndStageController(frame::IMiniGamePrefsController& prefsController,
+                             frame::IUiSettingsService& uiSettingsService, Camera& camera,
+                             frame::IAudioService& audioService, SandboxUnlockController& sandboxUnlockController,
+                             const frame::IMiniGameEventsData& miniGameEventsData)
+      : _prefsController(prefsController),
+        _uiSettingsService(uiSettingsService),
+        _camera(camera),
+        _audioService(audioService),
+        _sandboxUnlockController(sandboxUnlockController),
+        _miniGameEventsData(miniGameEventsData) {}
+
+  void OnShow() override;
+  // Whether the win that brings the stage count to `count` unlocks the event's reward.
+  virtual bool Unlocks(int count) const = 0;
+
+ private:
+  frame::IMiniGamePrefsController& _prefsController;
+  frame::IUiSettingsService& _uiSettingsService;
+  Camera& _camera;
+  frame::IAudioService& _audioService;
+  SandboxUnlockController& _sandboxUnlockController;
+  const frame::IMiniGameEventsData& _miniGameEventsData;
+  // This win unlocked the reward: the button leads to the sandbox.
+  bool _last = false;
 };
 
 // The blade mode's win screen. The mode raises its stage count before it opens the screen; the win that makes it

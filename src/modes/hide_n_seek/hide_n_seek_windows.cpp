@@ -33,21 +33,16 @@ void WinHideNSeekWindow::AddControllers() {
   AddController<meta::ZorbinProgressController>();
 }
 
-void EndHideNSeekController::Start() {
-  View->Button->Clicked().Subscribe(*this, [this] { meta::EndStageView::Leave(_last); });
-  _uiSettingsService.OnInvisibleButtons().Subscribe(
-      *this, [this](bool invisible) { View->CanvasGroup->SetAlpha(invisible ? 0 : 1); });
-}
+EndHideNSeekController::EndHideNSeekController(HideNSeekPrefsController& prefsController,
+                                               frame::IUiSettingsService& uiSettingsService, Camera& camera,
+                                               frame::IAudioService& audioService,
+                                               meta::SandboxUnlockController& sandboxUnlockController,
+                                               const frame::IMiniGameEventsData& miniGameEventsData)
+    : CountingEndStageController(prefsController, uiSettingsService, camera, audioService, sandboxUnlockController,
+                                 miniGameEventsData),
+      _prefsController(prefsController) {}
 
-void EndHideNSeekController::OnShow() {
-  View->Celebrate(_camera, _audioService);
-  const int count = _prefsController.CompletedEventCount() + 1;
-  _prefsController.SetCompletedEventCount(count);
-  if (!_prefsController.Unlocks(count)) return;
-  _last = true;
-  View->LabelSandbox();
-  _sandboxUnlockController.ShowUnlock(_miniGameEventsData, _prefsController.CurrentEvent());
-}
+bool EndHideNSeekController::Unlocks(int count) const { return _prefsController.Unlocks(count); }
 
 void HideNSeekHomeController::OnClickHome() {
   const Ref<HideNSeekPlayerScope> hero = _playerSpawnService.Player();

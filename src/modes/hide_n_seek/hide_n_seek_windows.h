@@ -48,35 +48,20 @@ class WinHideNSeekWindow final : public frame::WindowBase {
 // The hideout's lose window: the kit's, under the mode's own type.
 class LoseHideNSeekWindow final : public meta::LoseWindow {};
 
-// The win screen. Showing it counts the won level; the win that takes the count past 4 while the reward is still
+// The win screen, on the kit's: the win that takes the count to the reward stage or past it while the reward is still
 // locked relabels the button "沙盒" (to the sandbox) and slides in the unlock banner.
-class EndHideNSeekController final : public frame::UiController<meta::EndStageView> {
+class EndHideNSeekController final : public meta::CountingEndStageController {
  public:
   EndHideNSeekController(HideNSeekPrefsController& prefsController, frame::IUiSettingsService& uiSettingsService,
                          Camera& camera, frame::IAudioService& audioService,
                          meta::SandboxUnlockController& sandboxUnlockController,
-                         const frame::IMiniGameEventsData& miniGameEventsData)
-      : _prefsController(prefsController),
-        _uiSettingsService(uiSettingsService),
-        _camera(camera),
-        _audioService(audioService),
-        _sandboxUnlockController(sandboxUnlockController),
-        _miniGameEventsData(miniGameEventsData) {}
-
-  void Start() override;
+                         const frame::IMiniGameEventsData& miniGameEventsData);
 
  protected:
-  void OnShow() override;
+  bool Unlocks(int count) const override;
 
  private:
   HideNSeekPrefsController& _prefsController;
-  frame::IUiSettingsService& _uiSettingsService;
-  Camera& _camera;
-  frame::IAudioService& _audioService;
-  meta::SandboxUnlockController& _sandboxUnlockController;
-  const frame::IMiniGameEventsData& _miniGameEventsData;
-  // This win unlocked the reward: the button leads to the sandbox.
-  bool _last = false;
 };
 
 // While the hero lives, home asks "退出?" and leaves only when confirmed; the level runs on meanwhile. With the hero

@@ -89,6 +89,8 @@ void Bomb::Describe(Fields& fields) {
   REQUIRED_FIELD(_source);
   REQUIRED_FIELD(_collider);
   REQUIRED_FIELD(_mesh);
+  fields.Required("shake", _shake);
+  fields.Check(_shake >= 0 && _shake <= 2, "a bomb's shake is how far the camera jolts, from 0 to 2 metres");
 }
 
 void Bomb::FrameStep() { _spin.Turn(*_mesh, Time().Delta()); }

@@ -81,10 +81,13 @@ class Bomb final : public Component {
   // Goes off once: its collider is switched off, the blast plays and its look hides; destroyed 4 s later.
   void Explode();
   bool HasExploded() const { return _exploded; }
+  // How far the camera jolts when it goes off, in metres.
+  float Shake() const { return _shake; }
 
   Ref<engine::Rigidbody> Rigidbody2D;
 
  private:
+  float _shake = 0;
   Ref<ParticleSystem> _explodeFx;
   Ref<AudioSource> _source;
   Ref<Collider> _collider;

@@ -94,7 +94,7 @@ void CutController::OnMet(const Ref<Collider>& other) {
     _lastCutCount.Set(_lastCutCount.Value() - 1);
   } else if (const Ref<Bomb> bomb = BombOf(*other)) {
     if (bomb->HasExploded()) return;
-    _camera.Shake(kShake);
+    _camera.Shake(bomb->Shake());
     bomb->Explode();
     ++_blasts;
     _health.GetDamage();

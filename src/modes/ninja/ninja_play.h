@@ -100,8 +100,7 @@ class ICutController : public Interface {
 
 class CutController final : public Service, public ICutController {
  public:
-  // How far the camera jolts at a bomb, in metres, and the push of its blast on what lies within its reach.
-  static constexpr float kShake = 0.35f;
+  // The push of a bomb's blast on what lies within its reach.
   static constexpr float kBlastRadius = 5;
   static constexpr float kBlastImpulse = 20;
 

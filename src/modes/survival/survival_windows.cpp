@@ -40,21 +40,13 @@ void WinSurvivalWindow::AddControllers() {
   AddController<EndSurvivalController>();
 }
 
-void EndSurvivalController::Start() {
-  View->Button->Clicked().Subscribe(*this, [this] { meta::EndStageView::Leave(_last); });
-  _uiSettingsService.OnInvisibleButtons().Subscribe(
-      *this, [this](bool invisible) { View->CanvasGroup->SetAlpha(invisible ? 0 : 1); });
-}
-
-void EndSurvivalController::OnShow() {
-  View->Celebrate(_camera, _audioService);
-  const int count = _prefsController.CompletedEventCount() + 1;
-  _prefsController.SetCompletedEventCount(count);
-  if (count != 1) return;
-  _last = true;
-  View->LabelSandbox();
-  _sandboxUnlockController.ShowUnlock(_miniGameEventsData, _prefsController.CurrentEvent());
-}
+EndSurvivalController::EndSurvivalController(SurvivalPrefsController& prefsController,
+                                             frame::IUiSettingsService& uiSettingsService, Camera& camera,
+                                             frame::IAudioService& audioService,
+                                             meta::SandboxUnlockController& sandboxUnlockController,
+                                             const frame::IMiniGameEventsData& miniGameEventsData)
+    : CountingEndStageController(prefsController, uiSettingsService, camera, audioService, sandboxUnlockController,
+                                 miniGameEventsData) {}
 
 void SurvivalHomeController::OnClickHome() {
   const Ref<SurvivalPlayerScope> hero = _playerSpawnService.Player();

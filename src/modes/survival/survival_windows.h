@@ -50,33 +50,16 @@ class WinSurvivalWindow final : public frame::WindowBase {
 // The arena's lose window: the kit's, under the arena's own type.
 class LoseSurvivalWindow final : public meta::LoseWindow {};
 
-class EndSurvivalController final : public frame::UiController<meta::EndStageView> {
+// The win screen, on the kit's: an event's first win unlocks its reward.
+class EndSurvivalController final : public meta::CountingEndStageController {
  public:
   EndSurvivalController(SurvivalPrefsController& prefsController, frame::IUiSettingsService& uiSettingsService,
                         Camera& camera, frame::IAudioService& audioService,
                         meta::SandboxUnlockController& sandboxUnlockController,
-                        const frame::IMiniGameEventsData& miniGameEventsData)
-      : _prefsController(prefsController),
-        _uiSettingsService(uiSettingsService),
-        _camera(camera),
-        _audioService(audioService),
-        _sandboxUnlockController(sandboxUnlockController),
-        _miniGameEventsData(miniGameEventsData) {}
-
-  void Start() override;
+                        const frame::IMiniGameEventsData& miniGameEventsData);
 
  protected:
-  void OnShow() override;
-
- private:
-  SurvivalPrefsController& _prefsController;
-  frame::IUiSettingsService& _uiSettingsService;
-  Camera& _camera;
-  frame::IAudioService& _audioService;
-  meta::SandboxUnlockController& _sandboxUnlockController;
-  const frame::IMiniGameEventsData& _miniGameEventsData;
-  // This win was the event's first: the button leads to the sandbox.
-  bool _last = false;
+  bool Unlocks(int count) const override { return count == 1; }
 };
 
 // While the hero stands, home pauses the run and asks "退出?"; closing the dialog puts the run back as it was. With
