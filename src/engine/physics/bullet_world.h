@@ -114,13 +114,17 @@ struct Touch {
 
 // Bullet's own static bodies sleep, so it never tests one against a sleeping body. A static collider here is an
 // object of its own that stays awake, so the test is left out in the same way, but only once it has been made since
-// either side last moved: a body that wakes then finds its contacts as they would be.
+// either side last moved: a body that wakes then finds its contacts as they would be. A trigger is an object of its
+// own too, which Bullet keeps awake and would test every step against every sleeping limb it overlaps (a corpse's
+// hit volumes in a pile), so the same holds for it: it moves only when it is placed.
 class RestingDispatcher final : public btCollisionDispatcher {
  public:
   RestingDispatcher(btCollisionConfiguration* configuration, const int& steps);
 
  private:
   static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  // A collider with an object of its own (static, a mover or a trigger), which moves only when the sync places it.
+  static bool Placed(const btCollisionObject* object) { return object->getUserIndex() == int(ObjectKind::Collider); }
   const int& _steps;
 };
 

@@ -109,16 +109,16 @@ void RestingDispatcher::Near(btBroadphasePair& pair, btCollisionDispatcher& disp
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const int step = static_cast<RestingDispatcher&>(dispatcher)._steps;
-  if (a->isActive() && !a->isStaticObject()) a->setUserIndex3(step);
-  if (b->isActive() && !b->isStaticObject()) b->setUserIndex3(step);
-  // A sleeping body was last tested as it lies if it was asleep at the step before too; a static collider, if it
+  if (a->isActive() && !Placed(a)) a->setUserIndex3(step);
+  if (b->isActive() && !Placed(b)) b->setUserIndex3(step);
+  // A sleeping body was last tested as it lies if it was asleep at the step before too; a collider of its own, if it
   // has not moved since that test. A pair without an algorithm has never been tested. Kinematic bodies are moved
   // asleep or awake, so they are always tested.
   const auto tested = [&](const btCollisionObject* object) {
-    if (object->isStaticObject()) return object->getUserIndex3() < step;
+    if (Placed(object)) return object->getUserIndex3() < step;
     return !object->isKinematicObject() && !object->isActive() && object->getUserIndex3() < step - 1;
   };
-  if (pair.m_algorithm && (a->isStaticObject() || b->isStaticObject()) && tested(a) && tested(b)) return;
+  if (pair.m_algorithm && (Placed(a) || Placed(b)) && tested(a) && tested(b)) return;
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

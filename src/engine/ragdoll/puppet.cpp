@@ -1,5 +1,6 @@
 #include "engine/ragdoll/puppet.h"
 
+#include "engine/animation/animator.h"
 #include "engine/content/fields.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -150,7 +151,13 @@ void Puppet::Build() {
 void Puppet::EnableStep() {
   _inside->SubSteps = SystemOf<PhysicsWorld>().BeforeSubStep().Subscribe([this](float step) { DriveBodies(step); });
   _inside->Mapping = OnPhase(Phase::RagdollMapping).Subscribe([this] {
-    if (FollowsTarget()) ReadTarget();
+    if (FollowsTarget()) {
+      ReadTarget();
+    } else if (const Ref<Animator> animator = _targetRoot->Get<Animator>(); animator && animator->IsEnabled()) {
+      // Nothing pulls a corpse toward its animated copy any more, and what hangs on the copy's bones (a person's hit
+      // volumes) would go on moving among the bodies of a sleeping pile every frame: the copy stops where it is.
+      animator->SetEnabled(false);
+    }
   });
 }
 

@@ -150,6 +150,31 @@ TEST_F(Contacts, TriggersNeedNoBodyAndReportBothWays) {
   EXPECT_TRUE(heard->Entered.empty());
 }
 
+// A still trigger is not tested again against a sleeping body until one of them moves: the touch lasts while both
+// rest, and lifting the trigger just clear of the sleeper (still within Bullet's pair) and back, which wakes
+// nothing, ends it and begins it again.
+TEST_F(Contacts, AStillTriggerOverASleepingBoxKeepsItsTouchUntilMoved) {
+  const Ref<SceneObject> box = Box({0, 0.5f, 0});
+  const Ref<Rigidbody> body = box->Get<Rigidbody>();
+  const Ref<SceneObject> zone =
+      Make(R"({"position": [0, 1, 0], "components": {"SphereCollider": {"radius": 0.4, "trigger": true}}})");
+  const Ref<Recorder> heard = zone->Add<Recorder>();
+  RunFor(0.2f);
+  body->Sleep();
+  RunFor(1);
+  ASSERT_TRUE(body->IsSleeping());
+  ASSERT_EQ(heard->TriggersEntered.size(), 1u);
+  EXPECT_TRUE(heard->TriggersExited.empty());
+
+  zone->SetPosition({0, 1.415f, 0});
+  RunFor(0.2f);
+  EXPECT_EQ(heard->TriggersExited.size(), 1u);
+  zone->SetPosition({0, 1, 0});
+  RunFor(0.2f);
+  EXPECT_EQ(heard->TriggersEntered.size(), 2u);
+  EXPECT_TRUE(body->IsSleeping());
+}
+
 TEST_F(Contacts, ABodysCollidersIncludeItsDescendantsAndObjectScale) {
   const Ref<SceneObject> body = Make(R"({
     "scale": 2,

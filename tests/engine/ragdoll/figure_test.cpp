@@ -126,11 +126,17 @@ TEST_P(Figure, KilledItSleepsWithinFiveSecondsAndLiesStill) {
   EXPECT_EQ(puppet->State().Value(), PuppetState::Unpinned);
   RunGame(5);
   EXPECT_TRUE(AllAsleep(*puppet));
-  std::vector<Vec3> poses;
-  for (const Muscle& muscle : puppet->Muscles()) poses.push_back(muscle.Object().Position());
+  // Nothing pulls toward the animated copy any more, so it stops too: what hangs on its bones (a person's hit
+  // volumes) would otherwise move among the sleeping bodies every frame.
+  std::vector<Vec3> poses, bones;
+  for (const Muscle& muscle : puppet->Muscles()) {
+    poses.push_back(muscle.Object().Position());
+    bones.push_back(muscle.Target->Position());
+  }
   RunGame(3);
   for (const Muscle& muscle : puppet->Muscles()) {
     EXPECT_LT(Distance(muscle.Object().Position(), poses[muscle.Index]), 1e-3f) << muscle.Object().Name();
+    EXPECT_EQ(muscle.Target->Position(), bones[muscle.Index]) << muscle.Target->Name();
   }
   // The dead stay down.
   puppet->SetState(PuppetState::Puppet);
