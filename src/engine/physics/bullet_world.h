@@ -255,6 +255,8 @@ struct PhysicsInside {
   // The touch of a pair in `into`, made when it is new; the pair is put in key order, and the contact's normal with
   // it, and the contact is kept.
   Touch& Meet(std::map<PairKey, Touch>& into, Collider* a, Collider* b, ContactPoint contact) const;
+  // Adds a contact seen from `a`, one of the touch's two sides.
+  static void AddContact(Touch& touch, const Collider* a, ContactPoint contact);
   // Adds a touch for each dynamic body that a driven continuous kinematic body passed over on its way through the
   // step, from where it stood before (continuous.cpp).
   void SweepDriven(const std::vector<std::pair<Rigidbody*, btTransform>>& driven, std::map<PairKey, Touch>& into);

@@ -289,15 +289,25 @@ uint64_t PhysicsWorld::StateHash() const {
 void PhysicsInside::Gather(std::map<PairKey, Touch>& into) const {
   for (int m = 0; m < Dispatcher.getNumManifolds(); ++m) {
     const btPersistentManifold& manifold = *Dispatcher.getManifoldByIndexInternal(m);
+    // The points of a manifold nearly always lie between the same two colliders, so their touch is looked up once.
+    Touch* touch = nullptr;
+    const Collider* lastA = nullptr;
+    const Collider* lastB = nullptr;
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold.getContactPoint(p);
       if (point.getDistance() > kTouchingDistance) continue;
       Collider* a = ColliderOf(manifold.getBody0(), point.m_index0);
       Collider* b = ColliderOf(manifold.getBody1(), point.m_index1);
       if (!a || !b) continue;
-      Meet(into, a, b,
-           {FromBullet(point.getPositionWorldOnB()), FromBullet(point.m_normalWorldOnB), point.getDistance(),
-            point.getAppliedImpulse()});
+      ContactPoint contact{FromBullet(point.getPositionWorldOnB()), FromBullet(point.m_normalWorldOnB),
+                           point.getDistance(), point.getAppliedImpulse()};
+      if (touch && a == lastA && b == lastB) {
+        AddContact(*touch, a, contact);
+        continue;
+      }
+      touch = &Meet(into, a, b, contact);
+      lastA = a;
+      lastB = b;
     }
   }
 }
@@ -322,9 +332,14 @@ Touch& PhysicsInside::Meet(std::map<PairKey, Touch>& into, Collider* a, Collider
     touch.RelativeVelocity = pointVelocity(touch.BodyA.Get()) - pointVelocity(touch.BodyB.Get());
     touch.Contacts.reserve(kKeptContacts);
   }
+  AddContact(touch, a, contact);
+  return touch;
+}
+
+void PhysicsInside::AddContact(Touch& touch, const Collider* a, ContactPoint contact) {
+  if (touch.A.Get() != a) contact.Normal = -contact.Normal;
   touch.Impulse += contact.Impulse;
   if (touch.Contacts.size() < kKeptContacts) touch.Contacts.push_back(contact);
-  return touch;
 }
 
 Collider* PhysicsInside::ColliderOf(const btCollisionObject* object, int childIndex) {
