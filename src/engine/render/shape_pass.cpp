@@ -52,16 +52,30 @@ void SetMatrix(const gl::Program& program, const char* name, const Mat4& value) 
 
 }  // namespace
 
-bool InView(const Mat4& m, Vec3 centre, float radius) {
-  // The six planes of the clip volume, read off the matrix's rows.
+namespace {
+
+// Whether a sphere lies within every plane of the clip volume that the matrix maps into, read off its rows: the
+// near plane among them or not.
+bool WithinPlanes(const Mat4& m, Vec3 centre, float radius, bool nearPlane) {
   const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]);
   const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
-  for (const Vec4& plane : {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2}) {
+  const Vec4 planes[] = {row3 - row2, row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2};
+  for (const Vec4& plane : std::span(planes).first(nearPlane ? 6 : 5)) {
     const float length = Length(Vec3(plane));
     if (length > 0 && (Dot(Vec3(plane), centre) + plane.w) / length < -radius) return false;
   }
   return true;
 }
+
+// Whether a shape can fall in the shadow map: the lit shader takes every point beside its square or beyond its far
+// end for sunlit, after pushing it out along the normal.
+bool MayBeShadowed(const Mat4& lightMatrix, Vec3 centre, float radius) {
+  return WithinPlanes(lightMatrix, centre, radius + 0.05f, false);
+}
+
+}  // namespace
+
+bool InView(const Mat4& m, Vec3 centre, float radius) { return WithinPlanes(m, centre, radius, true); }
 
 int DetailFor(const View& view, float radius, float distance) {
   const float pixels =
@@ -248,8 +262,8 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
   const Mat4 lightMatrix = shadows ? FitShadow(view, light, options.ShadowSize) : Mat4(1);
   if (shadows) RenderShadow(lightMatrix, shapes, options.ShadowSize, stats);
 
-  // Matt shapes, then glossy ones.
-  std::array<std::array<Batch, 10>, 2> opaque;
+  // By gloss and by whether the shadow map can reach them, as bits from the lowest.
+  std::array<std::array<Batch, 10>, 4> opaque;
   struct Clear {
     float Depth;
     int Mesh;
@@ -271,13 +285,18 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
   }
   // Near to far, so that what is hidden behind nearer shapes fails the depth test before it is shaded.
   std::stable_sort(solid.begin(), solid.end(), [](const Clear& a, const Clear& b) { return a.Depth < b.Depth; });
-  for (const Clear& shape : solid)
-    AppendInstance(opaque[shape.Shape->Look.Gloss > 0 ? 1 : 0][shape.Mesh].Instances, *shape.Shape);
+  for (const Clear& solidShape : solid) {
+    const ShapeInstance& shape = *solidShape.Shape;
+    const bool shadowed = shadows && MayBeShadowed(lightMatrix, Vec3(shape.Transform[3]), BoundingRadius(shape));
+    AppendInstance(opaque[(shape.Look.Gloss > 0 ? 1 : 0) | (shadowed ? 2 : 0)][solidShape.Mesh].Instances, shape);
+  }
 
-  const gl::Program& matt = Lit(options.Encode, shadows, false);
-  const gl::Program& glossy = Lit(options.Encode, shadows, true);
+  const auto program = [&](int group) -> const gl::Program& {
+    return Lit(options.Encode, (group & 2) != 0, (group & 1) != 0);
+  };
+  const gl::Program& glossy = program(shadows ? 3 : 1);
   const float texel = shadows ? 1.0f / static_cast<float>(options.ShadowSize) : 1;
-  for (const gl::Program* lit : {&matt, &glossy}) {
+  for (const gl::Program* lit : {&program(0), &program(1), &program(2), &program(3)}) {
     lit->Use();
     SetMatrix(*lit, "uViewProjection", viewProjection);
     SetVec3(*lit, "uEye", view.Eye);
@@ -301,8 +320,8 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  DrawBatches(opaque[0], matt, stats);
-  DrawBatches(opaque[1], glossy, stats);
+  // What the shadow map can reach is nearer: it goes first.
+  for (int group : {2, 3, 0, 1}) DrawBatches(opaque[group], program(group), stats);
   if (view.Horizon.A > 0) DrawSky(view, options.Encode);
 
   // Back to front, each run of one mesh in a single call, and each run of facing pieces between them in another.
