@@ -127,8 +127,9 @@ void Application::Draw() {
   const bool low = graphics && graphics->Quality() == frame::QualityLevel::Low;
   renderer.SetQuality(low ? Quality::Low : Quality::High);
   const int width = _window->Width(), height = _window->Height();
-  renderer.DrawScene(width, height);
+  // The HUD is painted first, so that the scene can leave out what its opaque panels hide.
   _world->System<Ui>().Draw(renderer.BeginCanvas(width, height));
+  renderer.DrawSceneUnderCanvas();
   renderer.EndCanvas();
 }
 

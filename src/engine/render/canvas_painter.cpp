@@ -90,6 +90,20 @@ void main() {
 }
 )";
 
+constexpr std::string_view kMaskVertex = R"(#version 300 es
+layout(location = 0) in vec4 aPlace;
+uniform vec2 uSize;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+  gl_Position = vec4(mix(aPlace.xy, aPlace.zw, corner) / uSize * 2.0 - 1.0, -1.0, 1.0);
+}
+)";
+
+constexpr std::string_view kMaskFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
 // Nothing is clipped until a clip is pushed.
 constexpr Rect kEverywhere{{-1e9f, -1e9f}, {1e9f, 1e9f}};
 
@@ -129,8 +143,16 @@ bool ClearOfCorners(const Rect& reach, const Rect& round, float radius) {
 
 }  // namespace
 
-CanvasPainter::CanvasPainter() : _mesh(std::make_unique<gl::Mesh>()) {
+CanvasPainter::CanvasPainter()
+    : _mesh(std::make_unique<gl::Mesh>()),
+      _maskProgram(std::make_unique<gl::Program>(kMaskVertex, kMaskFragment)),
+      _maskMesh(std::make_unique<gl::Mesh>()) {
   static_assert(sizeof(Instance) == 25 * sizeof(float));
+  static_assert(sizeof(Rect) == 4 * sizeof(float));
+  glBindVertexArray(_maskMesh->Array);
+  glBindBuffer(GL_ARRAY_BUFFER, _maskMesh->Vertices);
+  gl::FloatAttributes({4}, 1);
+  glBindVertexArray(0);
 }
 
 CanvasPainter::~CanvasPainter() = default;
@@ -141,6 +163,7 @@ void CanvasPainter::Begin(Vec2 size) {
   _instances.clear();
   _bounds.clear();
   _batches.clear();
+  _covered.clear();
   _clips.assign(1, Clip{kEverywhere, kEverywhere, 0});
   _alphas.assign(1, 1.0f);
 }
@@ -266,6 +289,10 @@ void CanvasPainter::Add(Instance instance, int features, const Texture* texture)
     batch = _batches.end() - 1;
   }
   batch->Bounds = {glm::min(batch->Bounds.Min, reach.Min), glm::max(batch->Bounds.Max, reach.Max)};
+  if (features == 0 && instance.Color[3] >= 1) {
+    const Rect whole{glm::ceil(reach.Min), glm::floor(reach.Max)};
+    if (!Empty(whole)) _covered.push_back(whole);
+  }
   batch->Quads.push_back(static_cast<int>(_instances.size()));
   _instances.push_back(instance);
   _bounds.push_back(reach);
@@ -280,6 +307,26 @@ const gl::Program& CanvasPainter::ProgramFor(int features) {
     program = std::make_unique<gl::Program>(gl::WithDefines(kVertex, names), gl::WithDefines(kFragment, names));
   }
   return *program;
+}
+
+void CanvasPainter::MaskCovered() {
+  if (_covered.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  _maskProgram->Use();
+  glUniform2f(_maskProgram->Uniform("uSize"), _size.x, _size.y);
+  glBindVertexArray(_maskMesh->Array);
+  glBindBuffer(GL_ARRAY_BUFFER, _maskMesh->Vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_covered.size() * sizeof(Rect)), _covered.data(),
+               GL_STREAM_DRAW);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_covered.size()));
+  glBindVertexArray(0);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
 }
 
 void CanvasPainter::End() {
@@ -316,6 +363,7 @@ void CanvasPainter::End() {
   _instances.clear();
   _bounds.clear();
   _batches.clear();
+  _covered.clear();
 }
 
 }  // namespace engine

@@ -27,6 +27,9 @@ class CanvasPainter final : public Painter {
   // Draws into the bound framebuffer, whose size is `size` pixels.
   void Begin(Vec2 size);
   void End();
+  // Writes the nearest depth where the canvas so far will cover the bound framebuffer with opaque pixels, so that a
+  // scene drawn under it after this leaves those pixels alone.
+  void MaskCovered();
   // Draw calls since the last Begin, for tests and the timing overlay.
   int DrawCalls() const { return _drawCalls; }
 
@@ -72,6 +75,10 @@ class CanvasPainter final : public Painter {
 
   std::map<int, std::unique_ptr<gl::Program>> _programs;
   std::unique_ptr<gl::Mesh> _mesh;
+  std::unique_ptr<gl::Program> _maskProgram;
+  std::unique_ptr<gl::Mesh> _maskMesh;
+  // Whole pixels that an opaque plain fill covers.
+  std::vector<Rect> _covered;
   std::vector<Instance> _instances;
   // Where each instance can touch the screen, by index.
   std::vector<Rect> _bounds;

@@ -75,14 +75,22 @@ void PostProcess::Begin(int width, int height) {
   glViewport(0, 0, width, height);
 }
 
-void PostProcess::End() {
+void PostProcess::End(const std::function<void()>& mask) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFramebuffer);
   glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, _width, _height);
-  glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
+  if (mask) {
+    mask();
+    // The triangle lies at the far plane, behind the mask.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
   _program->Use();
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, _resolved);
@@ -90,6 +98,8 @@ void PostProcess::End() {
   glBindVertexArray(_triangle->Array);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // The high quality frame: the scene drawn with 4x multisampling in linear light, resolved, then tone mapped with a
 // gentle vignette and a touch of saturation into the window.
 
+#include <functional>
 #include <memory>
 
 namespace engine {
@@ -19,8 +20,9 @@ class PostProcess {
 
   // Binds the multisampled buffer for the scene, remade when the size changes.
   void Begin(int width, int height);
-  // Resolves it and draws the finished frame into the window's framebuffer.
-  void End();
+  // Resolves it and draws the finished frame into the window's framebuffer, whose depth is clear. `mask`, when given,
+  // first writes the nearest depth where the window's pixels are to be left as they are.
+  void End(const std::function<void()>& mask = {});
 
  private:
   void Release();

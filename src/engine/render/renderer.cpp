@@ -113,7 +113,17 @@ Renderer::Renderer()
 
 Renderer::~Renderer() = default;
 
-void Renderer::DrawScene(int width, int height) {
+void Renderer::DrawScene(int width, int height) { Draw(width, height, false); }
+
+void Renderer::DrawSceneUnderCanvas() {
+  if (!_inCanvas) {
+    LogError("the scene was to be drawn under a canvas that is not open");
+    return;
+  }
+  Draw(_canvasWidth, _canvasHeight, true);
+}
+
+void Renderer::Draw(int width, int height, bool underCanvas) {
   const Scenery& scenery = SystemOf<Scenery>();
   Camera* camera = scenery.MainCamera();
   _stats = {};
@@ -129,6 +139,7 @@ void Renderer::DrawScene(int width, int height) {
     _post->Begin(width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  if (underCanvas) _painter->MaskCovered();
   const Lighting* light = scenery.Light();
   const std::vector<ShapeInstance> shapes = Gather(scenery);
   const FacingList facing = GatherFacing(scenery, *camera);
@@ -136,12 +147,19 @@ void Renderer::DrawScene(int width, int height) {
       _shapes->Draw(ViewOf(*camera), shapes, light ? light->Settings() : LightingSettings{},
                     {.Encode = !high, .ShadowSize = high ? kHighShadowMap : kLowShadowMap}, &facing);
   _stats = {stats.DrawCalls, stats.Triangles, stats.Shapes, stats.Culled};
-  if (high) _post->End();
+  if (high) {
+    if (underCanvas)
+      _post->End([&] { _painter->MaskCovered(); });
+    else
+      _post->End();
+  }
 }
 
 Painter& Renderer::BeginCanvas(int width, int height) {
   if (_inCanvas) LogError("a canvas was begun while another was open");
   _inCanvas = true;
+  _canvasWidth = width;
+  _canvasHeight = height;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   _painter->Begin({static_cast<float>(width), static_cast<float>(height)});
@@ -149,6 +167,9 @@ Painter& Renderer::BeginCanvas(int width, int height) {
 }
 
 void Renderer::EndCanvas() {
+  // The scene may have been drawn since the canvas began, into targets of its own.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, _canvasWidth, _canvasHeight);
   _painter->End();
   _inCanvas = false;
 }

@@ -44,6 +44,9 @@ class Renderer : public Object {
   // Draws the main camera's view into the back buffer of `width` x `height` pixels; the sky's colour alone when
   // there is no camera.
   void DrawScene(int width, int height);
+  // The same under the open canvas, once it is painted and before EndCanvas draws it: the pixels that the canvas will
+  // cover with opaque fills are left unshaded, and the picture is the same.
+  void DrawSceneUnderCanvas();
   const FrameStats& LastScene() const { return _stats; }
   // The painter for the 2D layer over the scene; valid until EndCanvas, which draws what is left in its batches.
   Painter& BeginCanvas(int width, int height);
@@ -62,10 +65,14 @@ class Renderer : public Object {
   std::unique_ptr<CanvasPainter> _painter;
   std::unique_ptr<ShapePass> _shapes;
   std::unique_ptr<PostProcess> _post;
+  void Draw(int width, int height, bool underCanvas);
+
   std::map<std::pair<std::string, int>, std::shared_ptr<Texture>> _icons;
   Quality _quality = Quality::High;
   FrameStats _stats;
   bool _inCanvas = false;
+  int _canvasWidth = 0;
+  int _canvasHeight = 0;
 };
 
 }  // namespace engine

@@ -165,6 +165,34 @@ TEST_F(SceneDrawing, AnIconDrawnInTheMiddleOfTheCanvasLeavesTheCanvasWhole) {
   EXPECT_TRUE(Near(Pixel(image, kWidth - 4, 4), {0.5f, 0, 0.5f, 1})) << "the far corner, blended over the blue";
 }
 
+TEST_F(SceneDrawing, TheSceneUnderTheCanvasLooksTheSameThoughItLeavesOutWhatTheCanvasHides) {
+  const auto paint = [](Painter& painter) {
+    painter.DrawRect({{0, 0}, {90, 180}}, {.Tint = {0.1f, 0.1f, 0.2f, 1}});
+    painter.DrawRect({{140, 60}, {200.5f, 120.5f}}, {.Tint = {0.9f, 0.9f, 0.9f, 1}, .CornerRadius = 12, .Shadow = 4});
+    painter.PushClip({{210.3f, 20.6f}, {300.7f, 90.2f}});
+    painter.DrawRect({{200, 10}, {310, 100}}, {.Tint = {0.2f, 0.7f, 0.3f, 1}});
+    painter.PopClip();
+    painter.DrawRect({{150, 100}, {250, 170}}, {.Tint = {1, 1, 1, 0.5f}});
+  };
+  for (Quality quality : {Quality::Low, Quality::High}) {
+    SCOPED_TRACE(EnumName(quality));
+    Renderer& renderer = Drawing();
+    renderer.SetQuality(quality);
+    renderer.DrawScene(kWidth, kHeight);
+    paint(renderer.BeginCanvas(kWidth, kHeight));
+    renderer.EndCanvas();
+    const Image over = renderer.Screenshot(kWidth, kHeight);
+    paint(renderer.BeginCanvas(kWidth, kHeight));
+    renderer.DrawSceneUnderCanvas();
+    renderer.EndCanvas();
+    const Image under = renderer.Screenshot(kWidth, kHeight);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) differing += !Near(Pixel(over, x, y), Pixel(under, x, y), 1.5f);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST_F(SceneDrawing, CameraMapsBetweenTheWorldAndTheScreen) {
   DrawFrame();
   const Camera& camera = *SystemOf<Scenery>().MainCamera();
