@@ -20,6 +20,7 @@
 #include "engine/tween/object_tween.h"
 #include "frame/ai/tree_nodes.h"
 #include "frame/audio/audio_service.h"
+#include "frame/prefs/hashes.h"
 #include "world/damage/char_provider.h"
 #include "world/damage/melee_custom_data.h"
 #include "world/damage/stun.h"
@@ -35,7 +36,6 @@ REGISTER_TYPE(TitanGlimboBackWeaponData);
 REGISTER_TYPE(WeaponAttackData);
 
 namespace {
-constexpr AnimatorId kSwing{"Attack"};
 constexpr int kSwingAtTitan = 2;
 constexpr int kSwingAtOthers = 1;
 constexpr int kWindUpFrames = 12;
@@ -170,8 +170,8 @@ bool TitanGlimboBackWeaponAttack::CanBeSelected() const {
 }
 
 void TitanGlimboBackWeaponAttack::SetSwing(int kind) {
-  if (_firstAnimator) _firstAnimator->SetInt(kSwing, kind);
-  if (_secondAnimator) _secondAnimator->SetInt(kSwing, kind);
+  if (_firstAnimator) _firstAnimator->SetInt(frame::AHash::Attack, kind);
+  if (_secondAnimator) _secondAnimator->SetInt(frame::AHash::Attack, kind);
 }
 
 void TitanGlimboBackWeaponAttack::Attack(const BTreeTarget& target) {

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
+#include "frame/prefs/hashes.h"
 #include "world/damage/damage_queries.h"
 
 namespace cast {
@@ -17,7 +18,6 @@ namespace cast {
 REGISTER_TYPE(OculloBlaster);
 
 namespace {
-const AnimatorId kImpact("Impact");
 constexpr float kGunTurnRate = 4;
 constexpr float kDegrees = 57.29578f;
 
@@ -106,7 +106,8 @@ void OculloBlaster::TryEnableAnimation(const world::DamageArgs& args) {
   if (_health.IsDead() || !collider || !_oculloAnimator) return;
   if ((args.HitType & _animatorEvent.AcceptedTypes) == world::HitType{}) return;
   const auto& listed = _animatorEvent.Collider;
-  if (std::find(listed.begin(), listed.end(), collider) != listed.end()) _oculloAnimator->SetTrigger(kImpact);
+  if (std::find(listed.begin(), listed.end(), collider) != listed.end())
+    _oculloAnimator->SetTrigger(frame::AHash::Impact);
 }
 
 Vec3 OculloBlaster::GunDirection() const { return -_gunPivot->Up(); }

@@ -4,14 +4,13 @@
 #include "engine/content/fields.h"
 #include "engine/scene/world.h"
 #include "engine/tasks/task.h"
+#include "frame/prefs/hashes.h"
 
 namespace cast {
 
 REGISTER_TYPE(CircularSawAnimator);
 
 namespace {
-const AnimatorId kIdle("Idle");
-const AnimatorId kAttack("Attack");
 constexpr float kTurnsPerSecond = 360;
 }  // namespace
 
@@ -21,7 +20,7 @@ void CircularSawAnimator::Describe(Fields& fields) {
 }
 
 void CircularSawAnimator::Idle(bool status) {
-  if (_animator) _animator->SetBool(kIdle, status);
+  if (_animator) _animator->SetBool(frame::AHash::Idle, status);
 }
 
 void CircularSawAnimator::Attack() {
@@ -31,7 +30,7 @@ void CircularSawAnimator::Attack() {
 }
 
 Task<> CircularSawAnimator::Swing() {
-  if (_animator) _animator->SetTrigger(kAttack);
+  if (_animator) _animator->SetTrigger(frame::AHash::Attack);
   co_await Delay(kAttackSeconds);
   _isAttack = false;
 }

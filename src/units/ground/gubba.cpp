@@ -3,7 +3,6 @@
 #include "characters/character.h"
 #include "characters/character_queries.h"
 #include "characters/titan/titan_attacks.h"
-#include "combat/weapon.h"
 #include "combat/weapons/range_weapon.h"
 #include "engine/container/scope.h"
 #include "engine/content/fields.h"
@@ -16,7 +15,6 @@
 #include "units/ground/gubba_action.h"
 #include "units/ground/zorbin_head.h"
 #include "world/damage/damage_queries.h"
-#include "world/damage/explosive.h"
 #include "world/damage/melee_custom_data.h"
 
 namespace cast {
@@ -253,9 +251,7 @@ Task<> Gubba::ObservePlunger() {
     for (const Ref<world::AbstractObject>& object : _sandboxRepository->AbstractObjects()) {
       if (object && object->NameKey() == "plunger" && near(object->Self(), kPlungerDanger)) danger = true;
     }
-    for (const Ref<Weapon>& weapon : _sandboxRepository->Weapons()) {
-      if (weapon && weapon->Self().Get<world::IExplosive>() && near(weapon->Self(), kExplosiveDanger)) danger = true;
-    }
+    if (ExplosiveNear()) danger = true;
     _isDunger = danger;
     if (danger) Run(HideHead());
   }

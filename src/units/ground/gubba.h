@@ -105,6 +105,8 @@ class Gubba : public world::AbstractObject,
   static constexpr float kSong = 2.9f;
   // Squared distance within which an explosive drives the head in.
   static constexpr float kExplosiveDanger = 6;
+  // Whether an explosive of the yard lies that near.
+  bool ExplosiveNear() const;
 
   // For the kinds' own deaths: drop parts, loosen bodies.
   virtual void OnDied() {}

@@ -16,17 +16,21 @@ constexpr float kVictorySong = 4;
 constexpr float kStandAfterBackOff = 0.2f;
 }  // namespace
 
+bool Gubba::ExplosiveNear() const {
+  if (!_sandboxRepository) return false;
+  for (const Ref<Weapon>& weapon : _sandboxRepository->Weapons()) {
+    if (weapon && weapon->Self().Get<world::IExplosive>() &&
+        LengthSquared(weapon->Self().Position() - Self().Position()) < kExplosiveDanger)
+      return true;
+  }
+  return false;
+}
+
 Task<> Gubba::ObserveDangerous(bool onlyWhileEnabled) {
   for (;;) {
     co_await Delay(kDangerPoll);
     if ((onlyWhileEnabled && !IsEnabled) || !_sandboxRepository) continue;
-    int count = 0;
-    for (const Ref<Weapon>& weapon : _sandboxRepository->Weapons()) {
-      if (weapon && weapon->Self().Get<world::IExplosive>() &&
-          LengthSquared(weapon->Self().Position() - Self().Position()) < kExplosiveDanger)
-        ++count;
-    }
-    _inDanger = count > 0;
+    _inDanger = ExplosiveNear();
     if (_inDanger) {
       _onDangerOut = true;
     } else if (_onDangerOut) {

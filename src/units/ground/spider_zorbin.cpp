@@ -10,6 +10,7 @@
 #include "engine/physics/queries.h"
 #include "engine/physics/rigidbody.h"
 #include "frame/ai/tree_nodes.h"
+#include "frame/prefs/hashes.h"
 #include "units/ground/zorbin_head.h"
 #include "world/drag/rotate_multi_drag.h"
 
@@ -18,8 +19,6 @@ namespace cast {
 REGISTER_TYPE(SpiderZorbin);
 
 namespace {
-const AnimatorId kIsMoving("IsMoving");
-const AnimatorId kIdle("Idle");
 constexpr float kFanLength = 1.2f;
 constexpr double kCheckEvery = 1;
 constexpr float kBackOff = 0.25f;
@@ -39,14 +38,14 @@ void SpiderZorbin::Describe(Fields& fields) {
 
 void SpiderZorbin::TreeState(bool state) {
   IsEnabled = state;
-  _animator->SetBool(kIdle, state);
+  _animator->SetBool(frame::AHash::Idle, state);
 }
 
-bool SpiderZorbin::IsWalking() const { return _animator && _animator->GetBool(kIsMoving); }
+bool SpiderZorbin::IsWalking() const { return _animator && _animator->GetBool(frame::AHash::IsMoving); }
 
-void SpiderZorbin::OnStartMoving() { _animator->SetBool(kIsMoving, true); }
+void SpiderZorbin::OnStartMoving() { _animator->SetBool(frame::AHash::IsMoving, true); }
 
-void SpiderZorbin::OnExitMoving() { _animator->SetBool(kIsMoving, false); }
+void SpiderZorbin::OnExitMoving() { _animator->SetBool(frame::AHash::IsMoving, false); }
 
 BehaviourTreeBuilder& SpiderZorbin::GetMovement(BehaviourTreeBuilder& builder) {
   frame::AsyncAction(builder, "Show Head", *this, [this] { return HideHead(); })
