@@ -11,11 +11,11 @@ namespace {
 
 using namespace engine;
 
-using CastTuning = WorldTest;
+using SphereCastTables = WorldTest;
 
 // The cast's radius is the zoom's share of SphereCastRadius, clamped between the least and the most: a least above
 // the most, or a negative radius, leaves nothing sensible to clamp to, so a tap's and a drag's tables refuse them.
-TEST_F(CastTuning, RadiiThatCannotBeClampedBetweenAreRefused) {
+TEST_F(SphereCastTables, RadiiThatCannotBeClampedBetweenAreRefused) {
   struct Case {
     const char* fields;
     bool loads;
