@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,6 +313,13 @@ class Bench {
   float _time = 0;
 };
 
+// Milliseconds this thread has run on a core, which other processes of a loaded machine do not lengthen.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -343,10 +351,14 @@ int main(int argc, char** argv) {
 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
+  const double startOnCore = ThreadMilliseconds();
   bench.Run(seconds);
+  const double onCore = ThreadMilliseconds() - startOnCore;
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  fmt::print(R"({{"case": "{}", "figures": {}, "seconds": {}, "msPerFrame": {:.3f}, "standing": {}, "asleep": {}}})"
+  const double frames = seconds * kFramesPerSecond;
+  fmt::print(R"({{"case": "{}", "figures": {}, "seconds": {}, "msPerFrame": {:.3f}, "cpuMsPerFrame": {:.3f}, )"
+             R"("standing": {}, "asleep": {}}})"
              "\n",
-             name, figures, seconds, ms / (seconds * kFramesPerSecond), bench.OnTheirFeet(), bench.Asleep());
+             name, figures, seconds, ms / frames, onCore / frames, bench.OnTheirFeet(), bench.Asleep());
   return 0;
 }

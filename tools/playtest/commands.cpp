@@ -478,6 +478,14 @@ Action Allow(const Line& line) {
   return [text = line.Words[1].Text](Player& player) { player.Allow(text); };
 }
 
+// Milliseconds this thread has run on a core: unlike the wall clock, it does not count the time that other
+// processes of a loaded machine held the core, so the cost of a frame on one core reads the same under load.
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 double Mean(const std::vector<double>& values) {
   double sum = 0;
   for (const double value : values) sum += value;
@@ -492,11 +500,13 @@ Action Measure(const Line& line) {
     const auto milliseconds = [](Clock::duration span) {
       return std::chrono::duration<double, std::milli>(span).count();
     };
-    std::vector<double> simulated, drawn, physics;
+    std::vector<double> simulated, onCore, drawn, physics;
     const int frames = static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds));
     for (int i = 0; i < frames; ++i) {
       const auto start = Clock::now();
+      const double startOnCore = ThreadMilliseconds();
       player.App().Frame(app::Application::kFrameSeconds, false);
+      onCore.push_back(ThreadMilliseconds() - startOnCore);
       const auto simulatedAt = Clock::now();
       if (draw) {
         player.App().Draw();
@@ -512,6 +522,7 @@ Action Measure(const Line& line) {
     Json timing = {
         {"frames", frames},
         {"simMean", rounded(Mean(simulated))},
+        {"simCpuMean", rounded(Mean(onCore))},
         {"simP99", sorted.empty() ? 0 : rounded(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)])},
         {"simMax", sorted.empty() ? 0 : rounded(sorted.back())},
         {"physicsMean", rounded(Mean(physics))}};

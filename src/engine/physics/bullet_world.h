@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/character_mover.h"
@@ -68,7 +69,8 @@ struct Rigidbody::State {
   bool ShowsInterpolated = false;
   bool NeedsShape = true;
   bool NeedsPose = true;
-  int Depth = 0;
+  // The serial of the root of its scene tree, and its depth in it: see WriteOrder.
+  std::pair<uint64_t, int> Tree;
   bool Changed = false;
   uint64_t Order = 0;
   std::optional<Pose> MoveTarget;
@@ -134,6 +136,13 @@ class RestingDispatcher final : public btCollisionDispatcher {
 // Bullet also stops a fast continuous body short of what it would pass through only when the body is one convex
 // shape; a body of several colliders (a knife's blade and handle) would tunnel through the floor, so its small
 // swept sphere is sent along its step here in the same way (continuous.cpp).
+//
+// Bullet solves each island of touching and joined bodies with the joints on it, and finds those by walking the
+// whole list of joints for every island, reading both bodies of each: for a crowd of a hundred people that was a
+// hundred islands times 1,400 joints of scattered reads a solver step, the most cache misses of any part of it. Here
+// the joints are sorted by island as Bullet sorts them, each with its island beside it, and each island takes its
+// run of joints from where the last one's ended (islands come in the order of their numbers), so the solver is
+// handed the same bodies, contacts and joints in the same order.
 class RestingWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -141,10 +150,20 @@ class RestingWorld final : public btDiscreteDynamicsWorld {
  protected:
   void predictUnconstraintMotion(btScalar step) override;
   void integrateTransforms(btScalar step) override;
+  void solveConstraints(btContactSolverInfo& info) override;
 
  private:
+  struct IslandJoint {
+    int Island;
+    btTypedConstraint* Joint;
+  };
+  class IslandSolver;
+
   // The continuous bodies of several shapes that this step moves, and where each stood before it.
   std::vector<std::pair<btRigidBody*, btTransform>> _swept;
+  // The joints in island order, with their islands, and the same joints alone, as the solver takes them.
+  btAlignedObjectArray<IslandJoint> _byIsland;
+  btAlignedObjectArray<btTypedConstraint*> _joints;
 };
 
 struct PhysicsInside {
@@ -167,7 +186,10 @@ struct PhysicsInside {
   std::vector<Collider*> Colliders;
   std::vector<Joint*> Joints;
   std::vector<CharacterMover*> Movers;
-  // Bodies parents first, so that writing a pose never moves one already written.
+  // Bodies parents first, so that writing a pose never moves one already written, and one scene tree (a figure)
+  // after another: writing a figure's limbs one after another finds its objects still in the cache, where writing
+  // every figure's pelvis, then every chest, and so on, came back to each figure once per depth after the others had
+  // pushed it out.
   std::vector<Rigidbody*> WriteOrder;
   std::vector<std::unique_ptr<btCollisionShape>> RetiredShapes;
   std::set<PairKey> Ignored;

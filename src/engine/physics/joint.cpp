@@ -98,11 +98,29 @@ void Joint::SetEnableCollision(bool enable) {
 void Joint::SetBreakForce(float force) {
   if (std::isnan(force) || force <= 0) throw std::invalid_argument("a breaking force must be positive");
   _breakForce = force;
+  ApplyFeedback();
 }
 
 void Joint::SetBreakTorque(float torque) {
   if (std::isnan(torque) || torque <= 0) throw std::invalid_argument("a breaking torque must be positive");
   _breakTorque = torque;
+  ApplyFeedback();
+}
+
+void Joint::SetReportsForce(bool reports) {
+  _reportsForce = reports;
+  ApplyFeedback();
+}
+
+void Joint::ApplyFeedback() {
+  btGeneric6DofSpring2Constraint* constraint = Native();
+  if (!constraint) return;
+  const bool reports = ReportsForce();
+  if ((constraint->getJointFeedback() != nullptr) == reports) return;
+  _state->Feedback = btJointFeedback();
+  constraint->setJointFeedback(reports ? &_state->Feedback : nullptr);
+  constraint->enableFeedback(reports);
+  if (!reports) _force = _torque = Vec3();
 }
 
 void Joint::Reconfigure() {
@@ -146,18 +164,17 @@ void PhysicsInside::MakeJoint(Joint& joint) {
       other ? bodyB.getWorldTransform().inverse() * ToBullet(connected, rotation) : ToBullet(connected, rotation);
   state.Constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB);
   for (int axis = 0; axis < 6; ++axis) state.Constraint->setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, axis);
-  state.Feedback = btJointFeedback();
-  state.Constraint->setJointFeedback(&state.Feedback);
-  state.Constraint->enableFeedback(true);
   state.Own = own.Get();
   state.Other = other;
   state.Connected = other ? other->Self().ToLocal(connected) : connected;
   joint.Configure(*state.Constraint);
+  joint.ApplyFeedback();
   World.addConstraint(state.Constraint.get(), !joint._enableCollision);
 }
 
 void PhysicsInside::ReadJoints() {
   for (Joint* joint : std::vector(Joints)) {
+    if (!joint->ReportsForce()) continue;
     Joint::State& state = *joint->_state;
     if (!state.Constraint) continue;
     joint->_force = FromBullet(state.Feedback.m_appliedForceBodyA);

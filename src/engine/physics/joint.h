@@ -42,6 +42,11 @@ class Joint : public Component {
   // What the joint applied to its own body in the last solver step.
   Vec3 CurrentForce() const { return _force; }
   Vec3 CurrentTorque() const { return _torque; }
+  // Whether the joint keeps count of those, as it does unless told otherwise: Bullet then adds up every row of it
+  // in every solver step, which a crowd's limbs, whose forces nobody reads, need not pay for. One that does not
+  // reads zero for both, unless it can break, which it must measure.
+  void SetReportsForce(bool reports);
+  bool ReportsForce() const { return _reportsForce || _breakForce != kUnbreakable || _breakTorque != kUnbreakable; }
   bool IsBroken() const { return _broken; }
   // With the force that broke it.
   const Signal<float>& Broken() const { return _brokenSignal; }
@@ -61,6 +66,8 @@ class Joint : public Component {
   virtual void Configure(btGeneric6DofSpring2Constraint& constraint) const = 0;
   // Applies changed settings to the constraint in place.
   void Reconfigure();
+  // Hands Bullet the joint's count of its forces, or takes it away.
+  void ApplyFeedback();
 
  private:
   friend class PhysicsWorld;
@@ -75,6 +82,7 @@ class Joint : public Component {
   bool _enableCollision = false;
   float _breakForce = kUnbreakable;
   float _breakTorque = kUnbreakable;
+  bool _reportsForce = true;
   Vec3 _force;
   Vec3 _torque;
   bool _broken = false;

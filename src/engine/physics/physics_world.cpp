@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -133,6 +134,82 @@ void RestingWorld::predictUnconstraintMotion(btScalar step) {
   }
 }
 
+// Gathers islands for the solver as Bullet's own callback does: each island's bodies, contacts and joints are added
+// to a batch, and a batch is solved once it holds more contacts and joints than the solver's least batch.
+class RestingWorld::IslandSolver final : public btSimulationIslandManager::IslandCallback {
+ public:
+  IslandSolver(btConstraintSolver& solver, btDispatcher& dispatcher, const btContactSolverInfo& info,
+               btIDebugDraw* drawer, const btAlignedObjectArray<IslandJoint>& byIsland,
+               btAlignedObjectArray<btTypedConstraint*>& joints)
+      : _solver(solver), _dispatcher(dispatcher), _info(info), _drawer(drawer), _byIsland(byIsland), _joints(joints) {}
+
+  void processIsland(btCollisionObject** bodies, int bodyCount, btPersistentManifold** manifolds, int manifoldCount,
+                     int island) override {
+    if (island < 0) {
+      // Islands are not split: everything is solved at once.
+      _solver.solveGroup(bodies, bodyCount, manifolds, manifoldCount, _joints.size() ? &_joints[0] : nullptr,
+                         _joints.size(), _info, _drawer, &_dispatcher);
+      return;
+    }
+    while (_next < _byIsland.size() && _byIsland[_next].Island < island) ++_next;
+    const int first = _next;
+    while (_next < _byIsland.size() && _byIsland[_next].Island == island) ++_next;
+    const int jointCount = _next - first;
+    btTypedConstraint** joints = jointCount > 0 ? &_joints[first] : nullptr;
+    if (_info.m_minimumSolverBatchSize <= 1) {
+      _solver.solveGroup(bodies, bodyCount, manifolds, manifoldCount, joints, jointCount, _info, _drawer, &_dispatcher);
+      return;
+    }
+    for (int i = 0; i < bodyCount; ++i) _batchBodies.push_back(bodies[i]);
+    for (int i = 0; i < manifoldCount; ++i) _batchManifolds.push_back(manifolds[i]);
+    for (int i = 0; i < jointCount; ++i) _batchJoints.push_back(joints[i]);
+    if (_batchManifolds.size() + _batchJoints.size() > _info.m_minimumSolverBatchSize) Flush();
+  }
+
+  // Solves what the batch holds.
+  void Flush() {
+    _solver.solveGroup(_batchBodies.size() ? &_batchBodies[0] : nullptr, _batchBodies.size(),
+                       _batchManifolds.size() ? &_batchManifolds[0] : nullptr, _batchManifolds.size(),
+                       _batchJoints.size() ? &_batchJoints[0] : nullptr, _batchJoints.size(), _info, _drawer,
+                       &_dispatcher);
+    _batchBodies.resize(0);
+    _batchManifolds.resize(0);
+    _batchJoints.resize(0);
+  }
+
+ private:
+  btConstraintSolver& _solver;
+  btDispatcher& _dispatcher;
+  const btContactSolverInfo& _info;
+  btIDebugDraw* _drawer;
+  const btAlignedObjectArray<IslandJoint>& _byIsland;
+  btAlignedObjectArray<btTypedConstraint*>& _joints;
+  int _next = 0;
+  btAlignedObjectArray<btCollisionObject*> _batchBodies;
+  btAlignedObjectArray<btPersistentManifold*> _batchManifolds;
+  btAlignedObjectArray<btTypedConstraint*> _batchJoints;
+};
+
+void RestingWorld::solveConstraints(btContactSolverInfo& info) {
+  // A joint lies on the island of its first body, or of its second when the first is static.
+  _byIsland.resize(0);
+  for (int i = 0; i < m_constraints.size(); ++i) {
+    btTypedConstraint* joint = m_constraints[i];
+    const int island = joint->getRigidBodyA().getIslandTag();
+    _byIsland.push_back({island >= 0 ? island : joint->getRigidBodyB().getIslandTag(), joint});
+  }
+  // Bullet's own sort on the same keys, so that joints of one island keep the order its solver would see.
+  _byIsland.quickSort([](const IslandJoint& a, const IslandJoint& b) { return a.Island < b.Island; });
+  _joints.resize(_byIsland.size());
+  for (int i = 0; i < _byIsland.size(); ++i) _joints[i] = _byIsland[i].Joint;
+
+  IslandSolver islands(*m_constraintSolver, *getDispatcher(), info, getDebugDrawer(), _byIsland, _joints);
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+  m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands);
+  islands.Flush();
+  m_constraintSolver->allSolved(info, getDebugDrawer());
+}
+
 PhysicsInside::PhysicsInside() {
   Filter = std::make_unique<PairFilter>(*this);
   World.getPairCache()->setOverlapFilterCallback(Filter.get());
@@ -216,7 +293,7 @@ void PhysicsWorld::Simulate() {
     inside.PrepareSubStep(static_cast<float>(i + 1) / static_cast<float>(_subSteps), subStep);
     _beforeSubStep.Emit(subStep);
     for (Joint* joint : inside.Joints) {
-      if (joint->_state->Constraint) joint->_state->Feedback = btJointFeedback();
+      if (joint->ReportsForce() && joint->_state->Constraint) joint->_state->Feedback = btJointFeedback();
     }
     const auto start = std::chrono::steady_clock::now();
     inside.World.stepSimulation(subStep, 0, subStep);

@@ -14,10 +14,16 @@ bool SamePose(const btTransform& a, const btTransform& b) {
          std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1) < kSlack;
 }
 
-int DepthOf(const SceneObject& object) {
+// Where a body is written among the others: with the rest of its scene tree (named by its root's serial), and
+// below every object above it.
+std::pair<uint64_t, int> PlaceInTree(const SceneObject& object) {
+  const SceneObject* root = &object;
   int depth = 0;
-  for (Ref<SceneObject> parent = object.Parent(); parent; parent = parent->Parent()) ++depth;
-  return depth;
+  for (Ref<SceneObject> parent = object.Parent(); parent; parent = parent->Parent()) {
+    root = parent.Get();
+    ++depth;
+  }
+  return {root->Serial(), depth};
 }
 
 }  // namespace
@@ -204,10 +210,10 @@ void PhysicsInside::Assign() {
     native.Body = body;
     MarkChanged(*collider);
   }
-  for (Rigidbody* body : Bodies) body->_state->Depth = DepthOf(body->Self());
+  for (Rigidbody* body : Bodies) body->_state->Tree = PlaceInTree(body->Self());
   WriteOrder = Bodies;
   std::stable_sort(WriteOrder.begin(), WriteOrder.end(),
-                   [](const Rigidbody* a, const Rigidbody* b) { return a->_state->Depth < b->_state->Depth; });
+                   [](const Rigidbody* a, const Rigidbody* b) { return a->_state->Tree < b->_state->Tree; });
   TopologyChanged = false;
 }
 

@@ -105,6 +105,8 @@ void Puppet::Build() {
     body.SetGroup(group);
     if (muscle.Parent >= 0) {
       muscle.Joint = body.Self().Add<ConfigurableJoint>();
+      // Nothing reads a muscle's forces, and counting them is a share of every solver step of a crowd.
+      muscle.Joint->SetReportsForce(false);
       muscle.Joint->SetConnectedBody(_muscles[muscle.Parent].Body);
       muscle.Joint->SetAxes(settings.Axis, settings.TwistAxis);
       // The joint measures the parent's turn from the child, the content the child's from the parent.

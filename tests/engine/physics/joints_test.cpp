@@ -18,6 +18,23 @@ TEST_F(Joints, AHingeToTheWorldSwingsAndReadsItsForce) {
   EXPECT_GT(Length(bob->Get<Joint>()->CurrentForce()), 2 * 9.81f * 0.9f);
 }
 
+TEST_F(Joints, AJointToldNotToReportItsForceReadsNoneUnlessItCanBreak) {
+  const Ref<SceneObject> bob = Make(R"({"components": {"Rigidbody": {"mass": 2, "interpolate": false},
+    "SphereCollider": {"radius": 0.2}, "HingeJoint": {"anchor": [1, 0, 0], "axis": [0, 0, 1]}}})",
+                                    {.Position = Vec3(1, 5, 0)});
+  const Ref<Joint> hinge = bob->Get<Joint>();
+  hinge->SetReportsForce(false);
+  RunFor(0.3f);
+  // It swings as before, but keeps no count of what it takes to.
+  EXPECT_NEAR(Distance(bob->Position(), {2, 5, 0}), 1, 0.02f);
+  EXPECT_EQ(hinge->CurrentForce(), Vec3());
+  EXPECT_EQ(hinge->CurrentTorque(), Vec3());
+  // A joint that can break must measure what pulls on it.
+  hinge->SetBreakForce(1e6f);
+  RunFor(0.1f);
+  EXPECT_GT(Length(hinge->CurrentForce()), 2 * 9.81f * 0.9f);
+}
+
 TEST_F(Joints, AJointBreaksPastItsForceAndSaysSo) {
   const Ref<SceneObject> anchor =
       Make(R"({"components": {"Rigidbody": {"kinematic": true}, "BoxCollider": {}}})", {.Position = Vec3(0, 10, 0)});
