@@ -124,4 +124,9 @@ bool PaintAllowed(const ISettingsManager& settings) {
   }
 }
 
+int MostCharacters(const ISettingsManager& settings) {
+  return settings.GetValue<int>(SettingsConsts::MAIN_SETTING, SettingsConsts::CHARACTER_MAX_COUNT,
+                                GameSetting::ParameterType::Int);
+}
+
 }  // namespace frame

@@ -120,6 +120,8 @@ class ISettingsManager : public Interface {
 
 // Whether the main setting lets the game paint blood; a project without that setting paints nothing, with a warning.
 bool PaintAllowed(const ISettingsManager& settings);
+// The most people that stand in the yard at once, by the main setting. Throws SettingNotFound.
+int MostCharacters(const ISettingsManager& settings);
 
 // Loads the memory-chosen main setting, then the listed ones (a later one of a name replaces an earlier).
 class SettingsManager final : public Service, public ISettingsManager {

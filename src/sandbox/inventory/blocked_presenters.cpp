@@ -130,9 +130,7 @@ void BlockedCharacterPresenter::Inject(Scope& scope) {
 
 bool BlockedCharacterPresenter::Check() {
   if (!Widget()) return true;
-  const int most =
-      _settingsManager->GetValue<int>(frame::SettingsConsts::MAIN_SETTING, frame::SettingsConsts::CHARACTER_MAX_COUNT,
-                                      frame::GameSetting::ParameterType::Int);
+  const int most = frame::MostCharacters(*_settingsManager);
   return ShowRefusal(_repository->Characters().Count().Value() >= most || _createOne);
 }
 

@@ -171,10 +171,7 @@ void CharacterDragNDropPresenter::Inject(Scope& scope) {
 bool CharacterDragNDropPresenter::Check() {
   if (!Widget()) return false;
   const int count = _repository->Characters().Count().Value();
-  const int most =
-      _settingsManager->GetValue<int>(frame::SettingsConsts::MAIN_SETTING, frame::SettingsConsts::CHARACTER_MAX_COUNT,
-                                      frame::GameSetting::ParameterType::Int);
-  return ShowRefusal(count >= most);
+  return ShowRefusal(count >= frame::MostCharacters(*_settingsManager));
 }
 
 void CharacterDragNDropPresenter::RandomizeRotation(SceneObject& character) {

@@ -226,10 +226,7 @@ Task<> SandboxRepositorySaver::Load(RepositoryData data) {
   co_await NextFrame();
   // Each character made is kept with its own record, so an id that makes nothing shifts no one's state.
   std::vector<std::pair<Ref<cast::Character>, const CharacterExtraData*>> made;
-  const int mostCharacters = _settings ? _settings->GetValue<int>(frame::SettingsConsts::MAIN_SETTING,
-                                                                  frame::SettingsConsts::CHARACTER_MAX_COUNT,
-                                                                  frame::GameSetting::ParameterType::Int)
-                                       : std::numeric_limits<int>::max();
+  const int mostCharacters = _settings ? frame::MostCharacters(*_settings) : std::numeric_limits<int>::max();
   for (const CharacterSaveData& character : data.CharacterSaveDatas) {
     const TransformData& body = character.ExtraData.BodyTransformData;
     if (!Placeable(body, character.FactoryId)) continue;
