@@ -97,11 +97,13 @@ struct Joint::State {
 
 struct PairKey {
   ObjectId A, B;
+  // By slot, then generation: each id packed into one number, which a step's many lookups compare fastest.
   auto operator<=>(const PairKey& other) const {
-    return std::tie(A.Slot, A.Generation, B.Slot, B.Generation) <=>
-           std::tie(other.A.Slot, other.A.Generation, other.B.Slot, other.B.Generation);
+    if (const auto first = Packed(A) <=> Packed(other.A); first != 0) return first;
+    return Packed(B) <=> Packed(other.B);
   }
   bool operator==(const PairKey&) const = default;
+  static uint64_t Packed(ObjectId id) { return uint64_t{id.Slot} << 32 | id.Generation; }
 };
 
 // A touching pair of colliders over one physics step. The normals point toward A.
@@ -194,6 +196,8 @@ struct PhysicsInside {
   std::vector<std::unique_ptr<btCollisionShape>> RetiredShapes;
   std::set<PairKey> Ignored;
   std::map<PairKey, Touch> Touching;
+  // The touches of steps gone, kept to be filled again: a pile at rest has the same thousand touches every step.
+  std::vector<std::map<PairKey, Touch>::node_type> SpareTouches;
   std::vector<std::pair<Ref<Joint>, float>> BrokenJoints;
   // While the world writes bodies' poses from Bullet's own, the bodies and their solids need no sync for it: every
   // body's written pose is taken as its own once the writing is done, and a solid keeps its place in its body. Each
@@ -273,10 +277,10 @@ struct PhysicsInside {
   void WriteStepped(Rigidbody& body, Vec3 position, Quat rotation);
   // Lets each mover ride its ground and leave what pushed into it, once the step's poses are written.
   void FollowMovers();
-  void Gather(std::map<PairKey, Touch>& into) const;
+  void Gather(std::map<PairKey, Touch>& into);
   // The touch of a pair in `into`, made when it is new; the pair is put in key order, and the contact's normal with
   // it, and the contact is kept.
-  Touch& Meet(std::map<PairKey, Touch>& into, Collider* a, Collider* b, ContactPoint contact) const;
+  Touch& Meet(std::map<PairKey, Touch>& into, Collider* a, Collider* b, ContactPoint contact);
   // Adds a contact seen from `a`, one of the touch's two sides.
   static void AddContact(Touch& touch, const Collider* a, ContactPoint contact);
   // Adds a touch for each dynamic body that a driven continuous kinematic body passed over on its way through the

@@ -96,7 +96,8 @@ void PhysicsInside::Deliver(std::map<PairKey, Touch> now) {
     gone.Contacts.clear();
     events.emplace_back(std::move(gone), Moment::Exit);
   }
-  Touching = std::move(now);
+  std::map<PairKey, Touch> past = std::exchange(Touching, std::move(now));
+  while (!past.empty()) SpareTouches.push_back(past.extract(past.begin()));
   for (const auto& [touch, moment] : events) Report(touch, moment);
 
   for (auto& [joint, force] : std::exchange(BrokenJoints, {})) {

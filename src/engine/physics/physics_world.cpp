@@ -363,7 +363,7 @@ uint64_t PhysicsWorld::StateHash() const {
   return hash;
 }
 
-void PhysicsInside::Gather(std::map<PairKey, Touch>& into) const {
+void PhysicsInside::Gather(std::map<PairKey, Touch>& into) {
   for (int m = 0; m < Dispatcher.getNumManifolds(); ++m) {
     const btPersistentManifold& manifold = *Dispatcher.getManifoldByIndexInternal(m);
     // The points of a manifold nearly always lie between the same two colliders, so their touch is looked up once.
@@ -389,12 +389,30 @@ void PhysicsInside::Gather(std::map<PairKey, Touch>& into) const {
   }
 }
 
-Touch& PhysicsInside::Meet(std::map<PairKey, Touch>& into, Collider* a, Collider* b, ContactPoint contact) const {
-  if (b->Id().Slot < a->Id().Slot || (b->Id().Slot == a->Id().Slot && b->Id().Generation < a->Id().Generation)) {
+Touch& PhysicsInside::Meet(std::map<PairKey, Touch>& into, Collider* a, Collider* b, ContactPoint contact) {
+  if (PairKey::Packed(b->Id()) < PairKey::Packed(a->Id())) {
     std::swap(a, b);
     contact.Normal = -contact.Normal;
   }
-  Touch& touch = into[PairKey{a->Id(), b->Id()}];
+  const PairKey key{a->Id(), b->Id()};
+  auto found = into.lower_bound(key);
+  if (found == into.end() || found->first != key) {
+    if (SpareTouches.empty()) {
+      found = into.emplace_hint(found, key, Touch());
+    } else {
+      // A touch of a step gone, its contacts' room kept.
+      std::map<PairKey, Touch>::node_type spare = std::move(SpareTouches.back());
+      SpareTouches.pop_back();
+      spare.key() = key;
+      Touch& reused = spare.mapped();
+      std::vector<ContactPoint> room = std::move(reused.Contacts);
+      room.clear();
+      reused = Touch();
+      reused.Contacts = std::move(room);
+      found = into.insert(found, std::move(spare));
+    }
+  }
+  Touch& touch = found->second;
   if (!touch.A) {
     touch.A = a;
     touch.B = b;
