@@ -79,7 +79,7 @@ TEST_F(Launchers, ASalvoBlastsWhereItsProbeMeetsAWallAndEveryRocketBurstsThere) 
   const Ref<ShotTarget> wall = Target(10.7f);
   launcher->Shoot();
   EXPECT_TRUE(wall->Records.empty()) << "the sweep hurts nothing";
-  EXPECT_TRUE(launcher->RocketDealer().IsAttacking());
+  EXPECT_TRUE(launcher->RocketDealer()->IsAttacking());
   EXPECT_EQ(launcher->HandledObjects().size(), 4u);
 
   // The wall's face is some 9.75 from the muzzle: half a second at 20 a second.
@@ -94,7 +94,7 @@ TEST_F(Launchers, ASalvoBlastsWhereItsProbeMeetsAWallAndEveryRocketBurstsThere) 
   EXPECT_EQ(blast.CustomData, wall->Self().Get<Collider>());
   EXPECT_NEAR(blast.HitPoint.x, 10.45f, 0.01f) << "the wall's nearest point to the blast";
   EXPECT_NEAR(blast.Normal.z, 0, 1e-6f);
-  EXPECT_FALSE(launcher->RocketDealer().IsAttacking());
+  EXPECT_FALSE(launcher->RocketDealer()->IsAttacking());
   EXPECT_TRUE(launcher->HandledObjects().empty());
   EXPECT_EQ(Played("rocket_blast"), 1);
   const auto* sender = dynamic_cast<const IExplosion*>(blast.Sender.Get());
@@ -122,7 +122,7 @@ TEST_F(Launchers, TheTubesTurnTowardTheTargetForASalvoAndSettleBackAfterIt) {
   const float turned = glm::degrees(2 * std::acos(std::min(1.0f, std::abs(glm::dot(tubes->LocalRotation(), start)))));
   EXPECT_NEAR(turned, glm::degrees(std::atan2(0.5f, 10.45f)), 0.3f);
   RunFrames(18);
-  ASSERT_FALSE(launcher->RocketDealer().IsAttacking()) << "the salvo has blasted";
+  ASSERT_FALSE(launcher->RocketDealer()->IsAttacking()) << "the salvo has blasted";
   RunFrames(16);
   EXPECT_NEAR(std::abs(glm::dot(tubes->LocalRotation(), start)), 1, 1e-5f) << "back within half a second";
 }
@@ -154,13 +154,13 @@ TEST_F(Launchers, ABlastHurtsACharacterOnceAndAPropOncePerCollider) {
                    "B": {"position": [0, 0.4, 0], "components": {"BoxCollider": {"size": 0.3}}},
                    "C": {"position": [0, -0.4, 0], "components": {"BoxCollider": {"size": 0.3}}}}})",
                                       {.Position = centre + Vec3(0, 0, 0.6f)});
-  launcher->RocketDealer().DealDamage(centre);
+  launcher->RocketDealer()->DealDamage(centre);
   size_t characterRecords = 0;
   for (const Ref<ShotTarget>& part : parts) characterRecords += part->Records.size();
   EXPECT_EQ(characterRecords, 1u);
   EXPECT_EQ(crate->Get<ShotTarget>()->Records.size(), 3u);
 
-  launcher->RocketDealer().DealDamage(Vec3(30, 30, 0));
+  launcher->RocketDealer()->DealDamage(Vec3(30, 30, 0));
   EXPECT_EQ(crate->Get<ShotTarget>()->Records.size(), 3u) << "an empty blast reaches nothing";
 }
 

@@ -62,10 +62,12 @@ void MultiBarrelRocketWeapon::DisableStep() {
 }
 
 std::unique_ptr<IHitScanDamageDealer> MultiBarrelRocketWeapon::GetHitHandler() {
-  auto dealer = std::make_unique<RocketDamageDealer>(*this, Damage(), Unpin(), HitScanWeapon::HitForce(), HitType(),
-                                                     TargetMask(), _radius);
-  _damageDealer = dealer.get();
-  return dealer;
+  return std::make_unique<RocketDamageDealer>(*this, Damage(), Unpin(), HitScanWeapon::HitForce(), HitType(),
+                                              TargetMask(), _radius);
+}
+
+RocketDamageDealer* MultiBarrelRocketWeapon::RocketDealer() const {
+  return dynamic_cast<RocketDamageDealer*>(&DamageDealer());
 }
 
 void MultiBarrelRocketWeapon::CreateProjectile(Vec3 endPoint) { Run(FireSalvo(endPoint)); }
@@ -161,7 +163,7 @@ Task<> MultiBarrelRocketWeapon::MoveRaycast(Vec3 start, Vec3 end, float speed, s
     probe = MoveTowards(probe, end, step);
   }
   salvo->Cancelled = true;
-  _damageDealer->DealDamage(probe);
+  if (RocketDamageDealer* dealer = RocketDealer()) dealer->DealDamage(probe);
 }
 
 bool MultiBarrelRocketWeapon::CollisionRay(Vec3 position, Vec3 direction, float length) const {

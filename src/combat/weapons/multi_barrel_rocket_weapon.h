@@ -47,7 +47,8 @@ class MultiBarrelRocketWeapon : public HitScanWeapon, public IExplosion {
 
   // Rockets between launch and burst.
   const std::vector<Ref<SceneObject>>& HandledObjects() const { return _handledObjects; }
-  RocketDamageDealer& RocketDealer() const { return *_damageDealer; }
+  // The gun's own dealer, which the launcher makes for itself; a dealer put in its place is not one.
+  RocketDamageDealer* RocketDealer() const;
   float Radius() const { return _radius; }
 
  protected:
@@ -80,7 +81,6 @@ class MultiBarrelRocketWeapon : public HitScanWeapon, public IExplosion {
   Tween _tween;
   Quat _startRotation{};
   // Owned by the gun as its dealer.
-  RocketDamageDealer* _damageDealer = nullptr;
   std::vector<Ref<SceneObject>> _handledObjects;
 };
 
