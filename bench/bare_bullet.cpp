@@ -3,12 +3,19 @@
 // 0.02 s physics step), with nothing of the game around them. `bench/yardstick` counts its instructions beside the
 // game's under callgrind; alone it prints how long a frame of 1/30 s took.
 //
-//   bench_bare_bullet stand|walk|pile FIGURES SECONDS [SPACING]
+//   bench_bare_bullet stand|walk|pile|add|keep FIGURES SECONDS [SPACING]
 //
 // stand: figures pinned to a standing pose; walk: the same pose walking along +x at 2 units a second with swinging
 // legs; pile: limp figures dropped onto each other, measured once the pile has gone to sleep. Standing and walking
 // figures stand in a row along x, SPACING apart (2.5 unless given; the sandbox's row of a hundred is 0.45 apart, near
 // enough for swinging limbs to meet the next figure's).
+//
+// add: the standing row, SPACING apart (0.45 unless given, as the sandbox's row), with one more figure added three
+// places past its end and then removed, as `bench/add_remove_100.play` does in the game. It prints a line for each
+// span, with its mean and its longest frame: the warm-up (two seconds), SECONDS before, the add with its frame,
+// SECONDS after it, SECONDS more, the removal with its frame, SECONDS after it and SECONDS more. keep: the same spans
+// with nothing added or removed, to set beside add's. Under callgrind, `--dump-before=*ReportSpan*` counts each span
+// apart (the first count holds the building too).
 
 #include <btBulletDynamicsCommon.h>
 #include <fmt/core.h>
@@ -17,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -28,11 +36,13 @@ constexpr float kSubStep = 0.01f;
 constexpr int kSubStepsPerSecond = 100;
 constexpr int kFramesPerSecond = 30;
 constexpr float kSpacing = 2.5f;
+constexpr float kSandboxSpacing = 0.45f;
+constexpr float kPhysicsStep = 0.02f;
 constexpr float kWalkSpeed = 2;
 constexpr float kGaitHz = 1.4f;
 constexpr float kGravity = 9.81f;
 
-enum class Case { Stand, Walk, Pile };
+enum class Case { Stand, Walk, Pile, Add, Keep };
 
 // One capsule of the figure at rest, standing on y = 0 and facing +x, and the joint that hangs it on its parent.
 struct PartSpec {
@@ -188,6 +198,32 @@ class Bench {
     _figures.push_back(figure);
   }
 
+  // Takes the last figure out of the world as a program would: its joints, then its bodies.
+  void RemoveLastFigure() {
+    Figure& figure = _figures.back();
+    for (btGeneric6DofSpring2Constraint* joint : figure.Joints) {
+      if (!joint) continue;
+      _world.removeConstraint(joint);
+      delete joint;
+    }
+    for (btRigidBody* body : figure.Bodies) {
+      _world.removeRigidBody(body);
+      delete body->getMotionState();
+      delete body;
+    }
+    _figures.pop_back();
+  }
+
+  // One frame of 1/30 s as the game has it: the physics steps of 0.02 s that fall within it, each two solver steps.
+  void Frame() {
+    ++_frames;
+    const float end = static_cast<float>(_frames) / kFramesPerSecond;
+    while (_time + kPhysicsStep <= end + 1e-5f) {
+      SubStep();
+      SubStep();
+    }
+  }
+
   // One solver step of 0.01 s: the pins and muscles toward the pose of that moment, then Bullet.
   void SubStep() {
     const float before = _time, after = _time + kSubStep;
@@ -311,6 +347,7 @@ class Bench {
   std::vector<std::unique_ptr<btCollisionShape>> _shapes;
   std::vector<Figure> _figures;
   float _time = 0;
+  int _frames = 0;
 };
 
 // Milliseconds this thread has run on a core, which other processes of a loaded machine do not lengthen.
@@ -320,22 +357,77 @@ double ThreadMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
+struct Span {
+  double MeanMs = 0, MaxMs = 0, CpuMeanMs = 0;
+};
+
+Span TimeFrames(Bench& bench, int frames) {
+  using Clock = std::chrono::steady_clock;
+  Span span;
+  for (int i = 0; i < frames; ++i) {
+    const Clock::time_point start = Clock::now();
+    const double startOnCore = ThreadMilliseconds();
+    bench.Frame();
+    span.CpuMeanMs += (ThreadMilliseconds() - startOnCore) / frames;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    span.MaxMs = std::max(span.MaxMs, ms);
+    span.MeanMs += ms / frames;
+  }
+  return span;
+}
+
+// Kept out of line and named, so that callgrind can count the work between two reports apart.
+[[gnu::noinline]] void ReportSpan(const char* name, const Span& span, int figures) {
+  fmt::print(R"({{"span": "{}", "figures": {}, "meanMs": {:.3f}, "maxMs": {:.3f}, "cpuMeanMs": {:.3f}}})"
+             "\n",
+             name, figures, span.MeanMs, span.MaxMs, span.CpuMeanMs);
+  std::fflush(stdout);
+}
+
+// The row standing, one figure added past its end and then removed (unless kept as it is), each span timed frame by
+// frame.
+void AddAndRemove(Case which, int figures, float seconds, float spacing) {
+  Bench bench(which);
+  const bool add = which == Case::Add;
+  for (int i = 0; i < figures; ++i) bench.AddFigure({spacing * static_cast<float>(i), 0, 0}, false);
+  const int frames = static_cast<int>(std::lround(seconds * kFramesPerSecond));
+  ReportSpan("warm-up", TimeFrames(bench, 2 * kFramesPerSecond), figures);
+  ReportSpan("before", TimeFrames(bench, frames), figures);
+  if (add) bench.AddFigure({spacing * static_cast<float>(figures + 2), 0, 0}, false);
+  ReportSpan("added", TimeFrames(bench, 1), figures + add);
+  ReportSpan("after added", TimeFrames(bench, frames), figures + add);
+  ReportSpan("next", TimeFrames(bench, frames), figures + add);
+  if (add) bench.RemoveLastFigure();
+  ReportSpan("removed", TimeFrames(bench, 1), figures);
+  ReportSpan("after removed", TimeFrames(bench, frames), figures);
+  ReportSpan("next", TimeFrames(bench, frames), figures);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4 && argc != 5) {
-    fmt::print(stderr, "usage: {} stand|walk|pile FIGURES SECONDS [SPACING]\n", argv[0]);
+    fmt::print(stderr, "usage: {} stand|walk|pile|add|keep FIGURES SECONDS [SPACING]\n", argv[0]);
     return 2;
   }
   const std::string name = argv[1];
-  const Case which = name == "walk" ? Case::Walk : name == "pile" ? Case::Pile : Case::Stand;
+  const Case which = name == "walk"   ? Case::Walk
+                     : name == "pile" ? Case::Pile
+                     : name == "add"  ? Case::Add
+                     : name == "keep" ? Case::Keep
+                                      : Case::Stand;
   if (which == Case::Stand && name != "stand") {
     fmt::print(stderr, "unknown case {}\n", name);
     return 2;
   }
   const int figures = std::stoi(argv[2]);
   const float seconds = std::stof(argv[3]);
-  const float spacing = argc == 5 ? std::stof(argv[4]) : kSpacing;
+  const bool row = which == Case::Add || which == Case::Keep;
+  const float spacing = argc == 5 ? std::stof(argv[4]) : row ? kSandboxSpacing : kSpacing;
+  if (row) {
+    AddAndRemove(which, figures, seconds, spacing);
+    return 0;
+  }
 
   Bench bench(which);
   for (int i = 0; i < figures; ++i) {

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 
 #include "app/application.h"
@@ -476,14 +475,6 @@ Action Until(const Line& line) {
 Action Allow(const Line& line) {
   Count(line, 1, 1, "allow TEXT");
   return [text = line.Words[1].Text](Player& player) { player.Allow(text); };
-}
-
-// Milliseconds this thread has run on a core: unlike the wall clock, it does not count the time that other
-// processes of a loaded machine held the core, so the cost of a frame on one core reads the same under load.
-double ThreadMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 double Mean(const std::vector<double>& values) {

@@ -1,12 +1,15 @@
 #include "player.h"
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "catalogue.h"
 #include "engine/audio/audio_system.h"
 #include "engine/container/scope_root.h"
 #include "engine/content/node.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/files.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/world.h"
@@ -23,6 +26,12 @@ constexpr double kLongestLoad = 10;
 int FramesIn(double seconds) { return static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds)); }
 
 }  // namespace
+
+double ThreadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 engine::Ref<engine::Scope> SceneScope() {
   const engine::Ref<engine::SceneObject> root = engine::World::Current().SceneRoot();
@@ -102,8 +111,15 @@ app::Application& Player::App() {
 }
 
 void Player::RunFrames(int frames, bool draw) {
+  using Clock = std::chrono::steady_clock;
   for (int i = 0; i < frames; ++i) {
+    const Clock::time_point start = Clock::now();
+    const double startOnCore = ThreadMilliseconds();
     App().Frame(app::Application::kFrameSeconds, draw);
+    const auto rounded = [](double value) { return std::round(value * 1000) / 1000; };
+    _lastFrame = {{"ms", rounded(std::chrono::duration<double, std::milli>(Clock::now() - start).count())},
+                  {"cpuMs", rounded(ThreadMilliseconds() - startOnCore)},
+                  {"physicsMs", rounded(engine::SystemOf<engine::PhysicsWorld>().LastFrameStepSeconds() * 1000)}};
     TakeMix();
     ++_frames;
   }

@@ -19,6 +19,10 @@
 
 namespace playtest {
 
+// Milliseconds this thread has run on a core: unlike the wall clock, it does not count the time that other
+// processes of a loaded machine held the core, so the cost of a frame on one core reads the same under load.
+double ThreadMilliseconds();
+
 // The loaded scene's scope; empty before the first scene is in place.
 engine::Ref<engine::Scope> SceneScope();
 
@@ -82,6 +86,9 @@ class Player {
 
   const Json& Timing() const { return _timing; }
   void SetTiming(Json timing) { _timing = std::move(timing); }
+  // The last frame run outside `measure` (the frame a spawn or a removal runs, say), in ms: `ms`, all of it, `cpuMs`,
+  // the same on the core, and `physicsMs`, inside Bullet's own step.
+  const Json& LastFrame() const { return _lastFrame; }
 
  private:
   void HeardError(const std::string& text);
@@ -100,6 +107,7 @@ class Player {
   int _errorCount = 0;
   int64_t _frames = 0;
   Json _timing = Json::object();
+  Json _lastFrame = Json::object();
   bool _keepMix = false;
   std::vector<float> _mix;
 };

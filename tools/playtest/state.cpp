@@ -246,6 +246,7 @@ constexpr StateKey kKeys[] = {
     {"memoryMb", MemoryMb},
     {"heapMb", HeapMb},
     {"timing", [](Player& player) -> Json { return player.Timing(); }},
+    {"lastFrame", [](Player& player) -> Json { return player.LastFrame(); }},
     {"editor", Editor},
     // A mode scene's hero and run.
     {"hero", Hero},
