@@ -234,8 +234,10 @@ struct PhysicsInside {
   void LayersMove(LayerMask layers);
   void EveryLayerMoves();
   static void NoteSolidLayers(Rigidbody& body);
-  // What is assigned to which body has changed: the next sync assigns anew the colliders waiting for it.
-  void Restructure();
+  // What is assigned to which body has changed: the next sync assigns anew the colliders waiting for it. Only the
+  // layers of the colliders that came, went or wait to be assigned count as moved, so a person added to a crowd or
+  // taken from it leaves the rays that look for ground alone.
+  void Restructure() { TopologyChanged = true; }
   void Unassign(Collider& collider);
   // Drops Bullet's cached pairs of an object, so that a changed filter takes hold. Finding them walks every pair
   // there is, so an object that has not been stepped since it came or was last forgotten is passed over.

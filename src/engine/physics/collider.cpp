@@ -55,6 +55,7 @@ void Collider::AncestryChanged() {
   if (!_native) return;
   Physics().Reparented = true;
   Physics().Restructure();
+  Physics().EveryLayerMoves();
 }
 
 void Collider::LayerChanged() {

@@ -58,6 +58,7 @@ void Rigidbody::AncestryChanged() {
   if (!_state) return;
   Physics().Reparented = true;
   Physics().Restructure();
+  Physics().EveryLayerMoves();
 }
 
 void Rigidbody::LayerChanged() {

@@ -94,6 +94,7 @@ void PhysicsInside::Remove(Collider& collider) {
   if (native.Body) std::erase(native.Body->_state->Solids, &collider);
   std::erase_if(Touching,
                 [&](const auto& entry) { return entry.first.A == collider.Id() || entry.first.B == collider.Id(); });
+  LayerMoves(collider.Self().Layer());
   collider._native.reset();
   Restructure();
 }
@@ -154,6 +155,8 @@ void PhysicsInside::Remove(Rigidbody& body) {
 
 void PhysicsInside::Unassign(Collider& collider) {
   if (!std::exchange(collider._native->Unassigned, true)) UnassignedColliders.push_back(&collider);
+  // A repeated ray asked before the next sync must not keep a hit on the body this collider lay on.
+  LayerMoves(collider.Self().Layer());
   Restructure();
 }
 
@@ -247,11 +250,6 @@ void PhysicsInside::EveryLayerMoves() {
 void PhysicsInside::NoteSolidLayers(Rigidbody& body) {
   body._state->SolidLayers = {};
   for (const Collider* solid : body._state->Solids) body._state->SolidLayers.Bits |= 1u << solid->Self().Layer();
-}
-
-void PhysicsInside::Restructure() {
-  TopologyChanged = true;
-  EveryLayerMoves();
 }
 
 // Only what changed since the last sync is looked at, in creation order as if every collider and body were walked:

@@ -13,12 +13,14 @@ class QueriesSeeChanges : public PhysicsTest {
   std::optional<float> Distance() {
     const Ray ray{{0, 5, 0}, {1, 0, 0}};
     const QueryFilter filter{.Layers = ~LayerMask::Of({"Weapon"}), .HitTriggers = true};
-    const std::optional<RaycastHit> hit = Raycast(ray, kInfinity, filter);
+    // The repeated ray first, so that it is not the fresh cast that brings Bullet up to date.
     const std::optional<RaycastHit> again = _repeated.Cast(ray, kInfinity, filter);
+    const std::optional<RaycastHit> hit = Raycast(ray, kInfinity, filter);
     EXPECT_EQ(hit.has_value(), again.has_value()) << "the repeated ray missed a change";
     if (!hit) return std::nullopt;
     if (again) {
       EXPECT_EQ(again->Collider, hit->Collider);
+      EXPECT_EQ(again->Body, hit->Body) << "the repeated ray kept the body the collider lay on before";
       EXPECT_EQ(again->Distance, hit->Distance);
     }
     return hit->Distance;
@@ -75,6 +77,9 @@ TEST_F(QueriesSeeChanges, EveryKindOfChangeReachesTheNextQuery) {
        [](SceneObject& o) {
          o.SetPosition({7, 5, 0});
        }},
+      {"a body put on a static collider", still, 4.5f, [](SceneObject& o) { o.Add<Rigidbody>(); }},
+      {"a body switched off under its collider", body, 4.5f,
+       [](SceneObject& o) { o.Get<Rigidbody>()->SetEnabled(false); }},
       {"a kinematic body set by code", kinematic, 5.5f,
        [](SceneObject& o) {
          o.SetPosition({6, 5, 0});
