@@ -32,9 +32,6 @@ TEST_F(ShippedContent, ACastTuningOutsideItsRangeIsRefused) {
       {R"({"extends": "characters/slim",
            "components": {"CharacterDamageHandler": {"_laserElementalData": {"pieceScale": 1.5}}}})",
        "no bigger than the shapes"},
-      {R"({"extends": "characters/titan_speaker", "components": {"CustomCharacterController": {"_monsterAttacksData": [
-           {"type": "TitanGlimboBackWeaponData", "foldPitch": 0}]}}})",
-       "positive pitch"},
   };
   for (const auto& broken : cases) {
     try {

@@ -42,6 +42,7 @@ constexpr int kWindUpFrames = 12;
 constexpr int kCasts = 3;
 constexpr int kFramesBetweenCasts = 3;
 constexpr float kRecoverSeconds = 1;
+constexpr float kFoldPitch = -1;
 
 TitanCharacter& TitanOf(Character& character, std::string_view attack) {
   auto* titan = dynamic_cast<TitanCharacter*>(&character);
@@ -138,20 +139,13 @@ void TitanSoundStunAttack::OnParticleCollide(SceneObject& touched) {
   ++_landed;
 }
 
-void TitanGlimboBackWeaponData::Describe(Fields& fields) {
-  BaseMonsterAttackData::Describe(fields);
-  fields.Required("foldPitch", FoldPitch);
-  fields.Check(FoldPitch > 0, "the folding sound plays forwards, at a positive pitch");
-}
-
 std::unique_ptr<MonsterAttackBase> TitanGlimboBackWeaponData::Create(Character& character) const {
   return std::make_unique<TitanGlimboBackWeaponAttack>(*this, character);
 }
 
 TitanGlimboBackWeaponAttack::TitanGlimboBackWeaponAttack(const TitanGlimboBackWeaponData& data, Character& character)
     : MonsterAttackBase(dynamic_cast<MonsterCharacterController&>(character.Locomotion()), data),
-      _character(&TitanOf(character, "the back weapons")),
-      _foldPitch(data.FoldPitch) {
+      _character(&TitanOf(character, "the back weapons")) {
   const TitanWeapon& first = SlotOf(*_character, kFirst);
   const TitanWeapon& second = SlotOf(*_character, kSecond);
   if (!first.WeaponGO || !second.WeaponGO)
@@ -190,9 +184,10 @@ Task<> TitanGlimboBackWeaponAttack::AttackTask() {
     co_await DelayFrames(kFramesBetweenCasts);
   }
   SetSwing(0);
+  // As the weapons fold back, the swing's sound plays backwards from its last sample.
   if (const Ref<frame::IAudioService> audio = _character->AudioService(); audio && Data().OnAttack) {
     audio->PlayOneShot(Data().OnAttack, _character->Body().Position(),
-                       [pitch = _foldPitch](AudioSource& source) { source.SetPitch(pitch); });
+                       [](AudioSource& source) { source.SetPitch(kFoldPitch); });
   }
   co_await Delay(kRecoverSeconds);
   Controller().EndAttack();

@@ -57,11 +57,7 @@ class TitanSoundStunAttack final : public MonsterAttackBase {
 
 class TitanGlimboBackWeaponData final : public BaseMonsterAttackData {
  public:
-  void Describe(engine::Fields& fields) override;
   std::unique_ptr<MonsterAttackBase> Create(Character& character) const override;
-
-  // The swing's sound is played again at this pitch as the weapons fold back.
-  float FoldPitch = 1;
 };
 
 // The back weapons swing (harder at a titan) and three boxes are cast before the first, three frames apart; each
@@ -88,7 +84,6 @@ class TitanGlimboBackWeaponAttack final : public MonsterAttackBase {
   engine::Ref<engine::Animator> _firstAnimator;
   engine::Ref<engine::Animator> _secondAnimator;
   engine::Ref<engine::SceneObject> _castPoint;
-  float _foldPitch = 1;
 };
 
 class WeaponAttackData final : public BaseMonsterAttackData {
