@@ -272,13 +272,18 @@ void CanvasPainter::Add(Instance instance, int features, const Texture* texture)
     features |= kRoundClip;
   else
     instance.RoundRadius = 0;
-  // The lowest layer that is above every earlier quad this one overlaps, and level with those it can share a call
-  // with.
+  // A layer above every earlier quad this one overlaps, and level with those it can share a call with. Within reach
+  // of a long batch it could join, it takes that batch's layer without looking at each quad: a layer higher than
+  // needed costs at most a call, where testing every glyph of a page of text against every other would cost the
+  // square of their number.
+  constexpr size_t kQuadsLookedAt = 32;
   int layer = 0;
   for (const Batch& batch : _batches) {
-    const int above = batch.Layer + (batch.Features == features && batch.Sampled == texture ? 0 : 1);
+    const bool joinable = batch.Features == features && batch.Sampled == texture;
+    const int above = batch.Layer + (joinable ? 0 : 1);
     if (above <= layer || !Overlap(batch.Bounds, reach)) continue;
-    if (std::any_of(batch.Quads.begin(), batch.Quads.end(), [&](int quad) { return Overlap(_bounds[quad], reach); }))
+    if ((joinable && batch.Quads.size() > kQuadsLookedAt) ||
+        std::any_of(batch.Quads.begin(), batch.Quads.end(), [&](int quad) { return Overlap(_bounds[quad], reach); }))
       layer = above;
   }
   auto batch = std::find_if(_batches.begin(), _batches.end(), [&](const Batch& b) {
