@@ -57,8 +57,6 @@ void Joint::DisableStep() {
   _state.reset();
 }
 
-btGeneric6DofSpring2Constraint* Joint::Native() const { return _state ? _state->Constraint.get() : nullptr; }
-
 Vec3 Joint::ConnectedAnchor() const {
   if (_connectedAnchor) return *_connectedAnchor;
   if (_state && _state->Constraint) return _state->Connected;
@@ -139,6 +137,7 @@ void PhysicsInside::Add(Joint& joint) {
 void PhysicsInside::Remove(Joint& joint) {
   if (joint._state->Constraint) World.removeConstraint(joint._state->Constraint.get());
   joint._state->Constraint.reset();
+  joint._native = nullptr;
   std::erase(Joints, &joint);
 }
 
@@ -163,6 +162,7 @@ void PhysicsInside::MakeJoint(Joint& joint) {
   const btTransform frameB =
       other ? bodyB.getWorldTransform().inverse() * ToBullet(connected, rotation) : ToBullet(connected, rotation);
   state.Constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB);
+  joint._native = state.Constraint.get();
   for (int axis = 0; axis < 6; ++axis) state.Constraint->setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, axis);
   state.Own = own.Get();
   state.Other = other;
@@ -183,6 +183,7 @@ void PhysicsInside::ReadJoints() {
     if (force <= joint->_breakForce && Length(joint->_torque) <= joint->_breakTorque) continue;
     World.removeConstraint(state.Constraint.get());
     state.Constraint.reset();
+    joint->_native = nullptr;
     joint->_broken = true;
     BrokenJoints.emplace_back(joint, force);
     joint->Self().Remove(*joint);

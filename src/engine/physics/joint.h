@@ -53,7 +53,7 @@ class Joint : public Component {
 
   // Bullet's constraint, for engine/ragdoll; null while the joint is not in the world. Its axes 0..2 are linear,
   // 3..5 angular, in the joint's frame.
-  btGeneric6DofSpring2Constraint* Native() const;
+  btGeneric6DofSpring2Constraint* Native() const { return _native; }
 
   void Describe(Fields& fields) override;
   void EnableStep() override;
@@ -88,6 +88,8 @@ class Joint : public Component {
   bool _broken = false;
   Signal<float> _brokenSignal;
   std::unique_ptr<State> _state;
+  // The state's constraint, kept here too so that a puppet's muscles reach it without going through the state.
+  btGeneric6DofSpring2Constraint* _native = nullptr;
 };
 
 // Holds the two bodies as they were.

@@ -267,26 +267,24 @@ void PhysicsWorld::Simulate() {
   const float step = Time().PhysicsStep();
   const float subStep = step / static_cast<float>(_subSteps);
   inside.Sync(step);
+  // A continuous kinematic body the game drives is swept along its way, so that what it passed over between two
+  // steps is touched too: a blade flicked across the screen. One walk through the bodies notes that and how each
+  // stood before the step.
+  std::vector<std::pair<Rigidbody*, btTransform>> driven;
   for (Rigidbody* body : inside.Bodies) {
     Rigidbody::State& state = *body->_state;
     state.Previous = state.True;
     state.VelocityBefore = body->Velocity();
     state.AngularBefore = body->AngularVelocity();
     state.CenterBefore = body->WorldCenterOfMass();
+    if (body->_isKinematic && body->_continuous && state.MoveTarget && !state.Solids.empty()) {
+      driven.emplace_back(body, state.Body->getWorldTransform());
+    }
   }
 
   if (_frameOfSeconds != Time().Frame()) {
     _frameOfSeconds = Time().Frame();
     _stepSecondsThisFrame = 0;
-  }
-  // A continuous kinematic body the game drives is swept along its way, so that what it passed over between two
-  // steps is touched too: a blade flicked across the screen.
-  std::vector<std::pair<Rigidbody*, btTransform>> driven;
-  for (Rigidbody* body : inside.Bodies) {
-    const Rigidbody::State& state = *body->_state;
-    if (body->_isKinematic && body->_continuous && state.MoveTarget && !state.Solids.empty()) {
-      driven.emplace_back(body, state.Body->getWorldTransform());
-    }
   }
   std::map<PairKey, Touch> touching;
   for (int i = 0; i < _subSteps; ++i) {

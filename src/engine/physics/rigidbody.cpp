@@ -67,8 +67,6 @@ void Rigidbody::LayerChanged() {
   Physics().EveryLayerMoves();
 }
 
-btRigidBody* Rigidbody::Native() const { return _state ? _state->Body.get() : nullptr; }
-
 void Rigidbody::ApplySettings() {
   if (!_state || !_state->Body) return;
   btRigidBody& body = *_state->Body;

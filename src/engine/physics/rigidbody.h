@@ -85,8 +85,8 @@ class Rigidbody final : public Component {
   void Sleep();
   void WakeUp();
 
-  // Bullet's body, for engine/ragdoll; null until the first step after enabling.
-  btRigidBody* Native() const;
+  // Bullet's body, for engine/ragdoll; null while the body is switched off.
+  btRigidBody* Native() const { return _native; }
 
   void Describe(Fields& fields) override;
   void CreateStep() override;
@@ -116,6 +116,9 @@ class Rigidbody final : public Component {
   float _sleepLinear = 0.25f;
   float _sleepAngular = 1;
   std::unique_ptr<State> _state;
+  // The state's body, kept here too: a puppet reaches each of its bodies every solver step, and going through the
+  // state, allocated apart, was one more cache miss each time.
+  btRigidBody* _native = nullptr;
 };
 
 }  // namespace engine

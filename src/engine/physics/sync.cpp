@@ -1,6 +1,8 @@
 // Bringing Bullet up to date with the scene, and the scene with Bullet.
 
+#include <algorithm>
 #include <bit>
+#include <tuple>
 
 #include "engine/physics/bullet_world.h"
 #include "engine/scene/layers.h"
@@ -24,6 +26,24 @@ std::pair<uint64_t, int> PlaceInTree(const SceneObject& object) {
     ++depth;
   }
   return {root->Serial(), depth};
+}
+
+// Puts colliders or bodies in creation order, by their objects' serials and then their own order, reading each
+// one's key once: comparing through the pointers went back to every object, scattered over the heap, at each of
+// the sort's comparisons, and a sync sorts every figure's moved triggers each step. The keys are unique, so the
+// order is the same whatever the sort.
+template <class T, class OrderOf>
+void SortInCreationOrder(std::vector<T*>& items, OrderOf order) {
+  struct Keyed {
+    uint64_t Serial, Order;
+    T* Item;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(items.size());
+  for (T* item : items) keyed.push_back({item->Self().Serial(), order(*item), item});
+  std::sort(keyed.begin(), keyed.end(),
+            [](const Keyed& a, const Keyed& b) { return std::tie(a.Serial, a.Order) < std::tie(b.Serial, b.Order); });
+  for (size_t i = 0; i < items.size(); ++i) items[i] = keyed[i].Item;
 }
 
 }  // namespace
@@ -104,6 +124,7 @@ void PhysicsInside::Add(Rigidbody& body) {
   state.Compound = std::make_unique<btCompoundShape>(false, 0);
   btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, state.Compound.get());
   state.Body = std::make_unique<btRigidBody>(info);
+  body._native = state.Body.get();
   state.Body->setUserPointer(&body);
   state.Body->setUserIndex(int(ObjectKind::Body));
   Fresh(*state.Body);
@@ -132,6 +153,7 @@ void PhysicsInside::Remove(Rigidbody& body) {
     if (joint->_state->Own == &body || joint->_state->Other == &body) {
       if (joint->_state->Constraint) World.removeConstraint(joint->_state->Constraint.get());
       joint->_state->Constraint.reset();
+      joint->_native = nullptr;
       joint->_state->Own = joint->_state->Other = nullptr;
     }
   }
@@ -148,6 +170,7 @@ void PhysicsInside::Remove(Rigidbody& body) {
   std::erase(WriteOrder, &body);
   if (state.Changed) std::erase(ChangedBodies, &body);
   JointsPending = true;
+  body._native = nullptr;
   state.Body.reset();
   state.Compound.reset();
   Restructure();
@@ -180,7 +203,7 @@ void PhysicsInside::Assign() {
   const auto inOrder = [](const Collider* a, const Collider* b) {
     return std::pair(a->Self().Serial(), a->_native->Order) < std::pair(b->Self().Serial(), b->_native->Order);
   };
-  std::sort(waiting.begin(), waiting.end(), inOrder);
+  SortInCreationOrder(waiting, [](const Collider& collider) { return collider._native->Order; });
   for (Collider* collider : waiting) {
     Collider::Native& native = *collider->_native;
     native.Unassigned = false;
@@ -259,24 +282,23 @@ void PhysicsInside::Sync(float stepLength) {
   if (!ChangedColliders.empty()) {
     std::vector<Collider*> changed = std::move(ChangedColliders);
     ChangedColliders.clear();
-    std::sort(changed.begin(), changed.end(), [](const Collider* a, const Collider* b) {
-      return std::pair(a->Self().Serial(), a->_native->Order) < std::pair(b->Self().Serial(), b->_native->Order);
-    });
+    SortInCreationOrder(changed, [](const Collider& collider) { return collider._native->Order; });
     for (Collider* collider : changed) {
       collider->_native->Changed = false;
       SyncCollider(*collider);
     }
+    // The list keeps its room for the next step's, unless the sync listed more.
+    if (ChangedColliders.empty()) ChangedColliders.swap(changed), ChangedColliders.clear();
   }
   if (!ChangedBodies.empty()) {
     std::vector<Rigidbody*> changed = std::move(ChangedBodies);
     ChangedBodies.clear();
-    std::sort(changed.begin(), changed.end(), [](const Rigidbody* a, const Rigidbody* b) {
-      return std::pair(a->Self().Serial(), a->_state->Order) < std::pair(b->Self().Serial(), b->_state->Order);
-    });
+    SortInCreationOrder(changed, [](const Rigidbody& body) { return body._state->Order; });
     for (Rigidbody* body : changed) {
       body->_state->Changed = false;
       SyncBody(*body);
     }
+    if (ChangedBodies.empty()) ChangedBodies.swap(changed), ChangedBodies.clear();
   }
   RetiredShapes.clear();
   if (JointsPending) {
