@@ -173,7 +173,9 @@ void PhysicsInside::MakeJoint(Joint& joint) {
 }
 
 void PhysicsInside::ReadJoints() {
-  for (Joint* joint : std::vector(Joints)) {
+  // A broken joint's component is only doomed here and leaves the list later, so the list is walked as it is, not
+  // copied every step.
+  for (Joint* joint : Joints) {
     if (!joint->ReportsForce()) continue;
     Joint::State& state = *joint->_state;
     if (!state.Constraint) continue;
