@@ -43,5 +43,27 @@ TEST_F(PhysicDragging, ABodySettlesUnderAHeldFingerAtAnyStrength) {
   }
 }
 
+// A dragged body is brought back to the play plane, but one already on it, to within Bullet's rocking in z, is left
+// be: moved back there every step, it would never sleep, nor let anything it touches sleep.
+TEST_F(PhysicDragging, TheClampBringsABodyBackToThePlaneAndLetsOneOnItSleep) {
+  for (const float z : {0.0005f, 0.5f}) {
+    const Ref<SceneObject> block =
+        Make(R"({"components": {"Rigidbody": {"useGravity": false}, "BoxCollider": {"size": 1}, "PhysicDrag": {}}})",
+             {.Position = Vec3(0, 0, z)});
+    const Ref<Rigidbody> body = block->Get<Rigidbody>();
+    RunFrames(2);
+    body->Sleep();
+    RunFrames(30);
+    if (z < 0.01f) {
+      EXPECT_TRUE(body->IsSleeping());
+      EXPECT_EQ(block->Position().z, z);
+    } else {
+      EXPECT_EQ(block->Position().z, 0);
+    }
+    block->Destroy();
+    RunFrames(1);
+  }
+}
+
 }  // namespace
 }  // namespace world

@@ -18,8 +18,12 @@ REGISTER_TYPE(MultiTouchDrag);
 
 namespace {
 
-// How far a plane clamp moves z in a second.
+// How far a plane clamp moves z in a second, and how far off the plane it leaves a body be. Bullet's contacts rock a
+// body resting against another by far less than that in z; were it clamped back each step, the move would wake it,
+// and it would keep everything it touches awake: a rifle dropped against its dead titan kept the corpse and the
+// people in the pile beside it from ever sleeping.
 constexpr float kClampSpeed = 4;
+constexpr float kOnThePlane = 0.001f;
 // Half a weapon's width, for pushing a dropped one clear of what it landed in.
 constexpr float kPushOut = 0.6f;
 constexpr float kPushUp = 0.3f;
@@ -95,7 +99,7 @@ void PhysicPull::Pull(const DragArgs& args, Rigidbody& body, float forceAmount, 
 
 void ClampToPlane(SceneObject& object) {
   const Vec3 at = object.Position();
-  if (at.z == 0) return;
+  if (std::abs(at.z) <= kOnThePlane) return;
   object.SetPosition(WithZ(at, MoveTowards(at.z, 0, kClampSpeed * Time().PhysicsStep())));
 }
 
