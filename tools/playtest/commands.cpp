@@ -492,6 +492,7 @@ Action Measure(const Line& line) {
       return std::chrono::duration<double, std::milli>(span).count();
     };
     std::vector<double> simulated, onCore, drawn, physics;
+    engine::PhysicsWorld::SolverLoad load;
     const int frames = static_cast<int>(std::lround(seconds / app::Application::kFrameSeconds));
     for (int i = 0; i < frames; ++i) {
       const auto start = Clock::now();
@@ -504,7 +505,15 @@ Action Measure(const Line& line) {
         player.App().Window().Present();
       }
       simulated.push_back(milliseconds(simulatedAt - start));
-      physics.push_back(engine::SystemOf<engine::PhysicsWorld>().LastFrameStepSeconds() * 1000);
+      const engine::PhysicsWorld& world = engine::SystemOf<engine::PhysicsWorld>();
+      physics.push_back(world.LastFrameStepSeconds() * 1000);
+      const engine::PhysicsWorld::SolverLoad& frame = world.LastFrameLoad();
+      load.Steps += frame.Steps;
+      load.Manifolds += frame.Manifolds;
+      load.Points += frame.Points;
+      load.ContactRows += frame.ContactRows;
+      load.FrictionRows += frame.FrictionRows;
+      load.JointRows += frame.JointRows;
       if (draw) drawn.push_back(milliseconds(Clock::now() - simulatedAt));
     }
     std::vector<double> sorted = simulated;
@@ -517,6 +526,14 @@ Action Measure(const Line& line) {
         {"simP99", sorted.empty() ? 0 : rounded(sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)])},
         {"simMax", sorted.empty() ? 0 : rounded(sorted.back())},
         {"physicsMean", rounded(Mean(physics))}};
+    // What the solver had to solve, a solver step on average.
+    const auto perStep = [&](int total) { return load.Steps ? rounded(double(total) / load.Steps) : 0; };
+    timing["solverSteps"] = load.Steps;
+    timing["manifolds"] = perStep(load.Manifolds);
+    timing["contactPoints"] = perStep(load.Points);
+    timing["contactRows"] = perStep(load.ContactRows);
+    timing["frictionRows"] = perStep(load.FrictionRows);
+    timing["jointRows"] = perStep(load.JointRows);
     timing["drawMean"] = draw ? Json(rounded(Mean(drawn))) : Json();
     const engine::Renderer& renderer = engine::SystemOf<engine::Renderer>();
     timing["drawCalls"] = draw ? Json(renderer.LastScene().DrawCalls + renderer.CanvasDrawCalls()) : Json();

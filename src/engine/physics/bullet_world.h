@@ -168,6 +168,17 @@ class RestingWorld final : public btDiscreteDynamicsWorld {
   btAlignedObjectArray<btTypedConstraint*> _joints;
 };
 
+// Bullet's solver, counting the rows it sets up for contacts, friction and joints: what a step asks of it.
+class CountingSolver final : public btSequentialImpulseConstraintSolver {
+ public:
+  int ContactRows = 0, FrictionRows = 0, JointRows = 0;
+
+ protected:
+  btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+};
+
 struct PhysicsInside {
   PhysicsInside();
   ~PhysicsInside();
@@ -179,7 +190,7 @@ struct PhysicsInside {
   int Steps = 0;
   RestingDispatcher Dispatcher{&Configuration, Steps};
   btDbvtBroadphase Broadphase;
-  btSequentialImpulseConstraintSolver Solver;
+  CountingSolver Solver;
   RestingWorld World{&Dispatcher, &Broadphase, &Solver, &Configuration};
   std::unique_ptr<btOverlapFilterCallback> Filter;
 

@@ -123,6 +123,19 @@ void RestingDispatcher::Near(btBroadphasePair& pair, btCollisionDispatcher& disp
   btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+btScalar CountingSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                      btPersistentManifold** manifolds, int numManifolds,
+                                                      btTypedConstraint** constraints, int numConstraints,
+                                                      const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+  const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+      bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+  ContactRows += m_tmpSolverContactConstraintPool.size();
+  FrictionRows +=
+      m_tmpSolverContactFrictionConstraintPool.size() + m_tmpSolverContactRollingFrictionConstraintPool.size();
+  JointRows += m_tmpSolverNonContactConstraintPool.size();
+  return result;
+}
+
 void RestingWorld::predictUnconstraintMotion(btScalar step) {
   const btVector3 none(0, 0, 0);
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -285,6 +298,7 @@ void PhysicsWorld::Simulate() {
   if (_frameOfSeconds != Time().Frame()) {
     _frameOfSeconds = Time().Frame();
     _stepSecondsThisFrame = 0;
+    _loadThisFrame = {};
   }
   std::map<PairKey, Touch> touching;
   for (int i = 0; i < _subSteps; ++i) {
@@ -297,14 +311,30 @@ void PhysicsWorld::Simulate() {
     inside.World.stepSimulation(subStep, 0, subStep);
     ++inside.Steps;
     _stepSecondsThisFrame += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    CountLoad(inside);
     inside.Gather(touching);
   }
   _lastFrameStepSeconds = _stepSecondsThisFrame;
+  _lastFrameLoad = _loadThisFrame;
   inside.SweepDriven(driven, touching);
   inside.WritePoses();
   inside.FollowMovers();
   inside.ReadJoints();
   inside.Pending = std::move(touching);
+}
+
+void PhysicsWorld::CountLoad(PhysicsInside& inside) {
+  SolverLoad& load = _loadThisFrame;
+  ++load.Steps;
+  for (int m = 0; m < inside.Dispatcher.getNumManifolds(); ++m) {
+    const int points = inside.Dispatcher.getManifoldByIndexInternal(m)->getNumContacts();
+    load.Manifolds += points > 0;
+    load.Points += points;
+  }
+  CountingSolver& solver = inside.Solver;
+  load.ContactRows += std::exchange(solver.ContactRows, 0);
+  load.FrictionRows += std::exchange(solver.FrictionRows, 0);
+  load.JointRows += std::exchange(solver.JointRows, 0);
 }
 
 void PhysicsWorld::Interpolate() {

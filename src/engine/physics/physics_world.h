@@ -35,6 +35,18 @@ class PhysicsWorld final : public Object {
   uint64_t StateHash() const;
   // Seconds spent inside Bullet's own stepping in the last frame, callbacks excluded.
   double LastFrameStepSeconds() const { return _lastFrameStepSeconds; }
+  // What Bullet's solver steps of the last frame had to solve, summed over them: contact manifolds holding a point,
+  // their points, and the solver's rows for contacts, friction and joints. Divided by the steps, it tells how much
+  // touching a scene does, beside a plain Bullet scene counted the same way.
+  struct SolverLoad {
+    int Steps = 0;
+    int Manifolds = 0;
+    int Points = 0;
+    int ContactRows = 0;
+    int FrictionRows = 0;
+    int JointRows = 0;
+  };
+  const SolverLoad& LastFrameLoad() const { return _lastFrameLoad; }
   int BodyCount() const;
 
   // Brings Bullet up to date with the scene now, rather than at the next step. Queries do this themselves.
@@ -47,6 +59,7 @@ class PhysicsWorld final : public Object {
   void Simulate();
   void Interpolate();
   void RestoreTruePoses();
+  void CountLoad(PhysicsInside& inside);
 
   std::unique_ptr<PhysicsInside> _inside;
   Vec3 _gravity{0, kGravity, 0};
@@ -54,6 +67,7 @@ class PhysicsWorld final : public Object {
   int _iterations = 10;
   double _lastFrameStepSeconds = 0;
   double _stepSecondsThisFrame = 0;
+  SolverLoad _loadThisFrame, _lastFrameLoad;
   int64_t _frameOfSeconds = -1;
   Signal<float> _beforeSubStep;
 };
