@@ -260,6 +260,8 @@ struct PhysicsInside {
   bool Touches(const Collider& a, const Collider& b) const;
   // Two bodies or colliders of one figure (Rigidbody::SetGroup, Collider::SetGroup), which never meet.
   static bool SameFigure(const Rigidbody* bodyA, const Collider* a, const Rigidbody* bodyB, const Collider* b);
+  // Whether the collider passes through the layers of every solid of the body, so that no leaf of it can meet them.
+  static bool PassesAll(const Collider& collider, const Rigidbody& body);
   // A pair without a body that still meets: a mover and a trigger.
   static bool SetsOffTrigger(const Collider& a, const Collider& b);
   // The collider a leaf of the object stands for.

@@ -34,6 +34,7 @@ Collider::~Collider() = default;
 
 void Collider::Describe(Fields& fields) {
   fields("trigger", _isTrigger);
+  fields("passesThrough", _passesThrough);
   fields("center", _center);
   fields("material", _material);
 }

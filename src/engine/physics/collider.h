@@ -4,6 +4,7 @@
 
 #include "engine/content/asset.h"
 #include "engine/scene/component.h"
+#include "engine/scene/layers.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -24,7 +25,9 @@ struct PhysicsMaterial : DataAsset {
 
 // A shape that things touch. It lies on the nearest Rigidbody above it (its own object's included); with none it is
 // static. A trigger only reports what enters and leaves it. Its object's layer picks what it touches, and the
-// object's world scale sizes it.
+// object's world scale sizes it. It may also pass through more layers than its own layer does ("passesThrough"):
+// passing through all of them makes it a query volume, which rays, sweeps and overlap tests find but which pairs
+// with nothing, so it touches nothing, sets off nothing and costs a step nothing.
 class Collider : public Component {
  public:
   Collider();
@@ -38,6 +41,9 @@ class Collider : public Component {
   // pairs with that figure's own bodies; 0 for none.
   int Group() const { return _group; }
   void SetGroup(int group);
+  // The layers it passes through besides those its layer passes through.
+  LayerMask PassesThrough() const { return _passesThrough; }
+  bool IsQueryVolume() const { return _passesThrough == LayerMask::All(); }
   // The shape's centre in its object's space.
   Vec3 Center() const { return _center; }
   void SetCenter(Vec3 center);
@@ -74,6 +80,7 @@ class Collider : public Component {
 
   bool _isTrigger = false;
   int _group = 0;
+  LayerMask _passesThrough;
   Vec3 _center;
   Asset<PhysicsMaterial> _material;
   std::unique_ptr<Native> _native;

@@ -42,7 +42,11 @@ class PairFilter : public btOverlapFilterCallback {
     }
     if (bodyA == bodyB) return false;
     if (PhysicsInside::SameFigure(bodyA, colliderA, bodyB, colliderB)) return false;
-    return !colliderA || !colliderB || _inside.Touches(*colliderA, *colliderB);
+    if (colliderA && colliderB) return _inside.Touches(*colliderA, *colliderB);
+    // A collider against a body of several solids: none of the leaves can meet it when it passes through all their
+    // layers, and then the pair is not made at all.
+    return !(colliderA && PhysicsInside::PassesAll(*colliderA, *bodyB)) &&
+           !(colliderB && PhysicsInside::PassesAll(*colliderB, *bodyA));
   }
 
   static bool IsBare(const btCollisionObject* object) {

@@ -55,6 +55,7 @@ bool PhysicsInside::Touches(const Collider& a, const Collider& b) const {
   if (bodyA == bodyB && (bodyA || !SetsOffTrigger(a, b))) return false;
   if (SameFigure(bodyA, &a, bodyB, &b)) return false;
   if (!LayersTouching(a.Self().Layer()).Has(b.Self().Layer())) return false;
+  if (a.PassesThrough().Has(b.Self().Layer()) || b.PassesThrough().Has(a.Self().Layer())) return false;
   return !Ignored.contains(a.Id().Slot < b.Id().Slot ? PairKey{a.Id(), b.Id()} : PairKey{b.Id(), a.Id()});
 }
 
@@ -62,6 +63,11 @@ bool PhysicsInside::SameFigure(const Rigidbody* bodyA, const Collider* a, const 
   const int groupA = bodyA ? bodyA->Group() : a ? a->Group() : 0;
   const int groupB = bodyB ? bodyB->Group() : b ? b->Group() : 0;
   return groupA != 0 && groupA == groupB;
+}
+
+bool PhysicsInside::PassesAll(const Collider& collider, const Rigidbody& body) {
+  const LayerMask layers = body._state->SolidLayers;
+  return (collider.PassesThrough() & layers) == layers;
 }
 
 bool PhysicsInside::SetsOffTrigger(const Collider& a, const Collider& b) {

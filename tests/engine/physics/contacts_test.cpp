@@ -175,6 +175,41 @@ TEST_F(Contacts, AStillTriggerOverASleepingBoxKeepsItsTouchUntilMoved) {
   EXPECT_TRUE(body->IsSleeping());
 }
 
+// A volume that passes through a layer meets nothing on it, a body of several leaves by each leaf's own layer; one
+// that passes through every layer pairs with nothing, yet rays still find it.
+TEST_F(Contacts, ACollidersOwnPassingLetsThingsThroughAndAQueryVolumeMeetsNothing) {
+  const auto zone = [this](float x, std::string_view passes) {
+    const Ref<SceneObject> made = Make(fmt::format(
+        R"({{"position": [{}, 3, 0], "components": {{"BoxCollider": {{"size": [2, 1, 2], "trigger": true,
+            "passesThrough": {}}}}}}})",
+        x, passes));
+    return std::pair{made, made->Add<Recorder>()};
+  };
+  const auto [narrow, narrowHeard] = zone(0, R"(["Default"])");
+  const auto [query, queryHeard] = zone(6, R"("all")");
+  Box({6, 5, 0}, Vec3(0.5f));
+  // Two leaves side by side: the one on the Ragdoll layer sets the first zone off, the Default one does not.
+  const Ref<SceneObject> pair = Make(R"({
+    "components": {"Rigidbody": {"interpolate": false}, "BoxCollider": {"size": [0.5, 0.5, 0.5]}},
+    "children": {"Side": {"position": [0.6, 0, 0], "layer": "Ragdoll",
+                          "components": {"BoxCollider": {"size": [0.5, 0.5, 0.5]}}}}
+  })",
+                                     {.Position = Vec3(-0.3f, 5, 0)});
+  const Ref<SceneObject> plain = Box({-3, 5, 0}, Vec3(0.5f));
+  const Ref<SceneObject> beside = zone(-3, R"(["Default"])").first;
+  RunFor(2);
+  ASSERT_EQ(narrowHeard->TriggersEntered.size(), 1u);
+  EXPECT_EQ(narrowHeard->TriggersEntered[0], pair->Find("Side")->Get<Collider>());
+  EXPECT_TRUE(beside->Get<Recorder>()->TriggersEntered.empty());
+  EXPECT_TRUE(queryHeard->TriggersEntered.empty());
+  EXPECT_TRUE(query->Get<Collider>()->IsQueryVolume());
+  EXPECT_FALSE(narrow->Get<Collider>()->IsQueryVolume());
+  const std::vector<RaycastHit> hits = RaycastAll({{6, 10, 0}, {0, -1, 0}}, 20);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits[0].Collider, query->Get<Collider>());
+  EXPECT_NEAR(plain->Position().y, 0.25f, 0.05f);
+}
+
 TEST_F(Contacts, ABodysCollidersIncludeItsDescendantsAndObjectScale) {
   const Ref<SceneObject> body = Make(R"({
     "scale": 2,
