@@ -6,12 +6,15 @@
 #include "characters/parts/character_part.h"
 #include "combat/weapon.h"
 #include "engine/content/content.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/shape.h"
 #include "frame/data/catalogue_data.h"
+#include "frame/utils/scene_queries.h"
 #include "sandbox/sandbox_scope.h"
 #include "units/flying/base_flying.h"
 #include "units/ground/morvo_gubba.h"
+#include "world/drag/drag_behaviours.h"
 #include "world/objects/abstract_object.h"
 #include "world/repository/factory.h"
 #include "world/repository/sandbox_repository.h"
@@ -112,6 +115,32 @@ TEST_F(RestingItems, APersonWhoseCrateGoesFallsToTheFloorOnItsFeet) {
   EXPECT_NEAR(person->Body().Position().y, 0, 0.01f);
   EXPECT_EQ(person->State(), cast::RagdollState::Puppet);
   EXPECT_GT(person->Head()->Self().Position().y, 1.4f);
+}
+
+// A weapon dropped from the inventory into another is pushed clear of it, sideways by their two half-widths and a
+// little up, whichever side it landed on.
+TEST_F(RestingItems, AWeaponDroppedIntoAnotherIsPushedClearOfIt) {
+  world::IMainFactory& factory = scope->Get<world::IMainFactory>();
+  for (const float side : {1.0f, -1.0f}) {
+    const Ref<cast::Weapon> lying = factory.Create<cast::Weapon>("pistol", {0, 1, 0});
+    const Ref<cast::Weapon> dropped = factory.Create<cast::Weapon>("pistol", {0.1f * side, 1, 0});
+    RunFrames(1);
+    const Ref<world::MultiTouchDrag> drag = dropped->Drag().As<world::MultiTouchDrag>();
+    ASSERT_TRUE(drag);
+    drag->DisableColliders();
+    const Vec3 before = dropped->Self().Position();
+    const Vec3 from = lying->Self().Position();
+    const Vec3 away = glm::normalize(Vec3(before.x - from.x, 0, before.z - from.z));
+    const float reach = frame::WorldBounds(*lying->Self().Get<Collider>()).Size.x * 0.5f +
+                        frame::WorldBounds(*dropped->Self().Get<Collider>()).Size.x * 0.5f;
+    drag->EnableColliders();
+    const Vec3 moved = dropped->Self().Position() - before;
+    EXPECT_GT(away.x * side, 0.9f) << "landed on the side it was dropped";
+    EXPECT_NEAR(glm::length(moved - Vec3(0, 0.3f, 0) - away * reach), 0, 1e-3f) << side;
+    lying->Self().Destroy();
+    dropped->Self().Destroy();
+    RunFrames(2);
+  }
 }
 
 }  // namespace

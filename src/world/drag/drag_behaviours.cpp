@@ -24,8 +24,6 @@ namespace {
 // people in the pile beside it from ever sleeping.
 constexpr float kClampSpeed = 4;
 constexpr float kOnThePlane = 0.001f;
-// Half a weapon's width, for pushing a dropped one clear of what it landed in.
-constexpr float kPushOut = 0.6f;
 constexpr float kPushUp = 0.3f;
 
 float SlowFactor(float scale) { return std::clamp(1 - scale, 0.1f, 1.0f); }
@@ -289,10 +287,13 @@ void MultiTouchDrag::Drop() {
       return;
     }
   }
-  for (const Ref<Collider>& obstacle : OverlapBox(at, _root->LocalScale() + Vec3(0, 0, 1), {}, filter)) {
+  // Pushed clear of what it landed in: sideways by the two half-widths, and a little up.
+  const Vec3 halfSize = _collider ? frame::WorldBounds(*_collider).Size * 0.5f : Vec3(0);
+  for (const Ref<Collider>& obstacle : OverlapBox(at, halfSize + Vec3(0, 0, 1), {}, filter)) {
     if (!obstacle || obstacle == _collider || obstacle->Self().IsUnder(*_root)) continue;
     const Vec3 away = Normalized(Vec3(at.x - obstacle->Self().Position().x, 0, at.z - obstacle->Self().Position().z));
-    _root->SetPosition(at + away * kPushOut * 2.0f + Vec3(0, kPushUp, 0));
+    const float reach = frame::WorldBounds(*obstacle).Size.x * 0.5f + halfSize.x;
+    _root->SetPosition(at + away * reach + Vec3(0, kPushUp, 0));
     return;
   }
 }
