@@ -63,7 +63,7 @@ struct Solid {
 };
 
 // One body of a figure: the bone it lies on (the joint that hangs it on its parent) and its shapes.
-struct PartSpec {
+struct Limb {
   int Parent;  // -1 for the pelvis
   float Mass, Torque;
   btVector3 Bone;  // at rest, in the figure's frame, standing on y = 0
@@ -73,7 +73,7 @@ struct PartSpec {
 
 // How a figure is built: its parts in the order parents before children, and its joints' conventions.
 struct Layout {
-  std::array<PartSpec, kParts> Parts;
+  std::array<Limb, kParts> Parts;
   // Bullet's first body of a joint is the child (as the game's joints are), or the parent (as the recipe's).
   bool ChildFirst;
   RotateOrder Order;
@@ -93,7 +93,7 @@ Layout RecipeFigure() {
   // Each part from the table: parent, mass, torque, pivot, shape about the pivot, and the recipe's ranges.
   const auto part = [](int parent, float mass, float torque, btVector3 pivot, std::vector<Solid> solids,
                        std::array<float, 3> low, std::array<float, 3> high) {
-    return PartSpec{
+    return Limb{
         parent, mass, torque, pivot, std::move(solids), {-high[0], -high[1], -high[2]}, {-low[0], -low[1], -low[2]}};
   };
   return {{{
@@ -133,7 +133,7 @@ Layout PersonFigure() {
   const auto part = [](int parent, float mass, float torque, btVector3 bone, std::vector<Solid> solids,
                        std::array<float, 2> flex, float twist, float side) {
     for (Solid& solid : solids) solid.Centre += bone;
-    return PartSpec{parent, mass, torque, bone, std::move(solids), {flex[0], -twist, -side}, {flex[1], twist, side}};
+    return Limb{parent, mass, torque, bone, std::move(solids), {flex[0], -twist, -side}, {flex[1], twist, side}};
   };
   const btVector3 pelvis(0, 0.95f, 0), chest = pelvis + btVector3(0, 0.12f, 0);
   const float shoulder = 1.07f + 0.37f, elbow = shoulder - 0.3f, wrist = elbow - 0.28f;
@@ -278,7 +278,7 @@ class Still final : public Gait {
     Targets targets;
     const btQuaternion none = btQuaternion::getIdentity();
     for (int i = 0; i < kParts; ++i) {
-      const PartSpec& part = layout.Parts[i];
+      const Limb& part = layout.Parts[i];
       targets.Angles[i] = btVector3(0, 0, 0);
       if (part.Parent < 0) {
         targets.Bodies[i] = btTransform(layout.Facing, start + quatRotate(layout.Facing, centres[i]));
@@ -302,7 +302,7 @@ class Walk final : public Gait {
     const btTransform root(layout.Facing, start + btVector3(kWalkSpeed * t, 0, 0));
     Targets targets;
     for (int i = 0; i < kParts; ++i) {
-      const PartSpec& part = layout.Parts[i];
+      const Limb& part = layout.Parts[i];
       const btVector3 rest = part.Parent < 0 ? part.Bone : part.Bone - layout.Parts[part.Parent].Bone;
       const btTransform local(_clip.Rotation(i, t), _clip.Position(i, t).value_or(rest));
       bones[i] = (part.Parent < 0 ? root : bones[part.Parent]) * local;
@@ -451,7 +451,7 @@ class Bench {
     // Built standing at rest, where the joints' frames are taken; a walk sets off from there.
     const Targets rest = Still().At(_layout, _centres, start, 0);
     for (int i = 0; i < kParts; ++i) {
-      const PartSpec& part = _layout.Parts[i];
+      const Limb& part = _layout.Parts[i];
       figure.Bodies[i] = AddBody(part.Mass, ShapeFor(i), InertiaOf(i), rest.Bodies[i], owner);
       if (part.Parent < 0) continue;
       // The joint sits on the child's bone, turned as the bones stand at rest.
@@ -569,18 +569,18 @@ class Bench {
   // Each shape's share of the mass, about the centre of mass by the parallel axis rule; then, as the recipe has it,
   // at least twice that and at least the mass's at 0.12.
   btVector3 InertiaOf(int part) const {
-    const PartSpec& spec = _layout.Parts[part];
+    const Limb& limb = _layout.Parts[part];
     float volume = 0;
-    for (const Solid& solid : spec.Solids) volume += VolumeOf(solid);
+    for (const Solid& solid : limb.Solids) volume += VolumeOf(solid);
     btVector3 inertia(0, 0, 0);
-    for (const Solid& solid : spec.Solids) {
-      const float mass = spec.Solids.size() == 1 ? spec.Mass : spec.Mass * VolumeOf(solid) / volume;
+    for (const Solid& solid : limb.Solids) {
+      const float mass = limb.Solids.size() == 1 ? limb.Mass : limb.Mass * VolumeOf(solid) / volume;
       btVector3 own;
       ShapeOf(solid)->calculateLocalInertia(mass, own);
       const btVector3 d = solid.Centre - _centres[part];
       for (int axis = 0; axis < 3; ++axis) inertia[axis] += own[axis] + mass * (d.length2() - d[axis] * d[axis]);
     }
-    const float least = spec.Mass * 0.12f * 0.12f;
+    const float least = limb.Mass * 0.12f * 0.12f;
     for (int axis = 0; axis < 3; ++axis) inertia[axis] = std::max(2 * inertia[axis], least);
     return inertia;
   }

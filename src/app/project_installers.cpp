@@ -87,10 +87,4 @@ void ProjectUiInstaller::Install(ScopeBuilder& builder) {
   frame::RegisterWindowsController(builder, frame::UiScope::Project, canvas);
 }
 
-void ScriptableProjectInstaller::Describe(Fields& fields) { fields("Installers", _installers); }
-
-void ScriptableProjectInstaller::Install(ScopeBuilder& builder) {
-  for (const Asset<DataAsset>& asset : _installers) builder.AddAsset(asset);
-}
-
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/container/data_assets_installer.h"
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
@@ -60,13 +61,6 @@ class ProjectUiInstaller final : public engine::Installer {
 };
 
 // Registers each data asset under every interface it has.
-class ScriptableProjectInstaller final : public engine::Installer {
- public:
-  void Describe(engine::Fields& fields) override;
-  void Install(engine::ScopeBuilder& builder) override;
-
- private:
-  std::vector<engine::Asset<engine::DataAsset>> _installers;
-};
+class ScriptableProjectInstaller final : public engine::DataAssetsInstaller {};
 
 }  // namespace app

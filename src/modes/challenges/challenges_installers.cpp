@@ -62,12 +62,6 @@ void ChallengesInstaller::Install(engine::ScopeBuilder& builder) {
   builder.Add<ChallengesModeReport, frame::IModeReport>();
 }
 
-void ChallengesScriptableInstaller::Describe(engine::Fields& fields) { REQUIRED_FIELD(Installers); }
-
-void ChallengesScriptableInstaller::Install(engine::ScopeBuilder& builder) {
-  for (const engine::Asset<engine::DataAsset>& asset : Installers) builder.AddAsset(asset);
-}
-
 void ChallengesUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_canvas);
   REQUIRED_FIELD(_home);

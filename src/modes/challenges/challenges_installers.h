@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/container/data_assets_installer.h"
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
@@ -35,14 +36,7 @@ class ChallengesInstaller final : public engine::Installer {
 };
 
 // Each data asset under the interfaces it offers: the drag's cast and the effects.
-class ChallengesScriptableInstaller final : public engine::Installer {
- public:
-  void Describe(engine::Fields& fields) override;
-  void Install(engine::ScopeBuilder& builder) override;
-
- private:
-  std::vector<engine::Asset<engine::DataAsset>> Installers;
-};
+class ChallengesScriptableInstaller final : public engine::DataAssetsInstaller {};
 
 class ChallengesUiInstaller final : public engine::Installer {
  public:

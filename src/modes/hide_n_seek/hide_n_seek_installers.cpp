@@ -58,12 +58,6 @@ void HideNSeekInstaller::Install(engine::ScopeBuilder& builder) {
   builder.Add<HideNSeekModeReport, frame::IModeReport>();
 }
 
-void HideNSeekScriptableInstaller::Describe(engine::Fields& fields) { REQUIRED_FIELD(Installers); }
-
-void HideNSeekScriptableInstaller::Install(engine::ScopeBuilder& builder) {
-  for (const engine::Asset<engine::DataAsset>& asset : Installers) builder.AddAsset(asset);
-}
-
 void HideNSeekUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_canvas);
   REQUIRED_FIELD(_endStage);

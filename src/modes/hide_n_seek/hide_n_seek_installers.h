@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/container/data_assets_installer.h"
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
@@ -27,14 +28,7 @@ class HideNSeekInstaller final : public engine::Installer {
 };
 
 // Each data asset under the interfaces it offers.
-class HideNSeekScriptableInstaller final : public engine::Installer {
- public:
-  void Describe(engine::Fields& fields) override;
-  void Install(engine::ScopeBuilder& builder) override;
-
- private:
-  std::vector<engine::Asset<engine::DataAsset>> Installers;
-};
+class HideNSeekScriptableInstaller final : public engine::DataAssetsInstaller {};
 
 class HideNSeekUiInstaller final : public engine::Installer {
  public:

@@ -54,12 +54,6 @@ void NinjaInstaller::Install(engine::ScopeBuilder& builder) {
   builder.AddInstance(_camera);
 }
 
-void NinjaScriptableInstaller::Describe(engine::Fields& fields) { REQUIRED_FIELD(Installers); }
-
-void NinjaScriptableInstaller::Install(engine::ScopeBuilder& builder) {
-  for (const engine::Asset<engine::DataAsset>& asset : Installers) builder.AddAsset(asset);
-}
-
 void NinjaUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_canvas);
   REQUIRED_FIELD(_home);

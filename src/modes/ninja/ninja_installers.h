@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/container/data_assets_installer.h"
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
@@ -30,14 +31,7 @@ class NinjaInstaller final : public engine::Installer {
 };
 
 // Each data asset under the interfaces it offers.
-class NinjaScriptableInstaller final : public engine::Installer {
- public:
-  void Describe(engine::Fields& fields) override;
-  void Install(engine::ScopeBuilder& builder) override;
-
- private:
-  std::vector<engine::Asset<engine::DataAsset>> Installers;
-};
+class NinjaScriptableInstaller final : public engine::DataAssetsInstaller {};
 
 class NinjaUiInstaller final : public engine::Installer {
  public:

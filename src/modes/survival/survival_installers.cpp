@@ -74,12 +74,6 @@ void SurvivalInstaller::Install(engine::ScopeBuilder& builder) {
   builder.Add<SurvivalModeReport, frame::IModeReport>();
 }
 
-void SurvivalScriptableInstaller::Describe(engine::Fields& fields) { REQUIRED_FIELD(Installers); }
-
-void SurvivalScriptableInstaller::Install(engine::ScopeBuilder& builder) {
-  for (const engine::Asset<engine::DataAsset>& asset : Installers) builder.AddAsset(asset);
-}
-
 void SurvivalUiInstaller::Describe(engine::Fields& fields) {
   REQUIRED_FIELD(_canvas);
   REQUIRED_FIELD(_endStage);

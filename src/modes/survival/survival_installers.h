@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/container/data_assets_installer.h"
 #include "engine/container/scope_builder.h"
 #include "engine/content/asset.h"
 #include "engine/content/template.h"
@@ -33,14 +34,7 @@ class SurvivalInstaller final : public engine::Installer {
 };
 
 // Each data asset under the interfaces it offers.
-class SurvivalScriptableInstaller final : public engine::Installer {
- public:
-  void Describe(engine::Fields& fields) override;
-  void Install(engine::ScopeBuilder& builder) override;
-
- private:
-  std::vector<engine::Asset<engine::DataAsset>> Installers;
-};
+class SurvivalScriptableInstaller final : public engine::DataAssetsInstaller {};
 
 class SurvivalUiInstaller final : public engine::Installer {
  public:
