@@ -20,6 +20,7 @@
 #include "engine/scene/world.h"
 #include "frame/audio/audio_service.h"
 #include "frame/effects/vfx_factory.h"
+#include "frame/utils/scene_queries.h"
 #include "world/paint/paint_link.h"
 
 namespace cast {
@@ -148,9 +149,9 @@ void Character::HoldOnPlane(float step) {
   if (_ragdollRig->Muscles().empty() || TempDead) return;
   SceneObject& pelvis = _ragdollRig->Muscles()[0].Object();
   position = pelvis.Position();
-  // Bullet drifts a body off the plane by rounding every step. Putting it back by as little would move nothing that
-  // Bullet keeps, yet would send all of the figure's bodies through the next sync.
-  if (std::abs(position.z) > kEpsilon) pelvis.SetPosition({position.x, position.y, toward(position.z)});
+  // Bullet drifts a body off the plane by rounding every step, and the pins pull it back. Putting it back by as
+  // little would send all of the figure's bodies through the next sync.
+  if (std::abs(position.z) > frame::kOnThePlane) pelvis.SetPosition({position.x, position.y, toward(position.z)});
 }
 
 void Character::GetDamage(CharacterPart& part, world::DamageArgs& args) {

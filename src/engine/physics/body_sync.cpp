@@ -145,7 +145,8 @@ void PhysicsInside::PlaceOwnObject(Collider& collider) {
 }
 
 void PhysicsInside::PrepareSubStep(float fraction, float) {
-  for (Rigidbody* body : Bodies) {
+  // Each body's own move and forces: the order they are applied in changes nothing.
+  for (Rigidbody* body : Pushed) {
     Rigidbody::State& state = *body->_state;
     if (state.MoveTarget) {
       const Vec3 position = LerpUnclamped(state.MoveStart.Position, state.MoveTarget->Position, fraction);
@@ -160,26 +161,37 @@ void PhysicsInside::PrepareSubStep(float fraction, float) {
 }
 
 void PhysicsInside::WritePoses() {
-  for (Rigidbody* body : WriteOrder) {
+  for (Rigidbody* body : Pushed) {
     Rigidbody::State& state = *body->_state;
     state.Force = state.Torque = Vec3();
-    const bool driven = std::exchange(state.MoveTarget, std::nullopt).has_value();
-    if (!state.Body->isActive() && !state.Body->isKinematicObject()) continue;
-    const btTransform& transform = state.Body->getWorldTransform();
-    const Quat rotation = Normalized(FromBullet(transform.getRotation()));
-    const Pose stepped{FromBullet(transform.getOrigin()) - rotation * state.CenterOfMass, rotation};
-    // A kinematic body that nothing drove this step rides on what carries it: a parent the step moved (a body it is
-    // perched on) takes it along, and the next sync places it there.
-    if (state.Body->isKinematicObject() && !driven && !Rigidbody::State::Stands(body->Self(), stepped)) {
-      state.NeedsPose = true;
-      MarkChanged(*body);
-      continue;
-    }
-    state.True = stepped;
-    WriteStepped(*body, state.True.Position, state.True.Rotation);
-    state.ShowsInterpolated = false;
+    state.Pushed = false;
   }
-  for (Rigidbody* body : WriteOrder) body->_state->Written = body->Self().WorldPose();
+  Pushed.clear();
+  // Every body above another comes before it, so a body's pose is final once its own turn is over: it is taken as
+  // written there, while its object is still in the cache, where a second walk through every body fetched it again.
+  for (Rigidbody* body : WriteOrder) {
+    TakeStepped(*body);
+    body->_state->Written = body->Self().WorldPose();
+  }
+}
+
+void PhysicsInside::TakeStepped(Rigidbody& body) {
+  Rigidbody::State& state = *body._state;
+  const bool driven = std::exchange(state.MoveTarget, std::nullopt).has_value();
+  if (!state.Body->isActive() && !state.Body->isKinematicObject()) return;
+  const btTransform& transform = state.Body->getWorldTransform();
+  const Quat rotation = Normalized(FromBullet(transform.getRotation()));
+  const Pose stepped{FromBullet(transform.getOrigin()) - rotation * state.CenterOfMass, rotation};
+  // A kinematic body that nothing drove this step rides on what carries it: a parent the step moved (a body it is
+  // perched on) takes it along, and the next sync places it there.
+  if (state.Body->isKinematicObject() && !driven && !Rigidbody::State::Stands(body.Self(), stepped)) {
+    state.NeedsPose = true;
+    MarkChanged(body);
+    return;
+  }
+  state.True = stepped;
+  WriteStepped(body, state.True.Position, state.True.Rotation);
+  state.ShowsInterpolated = false;
 }
 
 void PhysicsInside::WriteStepped(Rigidbody& body, Vec3 position, Quat rotation) {

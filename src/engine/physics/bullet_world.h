@@ -37,30 +37,35 @@ void RefuseNonFinite(float value, const char* what);
 enum class ObjectKind { Body = 1, Collider = 2 };
 
 struct Collider::Native {
-  std::unique_ptr<btCollisionShape> Shape;
-  // Static colliders and triggers have an object of their own.
-  std::unique_ptr<btCollisionObject> Object;
+  // What a move of the collider's object reads, and a sync's sort of what moved, come first: every figure's
+  // colliders hear of their figure's moves every step, and two cache lines a collider were read for it.
   Rigidbody* Body = nullptr;
-  // Where the shape was placed: in the body's frame, or in the world for an object of its own.
-  btTransform Placed = btTransform::getIdentity();
-  Vec3 BuiltScale{0};
-  bool NeedsShape = true;
   // Waits in the world's list of what changed since the last sync.
   bool Changed = false;
-  // Breaks ties between colliders of one object in the order they were added.
-  uint64_t Order = 0;
+  bool NeedsShape = true;
   // A character mover's capsule: never on a body, and it sets off triggers that have none.
   bool Mover = false;
   // Waits in the world's list of colliders to be put on the nearest body above them.
   bool Unassigned = false;
+  // Breaks ties between colliders of one object in the order they were added.
+  uint64_t Order = 0;
+  std::unique_ptr<btCollisionShape> Shape;
+  // Static colliders and triggers have an object of their own.
+  std::unique_ptr<btCollisionObject> Object;
+  // Where the shape was placed: in the body's frame, or in the world for an object of its own.
+  btTransform Placed = btTransform::getIdentity();
+  Vec3 BuiltScale{0};
 };
 
 struct Rigidbody::State {
   std::unique_ptr<btRigidBody> Body;
+  // The layers of the solids, so that a body's move tells them without visiting each. It and the two after it are
+  // what a move of the body's object and a sync's sort of what moved read, together, as with a collider's Native.
+  LayerMask SolidLayers;
+  bool Changed = false;
+  uint64_t Order = 0;
   std::unique_ptr<btCompoundShape> Compound;
   std::vector<Collider*> Solids;
-  // The layers of the solids, so that a body's move tells them without visiting each.
-  LayerMask SolidLayers;
   Vec3 CenterOfMass;
   // The pose last written to the object, the simulated one, and the one before the last step.
   Pose Written;
@@ -71,8 +76,8 @@ struct Rigidbody::State {
   bool NeedsPose = true;
   // The serial of the root of its scene tree, and its depth in it: see WriteOrder.
   std::pair<uint64_t, int> Tree;
-  bool Changed = false;
-  uint64_t Order = 0;
+  // Listed among the bodies with something to apply before each solver step: see PhysicsInside::Pushed.
+  bool Pushed = false;
   std::optional<Pose> MoveTarget;
   Pose MoveStart;
   btVector3 Inertia{0, 0, 0};
@@ -225,6 +230,9 @@ struct PhysicsInside {
   // What moved, was reshaped or was set by code since the last sync; a sync looks at these alone.
   std::vector<Collider*> ChangedColliders;
   std::vector<Rigidbody*> ChangedBodies;
+  // Bodies given a force, a torque or a target to move to since the last step's poses were written: the only ones a
+  // solver step has anything to apply to, so that it need not visit every body of the world for the few that do.
+  std::vector<Rigidbody*> Pushed;
   bool JointsPending = false;
   uint64_t NextOrder = 0;
   // Counts the moves of colliders: each layer keeps the count at the last time one of its colliders moved, was
@@ -240,6 +248,7 @@ struct PhysicsInside {
   void Remove(Joint& joint);
   void MarkChanged(Collider& collider);
   void MarkChanged(Rigidbody& body);
+  void MarkPushed(Rigidbody& body);
   // The colliders of a layer, or of every layer, are not where they were.
   void LayerMoves(int layer) { LayerMoved[layer] = ++Moves; }
   void LayersMove(LayerMask layers);
@@ -288,6 +297,8 @@ struct PhysicsInside {
   // Moves kinematic bodies `fraction` of the way to their targets and applies the step's forces.
   void PrepareSubStep(float fraction, float subStep);
   void WritePoses();
+  // Writes a body's stepped pose to its object, or leaves a kinematic body that nothing drove to what carries it.
+  void TakeStepped(Rigidbody& body);
   // Writes a body's pose as the world has it: the stepped pose, one drawn between two steps, or the true one back.
   void WriteStepped(Rigidbody& body, Vec3 position, Quat rotation);
   // Lets each mover ride its ground and leave what pushed into it, once the step's poses are written.

@@ -210,9 +210,11 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force:
       _state->Force += force;
+      Physics().MarkPushed(*this);
       break;
     case ForceMode::Acceleration:
       _state->Force += force * _mass;
+      Physics().MarkPushed(*this);
       break;
     case ForceMode::Impulse:
       _state->Body->applyCentralImpulse(ToBullet(force));
@@ -236,9 +238,11 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
   switch (mode) {
     case ForceMode::Force:
       _state->Torque += torque;
+      Physics().MarkPushed(*this);
       break;
     case ForceMode::Acceleration:
       _state->Torque += byInertia(torque);
+      Physics().MarkPushed(*this);
       break;
     case ForceMode::Impulse:
       body.applyTorqueImpulse(ToBullet(torque));
@@ -264,6 +268,7 @@ void Rigidbody::MovePosition(Vec3 position) {
   }
   if (!_state->MoveTarget) _state->MoveTarget = _state->MoveStart = _state->True;
   _state->MoveTarget->Position = position;
+  Physics().MarkPushed(*this);
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
@@ -274,6 +279,7 @@ void Rigidbody::MoveRotation(Quat rotation) {
   }
   if (!_state->MoveTarget) _state->MoveTarget = _state->MoveStart = _state->True;
   _state->MoveTarget->Rotation = Normalized(rotation);
+  Physics().MarkPushed(*this);
 }
 
 void Rigidbody::SetSleepThresholds(float linear, float angular) {

@@ -175,6 +175,7 @@ void PhysicsInside::Remove(Rigidbody& body) {
   std::erase(Bodies, &body);
   std::erase(WriteOrder, &body);
   if (state.Changed) std::erase(ChangedBodies, &body);
+  if (state.Pushed) std::erase(Pushed, &body);
   JointsPending = true;
   body._native = nullptr;
   state.Body.reset();
@@ -263,6 +264,10 @@ void PhysicsInside::MarkChanged(Rigidbody& body) {
   LayersMove(body._state->SolidLayers);
   if (WritingPoses || std::exchange(body._state->Changed, true)) return;
   ChangedBodies.push_back(&body);
+}
+
+void PhysicsInside::MarkPushed(Rigidbody& body) {
+  if (!std::exchange(body._state->Pushed, true)) Pushed.push_back(&body);
 }
 
 void PhysicsInside::LayersMove(LayerMask layers) {

@@ -141,6 +141,8 @@ class Puppet final : public Component {
   // Turns each held prop with its pinned hand, after the pins of a solver step.
   void CarryProps();
   void CheckBalance(float step);
+  // Alive, pinned, and every body near its bone and nearly still: such a figure holds in fewer solver rounds.
+  bool StandsCalm() const;
   void BeginGetUp();
   void PlaceTargetToRise();
   void SettleCorpse(float step);

@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
+#include "engine/ragdoll/prop_slot.h"
 #include "engine/ragdoll/puppet_inside.h"
 
 namespace engine {
@@ -18,6 +19,14 @@ constexpr float kStillSeconds = 1;
 constexpr float kSleepSpeed = 0.25f;
 constexpr float kSleepSpin = 1;
 constexpr float kLongestSolverStep = 0.01f;
+// A figure standing calm holds its joints as well in fewer of the solver's rounds: the pins carry its weight, and
+// nothing pulls it hard. Calm is every body near its bone and slower than the sleep speeds, the bones too, no muscle
+// loose, limp or cut, for this long on end.
+constexpr int kCalmSolverRounds = 4;
+constexpr float kCalmReach = 0.1f;
+// A standing head shivers at about 1 rad/s on its pins: calm allows twice the sleep spin.
+constexpr float kCalmSpin = 2 * kSleepSpin;
+constexpr float kCalmSeconds = 0.2f;
 // The farthest (at scale 1) below the pelvis that a body getting up looks for the ground to rise on.
 constexpr float kDeepestRise = 12;
 // Far enough along an axis that a shape's nearest point to it is its end that way.
@@ -103,6 +112,14 @@ void Puppet::PhysicsStep() {
   PhysicsWorld& physics = SystemOf<PhysicsWorld>();
   const int wanted = std::max(1, static_cast<int>(std::ceil(step / kLongestSolverStep - 1e-3f)));
   if (physics.SubSteps() < wanted) physics.SetSubSteps(wanted);
+  // A figure standing calm holds its joints in fewer of the solver's rounds: the pins carry it.
+  inside.CalmFor = StandsCalm() ? inside.CalmFor + step : 0;
+  const int rounds = inside.CalmFor >= kCalmSeconds ? kCalmSolverRounds : -1;
+  for (Muscle& muscle : _muscles) {
+    if (btTypedConstraint* joint = muscle.Joint ? muscle.Joint->Native() : nullptr) {
+      joint->setOverrideNumSolverIterations(rounds);
+    }
+  }
   for (Muscle& muscle : _muscles) muscle.Loose = std::max(0.0f, muscle.Loose - step);
   for (ActiveBoost& active : inside.Boosts) active.Left -= step;
   std::erase_if(inside.Boosts, [](const ActiveBoost& active) { return active.Left <= 0; });
@@ -112,6 +129,26 @@ void Puppet::PhysicsStep() {
     return;
   }
   CheckBalance(step);
+}
+
+bool Puppet::StandsCalm() const {
+  const Inside& inside = *_inside;
+  if (!_alive || _state.Value() != PuppetState::Puppet || !inside.ReadOnce) return false;
+  // A held prop leans on the hand's joints, and its aim wants them stiff; so does one on its way to the hand.
+  for (const Ref<PropSlot>& slot : _propSlots) {
+    if (slot && (slot->ActiveProp() || slot->RequestedProp())) return false;
+  }
+  const float speed = kSleepSpeed * _size;
+  for (const Muscle& muscle : _muscles) {
+    if (muscle.Severed || muscle.Unpinned || muscle.Loose > 0) return false;
+    const btRigidBody* body = muscle.Body ? muscle.Body->Native() : nullptr;
+    if (!body || body->isStaticOrKinematicObject()) continue;
+    const Drive& drive = inside.Drives[muscle.Index];
+    if (Length(drive.Velocity) > speed || Length(drive.Angular) > kCalmSpin) return false;
+    if (body->getLinearVelocity().length() > speed || body->getAngularVelocity().length() > kCalmSpin) return false;
+    if (Distance(FromBullet(body->getCenterOfMassPosition()), drive.Center) > kCalmReach * _size) return false;
+  }
+  return true;
 }
 
 void Puppet::CheckBalance(float step) {

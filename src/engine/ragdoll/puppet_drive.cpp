@@ -28,6 +28,23 @@ constexpr float kLimpMuscle = 0.2f;
 constexpr float kRampSeconds = 0.1f;
 constexpr float kDeathFadeSeconds = 0.5f;
 
+// Asks for what driving a muscle reads of Bullet's body and joint. A crowd's bodies and joints lie far apart, and
+// the solver step between two drives has pushed them out of the cache: asked for while the muscle before is driven,
+// they come while it is, where reading them as each muscle came waited on every one in turn.
+void AskAhead(const Muscle& muscle) {
+  if (const Rigidbody* body = muscle.Body.Get(); body && body->Native()) {
+    const btRigidBody& native = *body->Native();
+    __builtin_prefetch(&native.getWorldTransform());
+    __builtin_prefetch(&native.getLinearVelocity());
+    __builtin_prefetch(&native.getAngularVelocity());
+  }
+  if (const ConfigurableJoint* joint = muscle.Joint.Get(); joint && joint->Native()) {
+    btGeneric6DofSpring2Constraint& native = *joint->Native();
+    __builtin_prefetch(&native.getFrameOffsetA());
+    for (int axis = 0; axis < 3; ++axis) __builtin_prefetch(native.getRotationalLimitMotor(axis));
+  }
+}
+
 Quat Advance(Quat rotation, Vec3 angular, float seconds) {
   const float angle = Length(angular) * seconds;
   if (angle < 1e-7f) return rotation;
@@ -127,7 +144,9 @@ void Puppet::DriveBodies(float h) {
     muscleState = Lerp(kLimpMuscle, 1, pinState);
   }
 
-  for (Muscle& muscle : _muscles) {
+  for (size_t i = 0; i < _muscles.size(); ++i) {
+    if (i + 1 < _muscles.size()) AskAhead(_muscles[i + 1]);
+    Muscle& muscle = _muscles[i];
     btRigidBody* body = muscle.Body->Native();
     Drive& drive = inside.Drives[muscle.Index];
     drive.Pinned = 0;

@@ -7,11 +7,9 @@
 
 namespace engine {
 
-struct Puppet::Drive {
-  // The body's pose in its bone's frame, as built.
-  Pose Offset;
-  // The body's pose under its parent's object, as built: where Reconnect puts it back.
-  Pose RestLocal;
+// What every solver step reads comes first, in the first two cache lines, and what is read rarely after it: a crowd's
+// drives are all read between two solver steps, and fields spread over three or four lines were fetched for each.
+struct alignas(64) Puppet::Drive {
   // The wanted centre of mass and rotation at the last reading of the target, and how they were moving.
   Vec3 Center;
   Quat Rotation;
@@ -20,14 +18,18 @@ struct Puppet::Drive {
   // The joint angles the muscle turns toward, in Bullet's measure, and their rates.
   btVector3 Angles{0, 0, 0};
   btVector3 AngleRates{0, 0, 0};
-  bool HasAngles = false;
-  // The body's object pose when getting up began.
-  Pose Fallen;
   // The inertia last given to the body; Bullet's own differs after a rebuild.
   btVector3 Inertia{0, 0, 0};
-  float AngularDrag = 0.05f;
+  bool HasAngles = false;
   // How hard the pin pulled in the last solver step, 0..1.
   float Pinned = 0;
+  // The body's pose in its bone's frame, as built.
+  Pose Offset;
+  // The body's pose under its parent's object, as built: where Reconnect puts it back.
+  Pose RestLocal;
+  // The body's object pose when getting up began.
+  Pose Fallen;
+  float AngularDrag = 0.05f;
 };
 
 struct ActiveBoost {
@@ -50,6 +52,8 @@ struct Puppet::Inside {
   float Rising = 0;
   float Dead = 0;
   float MuscleAtDeath = 0;
+  // Seconds the figure has stood calm on end (see Puppet::StandsCalm).
+  float CalmFor = 0;
   // The pelvis and chest of a corpse, where they last stood still.
   Vec3 StillPelvis, StillChest;
   float StillFor = 0;

@@ -14,7 +14,7 @@ SceneGraph& Graph() { return World::Current().Graph(); }
 
 }  // namespace
 
-SceneObject::SceneObject(std::string name, uint64_t serial) : _name(std::move(name)), _serial(serial) {}
+SceneObject::SceneObject(std::string name, uint64_t serial) : _serial(serial), _name(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -133,7 +133,16 @@ void SceneObject::UpdateWorldPose() const {
 void SceneObject::InvalidatePose() {
   // A stale object has only stale descendants, so the walk can stop at one.
   if (std::exchange(_worldIsStale, true)) return;
+  // The children, their lists and the watchers lie scattered over the heap, and a walk that reached each in turn
+  // waited on every one of them in turn: asking for them ahead lets their fetches overlap. The children's lists are
+  // asked for once the watchers have been told, by when the children themselves have come.
+  for (const SceneObject* child : _children) __builtin_prefetch(&child->_parent);
+  for (const Component* watcher : _poseWatchers) __builtin_prefetch(watcher);
   for (Component* watcher : _poseWatchers) watcher->PoseChanged();
+  for (const SceneObject* child : _children) {
+    __builtin_prefetch(child->_children.data());
+    __builtin_prefetch(child->_poseWatchers.data());
+  }
   for (SceneObject* child : _children) child->InvalidatePose();
 }
 

@@ -20,6 +20,7 @@ inline constexpr StepMask kPhysicsSteps = 1, kFrameSteps = 2, kLateSteps = 4;
 enum class Keep { WorldPose, LocalPose };
 
 // A named place in the scene's tree that carries components. Include engine/scene/component.h to look them up.
+// Aligned to cache lines, so that what a walk down the tree reads of each object lies in one line: see the fields.
 class SceneObject final : public Object {
  public:
   // An empty, active object. Most objects are copies of a Template instead.
@@ -126,22 +127,26 @@ class SceneObject final : public Object {
   void UpdateActiveFlags();
   void RefreshActivity();
 
-  Pose _local;
-  mutable Pose _world;
-  mutable bool _worldIsStale = true;
+  // These share the first cache line with Object's own fields...
+  uint64_t _serial;
   bool _activeSelf = true;
   bool _active = true;
   bool _doomed = false;
   bool _dying = false;
   bool _persistent = false;
-  int _layer = 0;
-  SceneObject* _parent = nullptr;
+  // ...so that the second holds what marking a moved object's descendants stale reads of each of them, and the layer
+  // that its colliders tell the physics of. Every object of a figure is visited whenever its pelvis moves, and each
+  // visit waited on two or three lines, one after another.
+  alignas(64) SceneObject* _parent = nullptr;
   std::vector<SceneObject*> _children;
   std::vector<Component*> _poseWatchers;
+  mutable bool _worldIsStale = true;
+  int _layer = 0;
+  Pose _local;
+  mutable Pose _world;
   std::vector<std::unique_ptr<Component>> _components;
   std::string _name;
   std::string _tag;
-  uint64_t _serial;
   Signal<> _destroyed;
 };
 

@@ -107,6 +107,10 @@ float GetHorizontalDirection(Vec3 from, Vec3 to, Vec3 forward);
 // The same in the play plane.
 float GetAngleAroundZAxis(Vec3 from, Vec3 to, Vec3 forward);
 
+// The play plane is z = 0. What lies this near it is left be: Bullet's rounding and its contacts rock bodies off it by
+// far less every step, and putting one back each step would wake it, or send a whole figure through the next sync.
+inline constexpr float kOnThePlane = 0.001f;
+
 // A UI box's size in whole pixels as the last layout placed it on its canvas; the inventory sizes its panels by it.
 engine::Vec2 ActualSize(const engine::RectBox& box);
 

@@ -18,12 +18,10 @@ REGISTER_TYPE(MultiTouchDrag);
 
 namespace {
 
-// How far a plane clamp moves z in a second, and how far off the plane it leaves a body be. Bullet's contacts rock a
-// body resting against another by far less than that in z; were it clamped back each step, the move would wake it,
-// and it would keep everything it touches awake: a rifle dropped against its dead titan kept the corpse and the
-// people in the pile beside it from ever sleeping.
+// How far a plane clamp moves z in a second. It leaves a body within frame::kOnThePlane be: were one resting against
+// another clamped back each step, the move would wake it, and it would keep everything it touches awake: a rifle
+// dropped against its dead titan kept the corpse and the people in the pile beside it from ever sleeping.
 constexpr float kClampSpeed = 4;
-constexpr float kOnThePlane = 0.001f;
 constexpr float kPushUp = 0.3f;
 
 float SlowFactor(float scale) { return std::clamp(1 - scale, 0.1f, 1.0f); }
@@ -97,7 +95,7 @@ void PhysicPull::Pull(const DragArgs& args, Rigidbody& body, float forceAmount, 
 
 void ClampToPlane(SceneObject& object) {
   const Vec3 at = object.Position();
-  if (std::abs(at.z) <= kOnThePlane) return;
+  if (std::abs(at.z) <= frame::kOnThePlane) return;
   object.SetPosition(WithZ(at, MoveTowards(at.z, 0, kClampSpeed * Time().PhysicsStep())));
 }
 

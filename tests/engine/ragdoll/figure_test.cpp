@@ -1,3 +1,5 @@
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
 #include "engine/physics/collision.h"
 #include "engine/ragdoll/prop_slot.h"
 #include "ragdoll_test.h"
@@ -42,6 +44,38 @@ TEST_P(Figure, StandsAMinuteWithoutDrifting) {
   for (size_t i = 0; i < bones.size(); ++i)
     EXPECT_LT(Distance(BodyOf(*puppet, bones[i]), start[i]), 0.01f * _size) << bones[i];
   EXPECT_EQ(puppet->State().Value(), PuppetState::Puppet);
+}
+
+TEST_P(Figure, StandingCalmItHoldsInFewerSolverRoundsUntilABlowOrAWalk) {
+  const Ref<Puppet> puppet = Mannequin({0, 0, 0}, _size);
+  const auto rounds = [&] { return puppet->Muscles()[1].Joint->Native()->getOverrideNumSolverIterations(); };
+  RunGame(0.2f);
+  EXPECT_EQ(rounds(), -1) << "still settling";
+  RunGame(1.5f);
+  EXPECT_GT(rounds(), 0);
+  EXPECT_LT(rounds(), SystemOf<PhysicsWorld>().SolverIterations());
+  // Calm, every joint stays shut and every body on its bone: on the fewer rounds within 1.1 mm and 6.4 mm a metre of
+  // size, where all of them give 0.7 and 7.2.
+  float gap = 0, off = 0;
+  Subscription watch = OnPhase(Phase::Late).Subscribe([&] {
+    gap = std::max(gap, WidestGap(*puppet));
+    for (const Muscle& muscle : puppet->Muscles())
+      off = std::max(off, Distance(muscle.Object().Position(), muscle.Target->Position()));
+  });
+  RunGame(3);
+  EXPECT_LT(gap, 0.002f * _size);
+  EXPECT_LT(off, 0.01f * _size);
+  EXPECT_GT(rounds(), 0);
+
+  const int chest = puppet->FirstMuscleIn(MuscleGroup::Spine);
+  puppet->Hit(chest, 0.2f, {}, puppet->Muscles()[chest].Object().Position());
+  RunFrames(1);
+  EXPECT_EQ(rounds(), -1) << "shaken";
+  RunGame(2);
+  EXPECT_GT(rounds(), 0) << "calm again";
+  Subscription walk = Walk(*puppet, 2 * _size);
+  RunGame(0.5f);
+  EXPECT_EQ(rounds(), -1) << "walking";
 }
 
 TEST_P(Figure, WalksWithTheClipWithoutHardContacts) {
