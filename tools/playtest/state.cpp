@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <span>
@@ -19,7 +20,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/render/image.h"
 #include "engine/render/lighting.h"
+#include "engine/render/renderer.h"
 #include "engine/render/scenery.h"
 #include "engine/render/shape.h"
 #include "engine/scene/scene_graph.h"
@@ -118,9 +121,28 @@ Json Camera(Player&) {
   return {{"x", rounded(at.x)}, {"y", rounded(at.y)}, {"distance", rounded(std::abs(at.z))}};
 }
 
-// What the renderer would draw now, in full: the main camera's matrices, the sun and every shape instance. The bare
-// drawing floor (bench/bare_draw.cpp) draws the same list so that the two pictures hold the same geometry.
-Json Drawn(Player&) {
+// Draws the frame as a shot does and writes its HUD as the renderer keeps it, premultiplied and with its alpha, to a
+// scratch folder of this run's own, named by the frame; the file's path, or null when it could not be written.
+Json WriteHud(Player& player) {
+  app::Application& game = player.App();
+  game.Draw();
+  const engine::Image hud = engine::SystemOf<engine::Renderer>().CanvasPicture();
+  game.Window().Present();
+  std::error_code error;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path(error) / fmt::format("playtest-hud.{}", getpid());
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path file = folder / fmt::format("hud.{}.png", engine::Time().Frame());
+  return hud.SavePng(file) ? Json(file.string()) : Json();
+}
+
+// What the renderer would draw now, in full: the main camera's matrices and picture size, the scene's light, every
+// shape instance with its material, and the frame's HUD as a picture. The bare drawing floor (bench/bare_draw.cpp)
+// draws the same frame, so that the two pictures are the same picture. Camera-facing pieces (lines, trails,
+// particles) are not listed.
+Json Drawn(Player& player) {
+  // First, so that the camera's picture size and projection are those of the frame drawn.
+  const Json hud = WriteHud(player);
   const engine::Scenery& scenery = engine::SystemOf<engine::Scenery>();
   const engine::Camera* camera = scenery.MainCamera();
   if (!camera) return Json();
@@ -137,21 +159,36 @@ Json Drawn(Player&) {
                       {"size", floats(&shape.Size.x, 3)},
                       {"corner", shape.CornerRadius},
                       {"color", colour(shape.Look.Tint)},
+                      {"emissive", shape.Look.Emissive},
+                      {"gloss", shape.Look.Gloss},
                       {"shadow", shape.CastsShadow}});
   }
   const engine::LightingSettings light = scenery.Light() ? scenery.Light()->Settings() : engine::LightingSettings{};
   const engine::Vec3 eye = camera->Self().Position();
+  const engine::Vec2 pixels = camera->ViewportSize();
+  const Json lighting = {{"sunDirection", floats(&light.SunDirection.x, 3)},
+                         {"sun", colour(light.Sun)},
+                         {"sunIntensity", light.SunIntensity},
+                         {"sky", colour(light.Sky)},
+                         {"ground", colour(light.Ground)},
+                         {"ambientIntensity", light.AmbientIntensity},
+                         {"haze", colour(light.Haze)},
+                         {"hazeStart", light.HazeStart},
+                         {"hazeEnd", light.HazeEnd},
+                         {"shadowDistance", light.ShadowDistance},
+                         {"shadowStrength", light.ShadowStrength}};
   return {{"view", matrix(camera->View())},
           {"projection", matrix(camera->Projection())},
           {"eye", floats(&eye.x, 3)},
           {"fieldOfView", camera->FieldOfView()},
           {"near", camera->Near()},
           {"far", camera->Far()},
+          {"pixels", floats(&pixels.x, 2)},
           {"horizon", colour(camera->Horizon())},
           {"zenith", colour(camera->Zenith())},
-          {"sun", floats(&light.SunDirection.x, 3)},
-          {"shadowDistance", light.ShadowDistance},
-          {"shapes", shapes}};
+          {"light", lighting},
+          {"shapes", shapes},
+          {"hud", hud}};
 }
 
 // Every restylable bone of the editor's mannequins: its name, its part and the key of the dress it wears, empty for

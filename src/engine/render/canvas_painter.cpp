@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/canvas_layer.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/texture.h"
 
@@ -104,6 +105,9 @@ precision mediump float;
 void main() {}
 )";
 
+// The grid on which the kept layer is laid over the scene, in pixels.
+constexpr int kCoverTile = 16;
+
 // Nothing is clipped until a clip is pushed.
 constexpr Rect kEverywhere{{-1e9f, -1e9f}, {1e9f, 1e9f}};
 
@@ -146,8 +150,9 @@ bool ClearOfCorners(const Rect& reach, const Rect& round, float radius) {
 CanvasPainter::CanvasPainter()
     : _mesh(std::make_unique<gl::Mesh>()),
       _maskProgram(std::make_unique<gl::Program>(kMaskVertex, kMaskFragment)),
-      _maskMesh(std::make_unique<gl::Mesh>()) {
-  static_assert(sizeof(Instance) == 25 * sizeof(float));
+      _maskMesh(std::make_unique<gl::Mesh>()),
+      _layer(std::make_unique<CanvasLayer>()) {
+  static_assert(sizeof(QuadShading) == 25 * sizeof(float));
   static_assert(sizeof(Rect) == 4 * sizeof(float));
   glBindVertexArray(_maskMesh->Array);
   glBindBuffer(GL_ARRAY_BUFFER, _maskMesh->Vertices);
@@ -160,15 +165,14 @@ CanvasPainter::~CanvasPainter() = default;
 void CanvasPainter::Begin(Vec2 size) {
   _size = size;
   _drawCalls = 0;
-  _instances.clear();
-  _bounds.clear();
+  _recorded.clear();
   _batches.clear();
   _covered.clear();
   _clips.assign(1, Clip{kEverywhere, kEverywhere, 0});
   _alphas.assign(1, 1.0f);
 }
 
-CanvasPainter::Instance CanvasPainter::Start(const Rect& place, Color color) const {
+QuadShading CanvasPainter::Start(const Rect& place, Color color) const {
   const Clip& clip = _clips.back();
   const float alpha = color.A * _alphas.back();
   return {place,      {0, 0},     {1, 1},          {color.R, color.G, color.B, alpha}, 0, 0, 0, 0,
@@ -177,7 +181,7 @@ CanvasPainter::Instance CanvasPainter::Start(const Rect& place, Color color) con
 
 void CanvasPainter::DrawRect(const Rect& place, const Fill& fill) {
   if (Empty(place)) return;
-  Instance instance = Start(place, fill.Tint);
+  QuadShading instance = Start(place, fill.Tint);
   instance.UvMin = fill.UvMin;
   instance.UvMax = fill.UvMax;
   instance.CornerRadius = std::max(fill.CornerRadius, 0.0f);
@@ -194,7 +198,7 @@ void CanvasPainter::DrawRect(const Rect& place, const Fill& fill) {
     Add(instance, features, fill.Picture);
 }
 
-void CanvasPainter::AddWithPlainMiddle(const Instance& instance, int features) {
+void CanvasPainter::AddWithPlainMiddle(const QuadShading& instance, int features) {
   // Where every pixel lies half a pixel inside the rounded edge and wholly within the shadow's darkest part, a fill
   // is one colour; only the band round that middle runs the edge's shader.
   const Rect& place = instance.Place;
@@ -213,7 +217,7 @@ void CanvasPainter::AddWithPlainMiddle(const Instance& instance, int features) {
     Add(instance, features, nullptr);
     return;
   }
-  Instance plain = instance;
+  QuadShading plain = instance;
   plain.Place = middle;
   plain.Margin = 0;
   // The colour the edge's shader gives the middle, as a plain fill of premultiplied alpha gives it back.
@@ -230,7 +234,7 @@ void CanvasPainter::AddWithPlainMiddle(const Instance& instance, int features) {
                         {{reach.Min.x, middle.Min.y}, {middle.Min.x, middle.Max.y}},
                         {{middle.Max.x, middle.Min.y}, {reach.Max.x, middle.Max.y}}};
   for (const Rect& band : bands) {
-    Instance edge = instance;
+    QuadShading edge = instance;
     edge.Clip = Intersect(instance.Clip, band);
     Add(edge, features, nullptr);
   }
@@ -238,7 +242,7 @@ void CanvasPainter::AddWithPlainMiddle(const Instance& instance, int features) {
 
 void CanvasPainter::DrawAlphaQuads(const Texture& atlas, std::span<const AlphaQuad> quads, Color color) {
   for (const AlphaQuad& quad : quads) {
-    Instance instance = Start(quad.Place, color);
+    QuadShading instance = Start(quad.Place, color);
     instance.UvMin = quad.UvMin;
     instance.UvMax = quad.UvMax;
     Add(instance, kGlyph, &atlas);
@@ -263,7 +267,7 @@ void CanvasPainter::PopAlpha() {
   if (_alphas.size() > 1) _alphas.pop_back();
 }
 
-void CanvasPainter::Add(Instance instance, int features, const Texture* texture) {
+void CanvasPainter::Add(QuadShading instance, int features, const Texture* texture) {
   if (instance.Color[3] <= 0) return;
   const Vec2 margin(instance.Margin);
   const Rect reach = Intersect({instance.Place.Min - margin, instance.Place.Max + margin}, instance.Clip);
@@ -283,7 +287,8 @@ void CanvasPainter::Add(Instance instance, int features, const Texture* texture)
     const int above = batch.Layer + (joinable ? 0 : 1);
     if (above <= layer || !Overlap(batch.Bounds, reach)) continue;
     if ((joinable && batch.Quads.size() > kQuadsLookedAt) ||
-        std::any_of(batch.Quads.begin(), batch.Quads.end(), [&](int quad) { return Overlap(_bounds[quad], reach); }))
+        std::any_of(batch.Quads.begin(), batch.Quads.end(),
+                    [&](int quad) { return Overlap(_recorded[static_cast<size_t>(quad)].Reach, reach); }))
       layer = above;
   }
   auto batch = std::find_if(_batches.begin(), _batches.end(), [&](const Batch& b) {
@@ -298,9 +303,8 @@ void CanvasPainter::Add(Instance instance, int features, const Texture* texture)
     const Rect whole{glm::ceil(reach.Min), glm::floor(reach.Max)};
     if (!Empty(whole)) _covered.push_back(whole);
   }
-  batch->Quads.push_back(static_cast<int>(_instances.size()));
-  _instances.push_back(instance);
-  _bounds.push_back(reach);
+  batch->Quads.push_back(static_cast<int>(_recorded.size()));
+  _recorded.push_back({instance, features, texture ? texture->Id() : ObjectId{}, texture ? texture->Page() : 0, reach});
 }
 
 const gl::Program& CanvasPainter::ProgramFor(int features) {
@@ -334,12 +338,48 @@ void CanvasPainter::MaskCovered() {
   glDepthFunc(GL_LEQUAL);
 }
 
+void CanvasPainter::Forget() { _forgotten = true; }
+
+Image CanvasPainter::LayerPicture() const { return _layer->Picture(); }
+
 void CanvasPainter::End() {
-  if (_instances.empty()) return;
   std::stable_sort(_batches.begin(), _batches.end(), [](const Batch& a, const Batch& b) { return a.Layer < b.Layer; });
+  const bool whole = _layer->Prepare(_size) || _forgotten;
+  _forgotten = false;
+  const std::optional<Rect> changed = whole ? Rect{{0, 0}, _size} : ChangedRegion(_drawn, _recorded);
+  if (changed) {
+    const Rect region = WholePixels(*changed, _size);
+    if (!Empty(region)) {
+      _layer->BeginRedraw(region);
+      Draw(region);
+      _layer->EndRedraw();
+    }
+    _cover = CoveringRects(_recorded, _size, kCoverTile);
+  }
+  _layer->Composite(_cover);
+  if (!_cover.empty()) ++_drawCalls;
+  std::swap(_drawn, _recorded);
+  _recorded.clear();
+  _batches.clear();
+  _covered.clear();
+}
+
+void CanvasPainter::Draw(const Rect& region) {
+  // Only what meets the region; a quad recorded from a page that its texture has since turned from would show
+  // pixels that now hold something else, so it waits for the next frame, which records it afresh and differs.
   _ordered.clear();
-  for (const Batch& batch : _batches)
-    for (int quad : batch.Quads) _ordered.push_back(_instances[static_cast<size_t>(quad)]);
+  _drawnBatches.clear();
+  for (const Batch& batch : _batches) {
+    const size_t first = _ordered.size();
+    for (int index : batch.Quads) {
+      const RecordedQuad& quad = _recorded[static_cast<size_t>(index)];
+      if (!Overlap(quad.Reach, region)) continue;
+      if (batch.Sampled && quad.Page != batch.Sampled->Page()) continue;
+      _ordered.push_back(quad.Shading);
+    }
+    if (_ordered.size() > first) _drawnBatches.push_back({&batch, first, _ordered.size() - first});
+  }
+  if (_ordered.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -347,10 +387,10 @@ void CanvasPainter::End() {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(_mesh->Array);
   glBindBuffer(GL_ARRAY_BUFFER, _mesh->Vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ordered.size() * sizeof(Instance)), _ordered.data(),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_ordered.size() * sizeof(QuadShading)), _ordered.data(),
                GL_STREAM_DRAW);
-  size_t first = 0;
-  for (const Batch& batch : _batches) {
+  for (const DrawnBatch& drawn : _drawnBatches) {
+    const Batch& batch = *drawn.Source;
     const gl::Program& program = ProgramFor(batch.Features);
     program.Use();
     glUniform2f(program.Uniform("uSize"), _size.x, _size.y);
@@ -358,17 +398,11 @@ void CanvasPainter::End() {
       glUniform1i(program.Uniform("uTexture"), 0);
       glBindTexture(GL_TEXTURE_2D, batch.Sampled->Handle());
     }
-    gl::FloatAttributes({4, 4, 4, 4, 4, 4, 1}, 1, 0, first * sizeof(Instance));
-    const auto count = static_cast<GLsizei>(batch.Quads.size());
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    gl::FloatAttributes({4, 4, 4, 4, 4, 4, 1}, 1, 0, drawn.First * sizeof(QuadShading));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(drawn.Count));
     ++_drawCalls;
-    first += batch.Quads.size();
   }
   glBindVertexArray(0);
-  _instances.clear();
-  _bounds.clear();
-  _batches.clear();
-  _covered.clear();
 }
 
 }  // namespace engine

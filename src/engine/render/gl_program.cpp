@@ -1,5 +1,6 @@
 #include "engine/render/gl_program.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -80,6 +81,17 @@ void FloatAttributes(std::initializer_list<int> sizes, int divisor, int firstLoc
     offset += static_cast<size_t>(size) * sizeof(float);
     ++location;
   }
+}
+
+Image ReadPixels(int width, int height) {
+  Image image(width, height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y)
+    std::swap_ranges(image.Pixels.begin() + y * row, image.Pixels.begin() + (y + 1) * row,
+                     image.Pixels.begin() + (height - 1 - y) * row);
+  return image;
 }
 
 }  // namespace engine::gl

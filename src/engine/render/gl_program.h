@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/image.h"
+
 namespace engine::gl {
 
 // A linked shader program; throws std::runtime_error with the compiler's log when a shader does not build, which
@@ -47,5 +49,8 @@ struct Mesh {
 // Float attributes laid one after another in an interleaved buffer, its first vertex `start` bytes in; call with the
 // mesh's array bound.
 void FloatAttributes(std::initializer_list<int> sizes, int divisor = 0, int firstLocation = 0, size_t start = 0);
+
+// The bound read framebuffer's pixels of `width` x `height`, top row first as in pictures (GL reads bottom up).
+Image ReadPixels(int width, int height);
 
 }  // namespace engine::gl

@@ -18,6 +18,7 @@ struct Rect {
   bool Contains(Vec2 point) const {
     return point.x >= Min.x && point.y >= Min.y && point.x <= Max.x && point.y <= Max.y;
   }
+  bool operator==(const Rect&) const = default;
 };
 
 // One textured quad of an alpha texture, such as a glyph of a font atlas. UVs run 0..1 from the texture's top left.

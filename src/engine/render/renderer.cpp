@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/canvas_painter.h"
 #include "engine/render/facing_list.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/image.h"
 #include "engine/render/lighting.h"
 #include "engine/render/line_renderer.h"
@@ -160,6 +161,11 @@ Painter& Renderer::BeginCanvas(int width, int height) {
   _inCanvas = true;
   _canvasWidth = width;
   _canvasHeight = height;
+  const Ref<SceneObject> scene = World::Current().SceneRoot();
+  if (scene.Id() != _canvasScene) {
+    _canvasScene = scene.Id();
+    _painter->Forget();
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
   _painter->Begin({static_cast<float>(width), static_cast<float>(height)});
@@ -176,16 +182,12 @@ void Renderer::EndCanvas() {
 
 int Renderer::CanvasDrawCalls() const { return _painter->DrawCalls(); }
 
+Image Renderer::CanvasPicture() const { return _painter->LayerPicture(); }
+
 Image Renderer::Screenshot(int width, int height) const {
-  Image image(width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
-  // GL reads from the bottom row up; pictures start at the top. The back buffer has no alpha to speak of.
-  const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height / 2; ++y)
-    std::swap_ranges(image.Pixels.begin() + y * row, image.Pixels.begin() + (y + 1) * row,
-                     image.Pixels.begin() + (height - 1 - y) * row);
+  Image image = gl::ReadPixels(width, height);
+  // The back buffer has no alpha to speak of.
   for (size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
   return image;
 }

@@ -48,11 +48,15 @@ class Renderer : public Object {
   // cover with opaque fills are left unshaded, and the picture is the same.
   void DrawSceneUnderCanvas();
   const FrameStats& LastScene() const { return _stats; }
-  // The painter for the 2D layer over the scene; valid until EndCanvas, which draws what is left in its batches.
+  // The painter for the 2D layer over the scene; valid until EndCanvas, which draws again what changed of the kept
+  // HUD since the last canvas and lays it over the scene. A new scene or a new size draws all of it again.
   Painter& BeginCanvas(int width, int height);
   void EndCanvas();
   // Draw calls of the last canvas, which a whole HUD should keep to a handful.
   int CanvasDrawCalls() const;
+  // The kept HUD as the last canvas left it, at the canvas's size, top row first, in premultiplied alpha: exactly
+  // what is laid over the scene.
+  Image CanvasPicture() const;
 
   // What the back buffer holds now, top row first; call it before the window presents.
   Image Screenshot(int width, int height) const;
@@ -71,6 +75,8 @@ class Renderer : public Object {
   Quality _quality = Quality::High;
   FrameStats _stats;
   bool _inCanvas = false;
+  // The scene whose HUD the canvas keeps.
+  ObjectId _canvasScene;
   int _canvasWidth = 0;
   int _canvasHeight = 0;
 };

@@ -21,11 +21,16 @@ layout(location = 7) in vec4 iShape;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iMaterial;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
 uniform bool uBox;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vMaterial;
+// The point in the sun's shadow map and the push along the normal that keeps a surface from shadowing itself: the
+// map's projection is orthographic, so both are the same interpolated as worked out at each pixel.
+out vec3 vShadow;
+out vec3 vShadowPush;
 void main() {
   mat4 model = mat4(iColumn0, iColumn1, iColumn2, iColumn3);
   vec3 extent = iShape.xyz;
@@ -36,6 +41,8 @@ void main() {
   vNormal = normalize(mat3(model) * (normal / max(scale2, vec3(1e-8))));
   vec4 world = model * vec4(local, 1.0);
   vWorld = world.xyz;
+  vShadow = (uShadowMatrix * world).xyz;
+  vShadowPush = mat3(uShadowMatrix) * vNormal * 0.04;
   vColor = iColor;
   vMaterial = iMaterial;
   gl_Position = uViewProjection * world;
@@ -62,6 +69,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vMaterial;
+in vec3 vShadow;
+in vec3 vShadowPush;
 uniform vec3 uEye;
 uniform vec3 uSunDirection;
 uniform vec3 uSun;
@@ -70,16 +79,13 @@ uniform vec3 uGround;
 uniform vec3 uHaze;
 uniform vec2 uHazeRange;
 uniform float uShadowStrength;
-uniform mat4 uShadowMatrix;
 uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
 )" TUMBLEYARD_TONE_MAP R"(
-float Sunlight(vec3 n) {
+float Sunlight() {
 #ifdef SHADOWS
-  // Pushed out along the normal, which keeps the surface from shadowing itself.
-  vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
-  vec3 c = p.xyz * 0.5 + 0.5;
+  vec3 c = (gl_FrontFacing ? vShadow + vShadowPush : vShadow - vShadowPush) * 0.5 + 0.5;
   if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   // A 3x3 box of filtered taps one texel apart weighs the 4x4 texels round the point by (1 - f, 1, 1, f) along each
   // axis; two filtered taps an axis give the same weights, so four taps do the work of nine.
@@ -103,7 +109,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 toEye = normalize(uEye - vWorld);
   float facing = dot(n, uSunDirection);
-  float sun = facing > 0.0 ? facing * mix(1.0 - uShadowStrength, 1.0, Sunlight(n)) : 0.0;
+  float sun = facing > 0.0 ? facing * mix(1.0 - uShadowStrength, 1.0, Sunlight()) : 0.0;
   vec3 albedo = vColor.rgb;
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
   float edge = 1.0 - max(dot(n, toEye), 0.0);

@@ -48,6 +48,11 @@ Texture::~Texture() {
 }
 
 void Texture::Write(int x, int y, const Image& image) {
+  ++_page;
+  Extend(x, y, image);
+}
+
+void Texture::Extend(int x, int y, const Image& image) {
   // The part of the image that lies on the texture; rows stay top first, as UVs count from the top.
   const int left = std::max(x, 0), top = std::max(y, 0);
   const int right = std::min(x + image.Width, _width), bottom = std::min(y + image.Height, _height);

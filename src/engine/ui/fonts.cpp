@@ -240,12 +240,19 @@ std::optional<uint32_t> Fonts::IconGlyph(std::string_view name) {
 void Fonts::DrawText(Painter& painter, const TextLayout& layout, Vec2 topLeft, Color color) {
   std::vector<AlphaQuad> quads;
   const int pixels = static_cast<int>(layout.PixelSize);
-  for (const LaidGlyph& glyph : layout.Glyphs) {
-    const AtlasGlyph* found = _impl->Glyph(glyph.Face, glyph.Index, pixels);
-    if (!found || found->Width == 0) continue;
-    const Vec2 corner{topLeft.x + glyph.Pen.x + found->Left, topLeft.y - glyph.Pen.y + found->Top};
-    quads.push_back(
-        {{{corner.x, corner.y - found->Height}, {corner.x + found->Width, corner.y}}, found->UvMin, found->UvMax});
+  // A text that fills the atlas starts it afresh part way through, and the glyphs found before then point at
+  // pixels that hold others now: it is laid once more, wholly in the new atlas, unless it alone overflows it.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int starts = _impl->Atlas.Starts();
+    quads.clear();
+    for (const LaidGlyph& glyph : layout.Glyphs) {
+      const AtlasGlyph* found = _impl->Glyph(glyph.Face, glyph.Index, pixels);
+      if (!found || found->Width == 0) continue;
+      const Vec2 corner{topLeft.x + glyph.Pen.x + found->Left, topLeft.y - glyph.Pen.y + found->Top};
+      quads.push_back(
+          {{{corner.x, corner.y - found->Height}, {corner.x + found->Width, corner.y}}, found->UvMin, found->UvMax});
+    }
+    if (_impl->Atlas.Starts() == starts) break;
   }
   if (!quads.empty()) painter.DrawAlphaQuads(_impl->Atlas.Upload(), quads, color);
 }

@@ -34,6 +34,7 @@ const AtlasGlyph& GlyphAtlas::Insert(const Key& key, int width, int height, floa
     _rowHeight = 0;
     _dirtyTop = 0;
     _dirtyBottom = kSide;
+    ++_starts;
   }
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) _pixels.At(_x + column, _y + row)[3] = rows[row * pitch + column];
@@ -61,7 +62,13 @@ const Texture& GlyphAtlas::Upload() {
   if (_dirtyTop < _dirtyBottom) {
     Image band(kSide, _dirtyBottom - _dirtyTop);
     std::copy_n(_pixels.At(0, _dirtyTop), band.Pixels.size(), band.Pixels.begin());
-    _texture->Write(0, _dirtyTop, band);
+    // Glyphs drawn before the atlas started afresh sampled pixels that now hold others: a new page tells the
+    // kept HUD so. New glyphs alone leave the page as it was.
+    if (_starts != _startsUploaded)
+      _texture->Write(0, _dirtyTop, band);
+    else
+      _texture->Extend(0, _dirtyTop, band);
+    _startsUploaded = _starts;
     _dirtyTop = kSide;
     _dirtyBottom = 0;
   }

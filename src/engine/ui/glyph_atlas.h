@@ -33,10 +33,13 @@ class GlyphAtlas {
   ~GlyphAtlas();
 
   const AtlasGlyph* Find(const Key& key) const;
+  // How many times it has started afresh.
+  int Starts() const { return _starts; }
   // Copies an 8-bit coverage bitmap in. When the atlas is full it starts afresh, and earlier entries are gone.
   const AtlasGlyph& Insert(const Key& key, int width, int height, float left, float top, const uint8_t* rows,
                            int pitch);
-  // The texture with everything inserted so far; needs the window's context.
+  // The texture with everything inserted so far; needs the window's context. It turns to a new page (Texture::Page)
+  // when the atlas has started afresh since the last upload.
   const Texture& Upload();
 
  private:
@@ -45,6 +48,9 @@ class GlyphAtlas {
   std::unique_ptr<Texture> _texture;
   int _x = 1, _y = 1, _rowHeight = 0;
   int _dirtyTop = kSide, _dirtyBottom = 0;
+  int _starts = 0;
+  // How many times it had started afresh when the texture was last written.
+  int _startsUploaded = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/painter.h"
 
+#include <functional>
+
 #include "engine/render/renderer.h"
 #include "engine/render/texture.h"
 #include "support/drawing_test.h"
@@ -36,6 +38,15 @@ Image Filled(int width, int height, Color color) {
     for (int c = 0; c < 4; ++c) image.Pixels[i * 4 + c] = static_cast<uint8_t>(channels[c] * 255);
   }
   return image;
+}
+
+// An atlas of `cells` texels in a row, the first one opaque and the rest clear.
+std::unique_ptr<Texture> FirstCellOpaque(int cells) {
+  Image pixels(cells, 1);
+  pixels.At(0, 0)[3] = 255;
+  auto atlas = std::make_unique<Texture>(cells, 1, TextureFormat::Alpha, false);
+  atlas->Write(0, 0, pixels);
+  return atlas;
 }
 
 TEST_F(PainterTest, RoundedRectanglesOutlinesAndShadows) {
@@ -94,12 +105,9 @@ TEST_F(PainterTest, TextureRegionWritesLandWhereAskedAndClipAtTheEdge) {
 }
 
 TEST_F(PainterTest, GlyphsTakeTheirAlphaFromTheAtlas) {
-  Image cells(2, 1);
-  cells.At(0, 0)[3] = 255;
-  Texture atlas(2, 1, TextureFormat::Alpha, false);
-  atlas.Write(0, 0, cells);
+  const std::unique_ptr<Texture> atlas = FirstCellOpaque(2);
   const AlphaQuad quads[] = {{{{10, 10}, {60, 60}}, {0, 0}, {0.5f, 1}}, {{{100, 10}, {150, 60}}, {0.5f, 0}, {1, 1}}};
-  const Image image = Paint([&](Painter& painter) { painter.DrawAlphaQuads(atlas, quads, kBlue); });
+  const Image image = Paint([&](Painter& painter) { painter.DrawAlphaQuads(*atlas, quads, kBlue); });
   EXPECT_TRUE(Near(At(image, 35, 35), kBlue));
   EXPECT_TRUE(Near(At(image, 125, 35), kGrey));
 }
@@ -139,20 +147,92 @@ TEST_F(PainterTest, AWholeHudIsAFewDrawCalls) {
     }
     painter.PopClip();
   });
-  EXPECT_EQ(Drawing().CanvasDrawCalls(), 4) << "the backdrop, the cells, their labels and their icons";
+  EXPECT_EQ(Drawing().CanvasDrawCalls(), 5)
+      << "the backdrop, the cells, their labels and their icons, and laying the layer over the scene";
+  Paint([&](Painter& painter) { painter.DrawRect({{0, 0}, {kWidth, kHeight}}, {.Tint = kGrey}); });
+  EXPECT_EQ(Drawing().CanvasDrawCalls(), 2) << "what is left of the HUD drawn again, and the layer laid over";
+  Paint([&](Painter& painter) { painter.DrawRect({{0, 0}, {kWidth, kHeight}}, {.Tint = kGrey}); });
+  EXPECT_EQ(Drawing().CanvasDrawCalls(), 1) << "a HUD as it was is only laid over the scene";
+}
+
+TEST_F(PainterTest, TheKeptHudShowsWhatAFreshOneWouldFrameAfterFrame) {
+  const std::unique_ptr<Texture> atlas = FirstCellOpaque(2);
+  Texture icon(Filled(2, 2, Color{0, 1, 0, 1}));
+  const AlphaQuad glyph{{{200, 100}, {240, 140}}, {0, 0}, {0.5f, 1}};
+  struct Frame {
+    const char* What;
+    float CardX;
+    Color CardTint;
+    bool Label, Icon;
+    std::function<void()> Before = [] {};
+  };
+  const Frame kFrames[] = {
+      {"the first frame", 20, kRed, true, true},
+      {"the card slides, its old pixels gone", 60, kRed, true, true},
+      {"the card turns blue where it stands", 60, kBlue, true, true},
+      {"the icon goes, and the label after it moves up the list", 60, kBlue, true, false},
+      {"the label goes too, ending the list early", 60, kBlue, false, false},
+      {"both come back", 60, kBlue, true, true},
+      {"the atlas is written again under the label", 60, kBlue, true, true,
+       [&] {
+         atlas->Write(0, 0, Filled(2, 1, {0, 0, 0, 0}));
+       }},
+      {"and the HUD as it stands", 60, kBlue, true, true},
+  };
+  for (const Frame& frame : kFrames) {
+    frame.Before();
+    const auto paint = [&](Painter& painter) {
+      painter.DrawRect({{0, 0}, {kWidth, 30}}, {.Tint = {1, 1, 1, 0.5f}, .CornerRadius = 6});
+      painter.DrawRect({{frame.CardX, 40}, {frame.CardX + 80, 120}},
+                       {.Tint = frame.CardTint, .CornerRadius = 10, .Shadow = 6});
+      if (frame.Icon) painter.DrawRect({{150, 40}, {190, 80}}, {.Tint = {1, 1, 1, 1}, .Picture = &icon});
+      if (frame.Label) painter.DrawAlphaQuads(*atlas, {&glyph, 1}, kRed);
+    };
+    const Image kept = Paint(paint);
+    // The same frame through a renderer of its own, which has kept nothing: over the same grey as Paint's.
+    Renderer fresh;
+    fresh.DrawScene(kWidth, kHeight);
+    Painter& painter = fresh.BeginCanvas(kWidth, kHeight);
+    painter.DrawRect({{0, 0}, {kWidth, kHeight}}, {.Tint = kGrey});
+    paint(painter);
+    fresh.EndCanvas();
+    const Image drawn = fresh.Screenshot(kWidth, kHeight);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) differing += !Near(Pixel(kept, x, y), Pixel(drawn, x, y), 2);
+    EXPECT_EQ(differing, 0) << frame.What;
+  }
+}
+
+TEST_F(PainterTest, GlyphsRecordedBeforeTheirAtlasStartsAfreshAreNeverKept) {
+  const std::unique_ptr<Texture> atlas = FirstCellOpaque(2);
+  const AlphaQuad glyph{{{100, 60}, {160, 120}}, {0, 0}, {0.5f, 1}};
+  EXPECT_TRUE(Near(At(Paint([&](Painter& painter) {
+                        painter.DrawAlphaQuads(*atlas, {&glyph, 1}, kBlue);
+                      }),
+                      130, 90),
+                   kBlue));
+  // Mid-frame the atlas fills up and starts afresh: the cell the glyph was recorded from now holds another.
+  const Image during = Paint([&](Painter& painter) {
+    painter.DrawAlphaQuads(*atlas, {&glyph, 1}, kRed);
+    atlas->Write(0, 0, Filled(2, 1, {0, 0, 0, 0}));
+  });
+  EXPECT_TRUE(Near(At(during, 130, 90), kGrey)) << "not the other cell's pixels, nor the old glyph's";
+  Image cell(1, 1);
+  cell.At(0, 0)[3] = 255;
+  atlas->Extend(0, 0, cell);
+  const Image after = Paint([&](Painter& painter) { painter.DrawAlphaQuads(*atlas, {&glyph, 1}, kRed); });
+  EXPECT_TRUE(Near(At(after, 130, 90), kRed)) << "recorded again from the atlas as it is, the glyph shows";
 }
 
 TEST_F(PainterTest, WhatOverlapsIsDrawnInTheOrderOfTheCalls) {
-  Image cells(1, 1);
-  cells.At(0, 0)[3] = 255;
-  Texture atlas(1, 1, TextureFormat::Alpha, false);
-  atlas.Write(0, 0, cells);
+  const std::unique_ptr<Texture> atlas = FirstCellOpaque(1);
   Texture icon(Filled(2, 2, Color{0, 1, 0, 1}));
   const Color green{0, 1, 0, 1};
   const Image image = Paint([&](Painter& painter) {
     painter.DrawRect({{10, 10}, {110, 110}}, {.Tint = kRed, .CornerRadius = 6});
     const AlphaQuad glyph{{{40, 40}, {140, 140}}, {0, 0}, {1, 1}};
-    painter.DrawAlphaQuads(atlas, {&glyph, 1}, kBlue);
+    painter.DrawAlphaQuads(*atlas, {&glyph, 1}, kBlue);
     painter.DrawRect({{90, 90}, {160, 160}}, {.Tint = kRed, .CornerRadius = 6});
     painter.DrawRect({{150, 20}, {200, 100}}, {.Tint = {1, 1, 1, 1}, .Picture = &icon});
     painter.DrawRect({{180, 20}, {240, 60}}, {.Tint = kRed});
