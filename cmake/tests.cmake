@@ -66,6 +66,10 @@ add_test(NAME journey.pictures COMMAND ${sanitized}
   ${PROJECT_SOURCE_DIR}/tests/journeys/pictures $<TARGET_FILE:playtest>)
 set_tests_properties(journey.pictures PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})
 
+add_test(NAME journey.hud_kept COMMAND ${sanitized}
+  ${PROJECT_SOURCE_DIR}/tests/journeys/hud_kept $<TARGET_FILE:playtest>)
+set_tests_properties(journey.hud_kept PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})
+
 # What the game writes, read back by Python's base64, gzip and json.
 add_test(NAME save_format.python COMMAND ${sanitized} python3 ${PROJECT_SOURCE_DIR}/tests/sandbox/save_format.py read
   $<TARGET_FILE:unit_tests>)
@@ -76,3 +80,8 @@ add_test(NAME journey.loud_fight COMMAND ${sanitized}
 set_tests_properties(journey.loud_fight PROPERTIES LABELS journey ENVIRONMENT ${leak_rules})
 
 add_fuzz_targets()
+
+# The bare drawing floor's picture is the game's own, so that bench/drawing compares like with like.
+add_test(NAME bench.drawing_floor COMMAND ${sanitized} ${PROJECT_SOURCE_DIR}/tests/bench/drawing_floor
+  $<TARGET_FILE:playtest> $<TARGET_FILE:bench_bare_draw>)
+set_tests_properties(bench.drawing_floor PROPERTIES TIMEOUT 120 ENVIRONMENT ${leak_rules})
