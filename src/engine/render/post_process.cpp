@@ -29,7 +29,7 @@ void main() {
 }  // namespace
 
 PostProcess::PostProcess()
-    : _program(std::make_unique<gl::Program>(shaders::kSkyVertex, kFragment)),
+    : _program(std::make_unique<gl::Program>(shaders::kScreenVertex, kFragment)),
       _triangle(std::make_unique<gl::Mesh>()) {}
 
 PostProcess::~PostProcess() { Release(); }

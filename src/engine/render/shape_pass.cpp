@@ -1,5 +1,7 @@
 #include "engine/render/shape_pass.h"
 
+#include <algorithm>
+#include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,7 +14,9 @@ namespace engine {
 namespace {
 
 constexpr int kMeshes = 10;
-constexpr int kInstanceFloats = 28;
+constexpr int kInstanceFloats = 35;
+// The shadow map's vertex shader places the vertex and no more.
+constexpr std::string_view kDepthOnly[] = {"DEPTH"};
 // Below this many pixels of radius on screen a shape takes the coarsest mesh, below the next the middle one.
 constexpr float kDetailPixels[] = {24, 60};
 
@@ -32,14 +36,28 @@ Vec3 ColumnLengths(const Mat4& m) { return {Length(Vec3(m[0])), Length(Vec3(m[1]
 
 float BoundingRadius(const ShapeInstance& shape) { return Length(shape.Size * 0.5f * ColumnLengths(shape.Transform)); }
 
+// The model matrix, its normal matrix, the half size less the corner radius with the radius, the colour and the
+// glow and gloss: what the vertex shader would otherwise work out again at every vertex.
 void AppendInstance(std::vector<float>& into, const ShapeInstance& shape) {
-  const float* matrix = glm::value_ptr(shape.Transform);
-  into.insert(into.end(), matrix, matrix + 16);
+  const Mat4& m = shape.Transform;
   const Vec3 extent = shape.Size * 0.5f;
-  const float radius = shape.Kind == ShapeKind::Box ? shape.CornerRadius : 0;
-  const Vec3 color = Linear(shape.Look.Tint);
-  into.insert(into.end(), {extent.x, extent.y, extent.z, radius, color.x, color.y, color.z, shape.Look.Tint.A,
-                           shape.Look.Emissive, shape.Look.Gloss, 0, 0});
+  const bool box = shape.Kind == ShapeKind::Box;
+  // A unit cylinder's or cone's normal is stretched with its radii before the model turns it, and the model's scale
+  // comes off it twice: the inverse transpose of a matrix of orthogonal columns.
+  const Vec3 stretch = box ? Vec3(1) : 1.0f / glm::max(extent, Vec3(1e-4f));
+  const Vec3 scale2(Dot(Vec3(m[0]), Vec3(m[0])), Dot(Vec3(m[1]), Vec3(m[1])), Dot(Vec3(m[2]), Vec3(m[2])));
+  const Vec3 along = stretch / glm::max(scale2, Vec3(1e-8f));
+  const float radius = std::min(box ? shape.CornerRadius : 0.0f, std::min(extent.x, std::min(extent.y, extent.z)));
+  const Vec3 normal[] = {Vec3(m[0]) * along.x, Vec3(m[1]) * along.y, Vec3(m[2]) * along.z};
+  const Vec4 size(extent - radius, radius), tint(Linear(shape.Look.Tint), shape.Look.Tint.A);
+  const Vec2 material(shape.Look.Emissive, shape.Look.Gloss);
+  const size_t at = into.size();
+  into.resize(at + kInstanceFloats);
+  float* out = std::copy_n(glm::value_ptr(m), 16, into.data() + at);
+  for (const Vec3& column : normal) out = std::copy_n(glm::value_ptr(column), 3, out);
+  out = std::copy_n(glm::value_ptr(size), 4, out);
+  out = std::copy_n(glm::value_ptr(tint), 4, out);
+  std::copy_n(glm::value_ptr(material), 2, out);
 }
 
 void SetVec3(const gl::Program& program, const char* name, Vec3 value) {
@@ -89,7 +107,8 @@ Vec3 Linear(Color color) {
 }
 
 ShapePass::ShapePass()
-    : _depth(std::make_unique<gl::Program>(shaders::kShapeVertex, shaders::kDepthFragment)),
+    : _depth(
+          std::make_unique<gl::Program>(gl::WithDefines(shaders::kShapeVertex, kDepthOnly), shaders::kDepthFragment)),
       _facing(std::make_unique<FacingPass>()),
       _skyMesh(std::make_unique<gl::Mesh>()) {
   glGenBuffers(1, &_instanceBuffer);
@@ -111,7 +130,7 @@ ShapePass::ShapePass()
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Indices.size() * sizeof(uint16_t)),
                      data.Indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-        gl::FloatAttributes({4, 4, 4, 4, 4, 4, 4}, 1, 3);
+        gl::FloatAttributes({4, 4, 4, 4, 3, 3, 3, 4, 4, 2}, 1, 3);
         _indexCounts[index] = static_cast<int>(data.Indices.size());
         _meshes[index] = std::move(mesh);
       }
@@ -188,7 +207,6 @@ void ShapePass::DrawBatches(std::array<Batch, 10>& batches, const gl::Program& p
     std::vector<float>& instances = batches[index].Instances;
     if (instances.empty() || !_meshes[index]) continue;
     const auto count = static_cast<GLsizei>(instances.size() / kInstanceFloats);
-    glUniform1i(program.Uniform("uBox"), index < 4);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
                  GL_STREAM_DRAW);
@@ -234,11 +252,20 @@ void ShapePass::DrawSky(const View& view, bool encode) {
   std::unique_ptr<gl::Program>& sky = _sky[encode ? 1 : 0];
   if (!sky) {
     const std::string_view names[] = {"ENCODE"};
-    sky = std::make_unique<gl::Program>(shaders::kSkyVertex,
+    sky = std::make_unique<gl::Program>(shaders::kSkyRayVertex,
                                         gl::WithDefines(shaders::kSkyFragment, std::span(names).first(encode ? 1 : 0)));
   }
   sky->Use();
-  SetMatrix(*sky, "uInverseViewProjection", glm::inverse(view.Projection * view.ViewMatrix));
+  // The view's ray through each corner of the screen's triangle, near plane to far.
+  const Mat4 toWorld = glm::inverse(view.Projection * view.ViewMatrix);
+  const auto at = [&](Vec2 ndc, float depth) {
+    const Vec4 point = toWorld * Vec4(ndc, depth, 1);
+    return Vec3(point) / point.w;
+  };
+  std::array<Vec3, 3> rays;
+  const Vec2 corners[] = {{-1, -1}, {3, -1}, {-1, 3}};
+  for (size_t i = 0; i < rays.size(); ++i) rays[i] = at(corners[i], 1) - at(corners[i], -1);
+  glUniform3fv(sky->Uniform("uRays"), 3, &rays[0].x);
   SetVec3(*sky, "uHorizon", Linear(view.Horizon));
   SetVec3(*sky, "uZenith", Linear(view.Zenith));
   // At the far plane, behind the opaque shapes already drawn: only the pixels that show sky are shaded.
@@ -308,7 +335,8 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
     glUniform2f(lit->Uniform("uHazeRange"), light.HazeStart, light.HazeEnd);
     glUniform1f(lit->Uniform("uShadowStrength"), light.ShadowStrength);
     SetMatrix(*lit, "uShadowMatrix", lightMatrix);
-    glUniform2f(lit->Uniform("uShadowTexel"), texel, texel);
+    glUniform1f(lit->Uniform("uShadowTexel"), texel);
+    glUniform1f(lit->Uniform("uShadowSize"), 1 / texel);
     glUniform1i(lit->Uniform("uShadowMap"), 2);
   }
   glActiveTexture(GL_TEXTURE2);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 
 #include "engine/core/log.h"
@@ -88,6 +89,9 @@ struct Fonts::Impl {
   FT_Library Library = nullptr;
   std::array<FT_Face, kFaceFiles.size()> Faces{};
   std::map<std::tuple<int, uint32_t, int>, float> Advances;
+  // The icon font's glyphs by name: FreeType finds a name by walking every glyph's, and icons are asked for by name
+  // every frame.
+  std::map<std::string, FT_UInt, std::less<>> Icons;
   GlyphAtlas Atlas;
 
   FT_Face Sized(int face, int pixels) {
@@ -231,10 +235,14 @@ Vec2 Fonts::Measure(std::string_view utf8, float size, FontWeight weight, float 
 }
 
 std::optional<uint32_t> Fonts::IconGlyph(std::string_view name) {
-  const std::string key(name);
-  const FT_UInt index = FT_Get_Name_Index(_impl->Faces[kIconFace], key.c_str());
-  if (index == 0) return std::nullopt;
-  return index;
+  auto found = _impl->Icons.find(name);
+  if (found == _impl->Icons.end()) {
+    std::string key(name);
+    const FT_UInt index = FT_Get_Name_Index(_impl->Faces[kIconFace], key.c_str());
+    found = _impl->Icons.emplace(std::move(key), index).first;
+  }
+  if (found->second == 0) return std::nullopt;
+  return found->second;
 }
 
 void Fonts::DrawText(Painter& painter, const TextLayout& layout, Vec2 topLeft, Color color) {

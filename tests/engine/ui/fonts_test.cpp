@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/render/painter.h"
@@ -48,6 +50,15 @@ TEST_F(FontsTest, ATextThatFillsTheAtlasPointsAtItsGlyphsWhereTheyAre) {
   ASSERT_EQ(first.size(), again.size());
   for (size_t i = 0; i < first.size(); ++i)
     EXPECT_TRUE(SameGlyph(first[i], again[i])) << "the glyph of '" << letters[i] << "' moved in the atlas";
+}
+
+TEST_F(FontsTest, AnIconIsFoundByNameEveryTimeAndAnUnknownNameNever) {
+  Fonts fonts;
+  const std::optional<uint32_t> lock = fonts.IconGlyph("lock");
+  ASSERT_TRUE(lock.has_value());
+  EXPECT_NE(fonts.IconGlyph("star"), lock);
+  EXPECT_EQ(fonts.IconGlyph(std::string("lock")), lock) << "asked again";
+  for (int ask = 0; ask < 2; ++ask) EXPECT_FALSE(fonts.IconGlyph("no-such-icon").has_value());
 }
 
 }  // namespace
