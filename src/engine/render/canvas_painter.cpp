@@ -199,44 +199,68 @@ void CanvasPainter::DrawRect(const Rect& place, const Fill& fill) {
 }
 
 void CanvasPainter::AddWithPlainMiddle(const QuadShading& instance, int features) {
-  // Where every pixel lies half a pixel inside the rounded edge and wholly within the shadow's darkest part, a fill
-  // is one colour; only the band round that middle runs the edge's shader.
+  // Where every pixel lies half a pixel inside the rounded edge, a fill is one colour: between the corners across,
+  // its whole height, and between them down, the sides. A fill that lets its shadow through is one colour only
+  // wholly within the shadow's darkest part as well; an opaque one hides its shadow. Only the band round the middle
+  // runs the edge's shader.
   const Rect& place = instance.Place;
   const Vec2 extent = place.Size() * 0.5f;
   const float radius = std::min(instance.CornerRadius, std::min(extent.x, extent.y));
   const float inset = std::max(radius, 0.5f);
-  Rect middle{place.Min + inset, place.Max - inset};
-  if (instance.Shadow > 0) {
+  const float alpha = instance.Color[3];
+  Rect unshadowed = kEverywhere;
+  if (instance.Shadow > 0 && alpha < 1) {
     const Vec2 drop(0, instance.Shadow * 0.35f);
     const float shadowInset = radius + instance.Shadow;
-    middle = Intersect(middle, {place.Min - drop + shadowInset, place.Max - drop - shadowInset});
+    unshadowed = {place.Min - drop + shadowInset, place.Max - drop - shadowInset};
   }
-  middle = {glm::ceil(middle.Min), glm::floor(middle.Max)};
-  constexpr float kWorthSplitting = 16;
-  if (middle.Size().x < kWorthSplitting || middle.Size().y < kWorthSplitting) {
+  const auto inward = [&](const Rect& r) {
+    const Rect within = Intersect(r, unshadowed);
+    return Rect{glm::ceil(within.Min), glm::floor(within.Max)};
+  };
+  Rect tall = inward({{place.Min.x + inset, place.Min.y + 0.5f}, {place.Max.x - inset, place.Max.y - 0.5f}});
+  Rect wide = inward({{place.Min.x + 0.5f, place.Min.y + inset}, {place.Max.x - 0.5f, place.Max.y - inset}});
+  const auto worthSplitting = [](const Rect& r) { return r.Size().x >= 16 && r.Size().y >= 16; };
+  if (!worthSplitting(tall) && !worthSplitting(wide)) {
     Add(instance, features, nullptr);
     return;
   }
+  // A tall part with no width between round ends keeps its place, so that the bands either side of it meet. The
+  // sides lie within its rows and reach past its columns, when there are any.
+  tall.Max.x = std::max(tall.Max.x, tall.Min.x);
+  if (Empty(wide) || wide.Min.x >= tall.Min.x) wide = tall;
   QuadShading plain = instance;
-  plain.Place = middle;
   plain.Margin = 0;
   // The colour the edge's shader gives the middle, as a plain fill of premultiplied alpha gives it back.
-  const float alpha = instance.Color[3];
   const float shadow = instance.Shadow > 0 ? 0.4f * alpha : 0;
   const float covered = alpha + (1 - alpha) * shadow;
   for (int c = 0; c < 3; ++c) plain.Color[c] = instance.Color[c] * alpha / covered;
   plain.Color[3] = covered;
-  Add(plain, 0, nullptr);
+  const Rect middle[] = {tall,
+                         {wide.Min, {tall.Min.x, wide.Max.y}},
+                         {{tall.Max.x, wide.Min.y}, wide.Max}};
+  for (const Rect& part : middle) {
+    if (Empty(part)) continue;
+    plain.Place = part;
+    Add(plain, 0, nullptr);
+  }
+  // The band, row by row of the middle's edges: in each, what lies left and right of the middle's columns there.
   const Vec2 margin(instance.Margin);
   const Rect reach{place.Min - margin, place.Max + margin};
-  const Rect bands[] = {{reach.Min, {reach.Max.x, middle.Min.y}},
-                        {{reach.Min.x, middle.Max.y}, reach.Max},
-                        {{reach.Min.x, middle.Min.y}, {middle.Min.x, middle.Max.y}},
-                        {{middle.Max.x, middle.Min.y}, {reach.Max.x, middle.Max.y}}};
-  for (const Rect& band : bands) {
-    QuadShading edge = instance;
-    edge.Clip = Intersect(instance.Clip, band);
-    Add(edge, features, nullptr);
+  const float rows[] = {reach.Min.y, tall.Min.y, wide.Min.y, wide.Max.y, tall.Max.y, reach.Max.y};
+  for (size_t row = 0; row + 1 < std::size(rows); ++row) {
+    const float bottom = rows[row], top = rows[row + 1];
+    if (top <= bottom) continue;
+    const bool inTall = row >= 1 && row <= 3, inWide = row == 2;
+    const float left = inWide ? wide.Min.x : inTall ? tall.Min.x : reach.Max.x;
+    const float right = inWide ? wide.Max.x : inTall ? tall.Max.x : reach.Max.x;
+    const Rect bands[] = {{{reach.Min.x, bottom}, {left, top}}, {{right, bottom}, {reach.Max.x, top}}};
+    for (const Rect& band : bands) {
+      if (Empty(band)) continue;
+      QuadShading edge = instance;
+      edge.Clip = Intersect(instance.Clip, band);
+      Add(edge, features, nullptr);
+    }
   }
 }
 
@@ -291,9 +315,13 @@ void CanvasPainter::Add(QuadShading instance, int features, const Texture* textu
                     [&](int quad) { return Overlap(_recorded[static_cast<size_t>(quad)].Reach, reach); }))
       layer = above;
   }
-  auto batch = std::find_if(_batches.begin(), _batches.end(), [&](const Batch& b) {
-    return b.Layer == layer && b.Features == features && b.Sampled == texture;
-  });
+  // The lowest batch of its kind at or above that layer takes it: above its layer it still lies over all it
+  // overlaps, in one call fewer than a batch of its own.
+  auto batch = _batches.end();
+  for (auto b = _batches.begin(); b != _batches.end(); ++b)
+    if (b->Features == features && b->Sampled == texture && b->Layer >= layer &&
+        (batch == _batches.end() || b->Layer < batch->Layer))
+      batch = b;
   if (batch == _batches.end()) {
     _batches.push_back({layer, features, texture, reach, {}});
     batch = _batches.end() - 1;

@@ -69,16 +69,19 @@ TEST_F(PainterTest, RoundedRectanglesOutlinesAndShadows) {
 }
 
 TEST_F(PainterTest, AFillLooksTheSameWhicheverWayItIsShaded) {
-  // A plain fill's middle is drawn apart from its edge; through a white picture the same fill is shaded whole.
+  // A plain fill's middle is drawn apart from its edge; through a white picture the same fill is shaded whole. Opaque
+  // ones hide their shadows and are plain between their corners along and across, and between round ends.
   Texture white(Filled(1, 1, {1, 1, 1, 1}), false);
-  const struct { float Radius, Shadow, Alpha; } kFills[] = {{20, 8, 0.7f}, {6, 0, 1}, {0, 12, 0.35f}};
+  const struct { float Radius, Shadow, Alpha, Width; } kFills[] = {
+      {20, 8, 0.7f, 120}, {6, 0, 1, 120},  {0, 12, 0.35f, 120}, {24, 10, 1, 120},
+      {50, 0, 0.8f, 120}, {45, 6, 1, 120}, {30, 4, 0.6f, 60},   {30, 6, 1, 60},  {30.5f, 0, 0.6f, 61}};
   for (const auto& f : kFills) {
     const Image image = Paint([&](Painter& painter) {
       const Fill fill{.Tint = {0.2f, 0.6f, 0.9f, f.Alpha}, .CornerRadius = f.Radius, .Shadow = f.Shadow};
       Fill pictured = fill;
       pictured.Picture = &white;
-      painter.DrawRect({{20, 30}, {140, 150}}, fill);
-      painter.DrawRect({{180, 30}, {300, 150}}, pictured);
+      painter.DrawRect({{20, 30}, {20 + f.Width, 150}}, fill);
+      painter.DrawRect({{180, 30}, {180 + f.Width, 150}}, pictured);
     });
     int differing = 0;
     for (int y = 0; y < kHeight; ++y)

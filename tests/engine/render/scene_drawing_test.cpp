@@ -173,6 +173,7 @@ TEST_F(SceneDrawing, TheSceneUnderTheCanvasLooksTheSameThoughItLeavesOutWhatTheC
     painter.DrawRect({{200, 10}, {310, 100}}, {.Tint = {0.2f, 0.7f, 0.3f, 1}});
     painter.PopClip();
     painter.DrawRect({{150, 100}, {250, 170}}, {.Tint = {1, 1, 1, 0.5f}});
+    painter.DrawRect({{95.5f, 125}, {185, 158.5f}}, {.Tint = {0.8f, 0.3f, 0.1f, 1}, .CornerRadius = 17, .Shadow = 6});
   };
   for (Quality quality : {Quality::Low, Quality::High}) {
     SCOPED_TRACE(EnumName(quality));
