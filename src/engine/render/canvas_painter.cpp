@@ -264,6 +264,31 @@ void CanvasPainter::AddWithPlainMiddle(const QuadShading& instance, int features
   }
 }
 
+void CanvasPainter::Cover(const Rect& whole) {
+  // Only what no earlier rectangle covers, so that the mask writes each pixel once: a cell's middle on a panel's adds
+  // what lies beyond the panel's.
+  std::vector<Rect> pieces;
+  if (!Empty(whole)) pieces.push_back(whole);
+  for (const Rect& hole : _covered) {
+    std::vector<Rect> left;
+    for (const Rect& piece : pieces) {
+      if (!Overlap(piece, hole)) {
+        left.push_back(piece);
+        continue;
+      }
+      const float bottom = std::max(piece.Min.y, hole.Min.y), top = std::min(piece.Max.y, hole.Max.y);
+      const Rect around[] = {{piece.Min, {piece.Max.x, bottom}},
+                             {{piece.Min.x, top}, piece.Max},
+                             {{piece.Min.x, bottom}, {hole.Min.x, top}},
+                             {{hole.Max.x, bottom}, {piece.Max.x, top}}};
+      for (const Rect& part : around)
+        if (!Empty(part)) left.push_back(part);
+    }
+    pieces = std::move(left);
+  }
+  _covered.insert(_covered.end(), pieces.begin(), pieces.end());
+}
+
 void CanvasPainter::DrawAlphaQuads(const Texture& atlas, std::span<const AlphaQuad> quads, Color color) {
   for (const AlphaQuad& quad : quads) {
     QuadShading instance = Start(quad.Place, color);
@@ -327,10 +352,7 @@ void CanvasPainter::Add(QuadShading instance, int features, const Texture* textu
     batch = _batches.end() - 1;
   }
   batch->Bounds = {glm::min(batch->Bounds.Min, reach.Min), glm::max(batch->Bounds.Max, reach.Max)};
-  if (features == 0 && instance.Color[3] >= 1) {
-    const Rect whole{glm::ceil(reach.Min), glm::floor(reach.Max)};
-    if (!Empty(whole)) _covered.push_back(whole);
-  }
+  if (features == 0 && instance.Color[3] >= 1) Cover({glm::ceil(reach.Min), glm::floor(reach.Max)});
   batch->Quads.push_back(static_cast<int>(_recorded.size()));
   _recorded.push_back({instance, features, texture ? texture->Id() : ObjectId{}, texture ? texture->Page() : 0, reach});
 }

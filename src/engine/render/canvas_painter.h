@@ -77,6 +77,8 @@ class CanvasPainter final : public Painter {
   void Add(QuadShading instance, int features, const Texture* texture);
   // A fill whose middle is one colour: the middle as a plain quad, the band round it with the edge's shader.
   void AddWithPlainMiddle(const QuadShading& instance, int features);
+  // Adds whole pixels that an opaque plain fill covers to those the scene is left unshaded under.
+  void Cover(const Rect& whole);
   const gl::Program& ProgramFor(int features);
   // Draws what meets `region` (whole pixels) into the bound framebuffer.
   void Draw(const Rect& region);

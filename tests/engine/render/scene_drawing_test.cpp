@@ -174,6 +174,7 @@ TEST_F(SceneDrawing, TheSceneUnderTheCanvasLooksTheSameThoughItLeavesOutWhatTheC
     painter.PopClip();
     painter.DrawRect({{150, 100}, {250, 170}}, {.Tint = {1, 1, 1, 0.5f}});
     painter.DrawRect({{95.5f, 125}, {185, 158.5f}}, {.Tint = {0.8f, 0.3f, 0.1f, 1}, .CornerRadius = 17, .Shadow = 6});
+    painter.DrawRect({{60, 20}, {130.5f, 50}}, {.Tint = {0.6f, 0.2f, 0.6f, 1}, .CornerRadius = 8});
   };
   for (Quality quality : {Quality::Low, Quality::High}) {
     SCOPED_TRACE(EnumName(quality));
