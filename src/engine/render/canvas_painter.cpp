@@ -228,7 +228,8 @@ void CanvasPainter::AddWithPlainMiddle(const QuadShading& instance, int features
   // A tall part with no width between round ends keeps its place, so that the bands either side of it meet. The
   // sides lie within its rows and reach past its columns, when there are any.
   tall.Max.x = std::max(tall.Max.x, tall.Min.x);
-  if (Empty(wide) || wide.Min.x >= tall.Min.x) wide = tall;
+  const bool sides = !Empty(wide) && wide.Min.x < tall.Min.x;
+  if (!sides) wide = tall;
   QuadShading plain = instance;
   plain.Margin = 0;
   // The colour the edge's shader gives the middle, as a plain fill of premultiplied alpha gives it back.
@@ -243,6 +244,11 @@ void CanvasPainter::AddWithPlainMiddle(const QuadShading& instance, int features
     if (Empty(part)) continue;
     plain.Place = part;
     Add(plain, 0, nullptr);
+  }
+  if (alpha >= 1 && radius > 2) {
+    // Between round ends the corners meet in the middle row.
+    const float middleRow = glm::clamp(std::floor(place.Min.y + extent.y), tall.Min.y, tall.Max.y);
+    CoverCorners(instance, radius, tall, sides ? wide.Min.y : middleRow, sides ? wide.Max.y : middleRow);
   }
   // The band, row by row of the middle's edges: in each, what lies left and right of the middle's columns there.
   const Vec2 margin(instance.Margin);
@@ -264,29 +270,59 @@ void CanvasPainter::AddWithPlainMiddle(const QuadShading& instance, int features
   }
 }
 
+void CanvasPainter::CoverCorners(const QuadShading& instance, float radius, const Rect& tall, float cornersBelow,
+                                 float cornersAbove) {
+  // The whole pixels of a rounded corner whose centres lie half a pixel within its arc, which the edge's shader
+  // gives full cover, in steps of a few rows, each as wide as its row farthest from the middle allows.
+  constexpr float kRowsAStep = 3;
+  const Rect& place = instance.Place;
+  const Vec2 low = place.Min + radius, high = place.Max - radius;
+  const float within = radius - 0.51f;
+  const auto step = [&](float bottom, float top, float across) {
+    const float dx = std::sqrt(std::max(within * within - across * across, 0.0f));
+    if (dx <= 0) return;
+    const Rect sides[] = {{{std::ceil(low.x - dx - 0.5f), bottom}, {tall.Min.x, top}},
+                          {{tall.Max.x, bottom}, {std::floor(high.x + dx + 0.5f), top}}};
+    for (const Rect& side : sides) {
+      const Rect clipped = Intersect(side, instance.Clip);
+      const Rect whole{glm::ceil(clipped.Min), glm::floor(clipped.Max)};
+      if (Empty(whole)) continue;
+      if (instance.RoundRadius > 0 && !ClearOfCorners(whole, instance.RoundClip, instance.RoundRadius)) continue;
+      Cover(whole);
+    }
+  };
+  for (float bottom = tall.Min.y; bottom < cornersBelow; bottom += kRowsAStep)
+    step(bottom, std::min(bottom + kRowsAStep, cornersBelow), low.y - (bottom + 0.5f));
+  for (float top = tall.Max.y; top > cornersAbove; top -= kRowsAStep)
+    step(std::max(top - kRowsAStep, cornersAbove), top, (top - 0.5f) - high.y);
+}
+
 void CanvasPainter::Cover(const Rect& whole) {
   // Only what no earlier rectangle covers, so that the mask writes each pixel once: a cell's middle on a panel's adds
-  // what lies beyond the panel's.
-  std::vector<Rect> pieces;
-  if (!Empty(whole)) pieces.push_back(whole);
-  for (const Rect& hole : _covered) {
-    std::vector<Rect> left;
-    for (const Rect& piece : pieces) {
+  // what lies beyond the panel's. The new pieces follow the earlier rectangles, and each earlier one that overlaps a
+  // piece puts the parts of the piece around it in its place.
+  if (Empty(whole)) return;
+  const size_t earlier = _covered.size();
+  _covered.push_back(whole);
+  for (size_t index = 0; index < earlier; ++index) {
+    const Rect hole = _covered[index];
+    for (size_t at = earlier; at < _covered.size();) {
+      const Rect piece = _covered[at];
       if (!Overlap(piece, hole)) {
-        left.push_back(piece);
+        ++at;
         continue;
       }
+      _covered[at] = _covered.back();
+      _covered.pop_back();
       const float bottom = std::max(piece.Min.y, hole.Min.y), top = std::min(piece.Max.y, hole.Max.y);
       const Rect around[] = {{piece.Min, {piece.Max.x, bottom}},
                              {{piece.Min.x, top}, piece.Max},
                              {{piece.Min.x, bottom}, {hole.Min.x, top}},
                              {{hole.Max.x, bottom}, {piece.Max.x, top}}};
       for (const Rect& part : around)
-        if (!Empty(part)) left.push_back(part);
+        if (!Empty(part)) _covered.push_back(part);
     }
-    pieces = std::move(left);
   }
-  _covered.insert(_covered.end(), pieces.begin(), pieces.end());
 }
 
 void CanvasPainter::DrawAlphaQuads(const Texture& atlas, std::span<const AlphaQuad> quads, Color color) {

@@ -79,6 +79,9 @@ class CanvasPainter final : public Painter {
   void AddWithPlainMiddle(const QuadShading& instance, int features);
   // Adds whole pixels that an opaque plain fill covers to those the scene is left unshaded under.
   void Cover(const Rect& whole);
+  // Covers what an opaque rounded fill's corners cover fully, in the rows below and above its sides.
+  void CoverCorners(const QuadShading& instance, float radius, const Rect& tall, float cornersBelow,
+                    float cornersAbove);
   const gl::Program& ProgramFor(int features);
   // Draws what meets `region` (whole pixels) into the bound framebuffer.
   void Draw(const Rect& region);
