@@ -237,9 +237,7 @@ void CanvasPainter::AddWithPlainMiddle(const QuadShading& instance, int features
   const float covered = alpha + (1 - alpha) * shadow;
   for (int c = 0; c < 3; ++c) plain.Color[c] = instance.Color[c] * alpha / covered;
   plain.Color[3] = covered;
-  const Rect middle[] = {tall,
-                         {wide.Min, {tall.Min.x, wide.Max.y}},
-                         {{tall.Max.x, wide.Min.y}, wide.Max}};
+  const Rect middle[] = {tall, {wide.Min, {tall.Min.x, wide.Max.y}}, {{tall.Max.x, wide.Min.y}, wide.Max}};
   for (const Rect& part : middle) {
     if (Empty(part)) continue;
     plain.Place = part;

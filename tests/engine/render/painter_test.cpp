@@ -72,9 +72,10 @@ TEST_F(PainterTest, AFillLooksTheSameWhicheverWayItIsShaded) {
   // A plain fill's middle is drawn apart from its edge; through a white picture the same fill is shaded whole. Opaque
   // ones hide their shadows and are plain between their corners along and across, and between round ends.
   Texture white(Filled(1, 1, {1, 1, 1, 1}), false);
-  const struct { float Radius, Shadow, Alpha, Width; } kFills[] = {
-      {20, 8, 0.7f, 120}, {6, 0, 1, 120},  {0, 12, 0.35f, 120}, {24, 10, 1, 120},
-      {50, 0, 0.8f, 120}, {45, 6, 1, 120}, {30, 4, 0.6f, 60},   {30, 6, 1, 60},  {30.5f, 0, 0.6f, 61}};
+  const struct {
+    float Radius, Shadow, Alpha, Width;
+  } kFills[] = {{20, 8, 0.7f, 120}, {6, 0, 1, 120},    {0, 12, 0.35f, 120}, {24, 10, 1, 120},    {50, 0, 0.8f, 120},
+                {45, 6, 1, 120},    {30, 4, 0.6f, 60}, {30, 6, 1, 60},      {30.5f, 0, 0.6f, 61}};
   for (const auto& f : kFills) {
     const Image image = Paint([&](Painter& painter) {
       const Fill fill{.Tint = {0.2f, 0.6f, 0.9f, f.Alpha}, .CornerRadius = f.Radius, .Shadow = f.Shadow};
