@@ -322,7 +322,7 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
     return Lit(options.Encode, (group & 2) != 0, (group & 1) != 0);
   };
   const gl::Program& glossy = program(shadows ? 3 : 1);
-  const float texel = shadows ? 1.0f / static_cast<float>(options.ShadowSize) : 1;
+  const float size = shadows ? static_cast<float>(options.ShadowSize) : 1;
   for (const gl::Program* lit : {&program(0), &program(1), &program(2), &program(3)}) {
     lit->Use();
     SetMatrix(*lit, "uViewProjection", viewProjection);
@@ -335,8 +335,7 @@ DrawStats ShapePass::Draw(const View& view, std::span<const ShapeInstance> shape
     glUniform2f(lit->Uniform("uHazeRange"), light.HazeStart, light.HazeEnd);
     glUniform1f(lit->Uniform("uShadowStrength"), light.ShadowStrength);
     SetMatrix(*lit, "uShadowMatrix", lightMatrix);
-    glUniform1f(lit->Uniform("uShadowTexel"), texel);
-    glUniform1f(lit->Uniform("uShadowSize"), 1 / texel);
+    glUniform1f(lit->Uniform("uShadowSize"), size);
     glUniform1i(lit->Uniform("uShadowMap"), 2);
   }
   glActiveTexture(GL_TEXTURE2);

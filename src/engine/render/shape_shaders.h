@@ -78,7 +78,6 @@ uniform vec3 uHaze;
 uniform vec2 uHazeRange;
 uniform float uShadowStrength;
 uniform float uShadowSize;
-uniform float uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 outColor;
 )" TUMBLEYARD_TONE_MAP R"(
@@ -92,8 +91,8 @@ float Sunlight(float facing) {
   vec2 t = vShadow.xy * uShadowSize - 0.5;
   vec2 cell = floor(t);
   vec2 f = t - cell;
-  vec2 low = (cell - 0.5 + 1.0 / (2.0 - f)) * uShadowTexel;
-  vec2 high = (cell + 1.5 + f / (1.0 + f)) * uShadowTexel;
+  vec2 low = (cell - 0.5 + 1.0 / (2.0 - f)) / uShadowSize;
+  vec2 high = (cell + 1.5 + f / (1.0 + f)) / uShadowSize;
   vec2 lowWeight = 2.0 - f, highWeight = 1.0 + f;
   float z = vShadow.z - 0.0015;
   float taps = texture(uShadowMap, vec3(low, z)) * lowWeight.x * lowWeight.y +
@@ -114,16 +113,16 @@ void main() {
   float sun = Sunlight(dot(n, uSunDirection));
   vec3 albedo = vColor.rgb;
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  float edge = 1.0 - max(dot(n, toEye), 0.0);
-  float rim = edge * edge * edge * 0.18;
   vec3 lit = albedo * (ambient + uSun * sun);
 #ifdef GLOSS
   float gloss = vMaterial.y;
   vec3 halfway = normalize(uSunDirection + toEye);
   lit += uSun * (pow(max(dot(n, halfway), 0.0), mix(12.0, 90.0, gloss)) * gloss * 0.5 * sun);
 #endif
-  lit += uSky * rim;
-  vec3 color = mix(lit, albedo, clamp(vMaterial.x, 0.0, 1.0)) + albedo * max(vMaterial.x - 1.0, 0.0);
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  lit += uSky * (edge * edge * edge * 0.18);
+  float glow = vMaterial.x;
+  vec3 color = mix(lit, albedo, clamp(glow, 0.0, 1.0)) + albedo * max(glow - 1.0, 0.0);
   color = mix(color, uHaze, smoothstep(uHazeRange.x, uHazeRange.y, distance));
 #ifdef ENCODE
   color = Encode(ToneMap(color));
